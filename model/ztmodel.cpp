@@ -1,0 +1,405 @@
+#include "model/ztmodel.h"
+
+#include <algorithm>
+
+#include "model/zttext.h"
+
+// ---- TZTRun ---------------------------------------------------------------
+
+TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
+    : Kind(AKind), Text(std::move(AText)), Styles(AStyles), Url(std::move(AUrl)) {}
+
+std::unique_ptr<TZTRun> TZTRun::Clone() const { return std::make_unique<TZTRun>(*this); }
+
+bool TZTRun::SameFormat(const TZTRun& ARun) const {
+    return Kind == mrText && ARun.Kind == mrText && Styles == ARun.Styles && Url == ARun.Url;
+}
+
+int64_t ZTRunLength(const TZTRun& ARun) {
+    return ARun.Kind == mrText ? ZTUTF8Length(ARun.Text) : 1;
+}
+
+// ---- TZTRunList: container ------------------------------------------------
+
+TZTRun& TZTRunList::Add(std::unique_ptr<TZTRun> ARun) {
+    FItems.push_back(std::move(ARun));
+    return *FItems.back();
+}
+
+TZTRun& TZTRunList::Insert(int32_t AIndex, std::unique_ptr<TZTRun> ARun) {
+    const int32_t at = std::clamp(AIndex, 0, Count());
+    return **FItems.insert(FItems.begin() + at, std::move(ARun));
+}
+
+void TZTRunList::Delete(int32_t AIndex) {
+    if (AIndex >= 0 && AIndex < Count()) FItems.erase(FItems.begin() + AIndex);
+}
+
+std::unique_ptr<TZTRun> TZTRunList::Extract(int32_t AIndex) {
+    if (AIndex < 0 || AIndex >= Count()) return nullptr;
+    std::unique_ptr<TZTRun> run = std::move(FItems[size_t(AIndex)]);
+    FItems.erase(FItems.begin() + AIndex);
+    return run;
+}
+
+TZTRun& TZTRunList::AddText(std::string_view AText, TZTInlineStyles AStyles,
+                            std::string_view AUrl) {
+    return Add(std::make_unique<TZTRun>(mrText, std::string(AText), AStyles, std::string(AUrl)));
+}
+
+TZTRun& TZTRunList::AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
+                             int32_t AHeight) {
+    TZTRun& run = Add(std::make_unique<TZTRun>(mrImage, std::string(AAlt), TZTInlineStyles{},
+                                               std::string(AUrl)));
+    run.Width = AWidth;
+    run.Height = AHeight;
+    return run;
+}
+
+TZTRun& TZTRunList::AddBreak() { return Add(std::make_unique<TZTRun>(mrBreak)); }
+
+// ---- TZTRunList: normal form ----------------------------------------------
+
+void TZTRunList::Compact() {
+    const size_t n = FItems.size();
+    size_t w = 0;
+    size_t i = 0;
+    while (i < n) {
+        TZTRun& r = *FItems[i];
+        if (r.Kind == mrText && r.Text.empty()) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        size_t total = r.Text.size();
+        bool merged = false;
+        while (j < n) {
+            const TZTRun& g = *FItems[j];
+            if (g.Kind == mrText && g.Text.empty()) {
+            } else if (r.SameFormat(g)) {
+                total += g.Text.size();
+                merged = true;
+            } else {
+                break;
+            }
+            ++j;
+        }
+        if (merged) {
+            r.Text.reserve(total);
+            for (size_t k = i + 1; k < j; ++k) r.Text += FItems[k]->Text;
+        }
+        if (w != i) FItems[w] = std::move(FItems[i]);
+        ++w;
+        i = j;
+    }
+    FItems.resize(w);
+}
+
+void TZTRunList::Normalize() {
+    Compact();
+    size_t head = 0;
+    while (head < FItems.size() && FItems[head]->Kind == mrBreak) ++head;
+    FItems.erase(FItems.begin(), FItems.begin() + long(head));
+    while (!FItems.empty() && FItems.back()->Kind == mrBreak) FItems.pop_back();
+}
+
+namespace {
+
+bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+
+size_t LeadingBlanks(const std::string& S) {
+    size_t k = 0;
+    while (k < S.size() && IsBlank(S[k])) ++k;
+    return k;
+}
+
+size_t TrailingBlanks(const std::string& S) {
+    size_t k = 0;
+    while (k < S.size() && IsBlank(S[S.size() - 1 - k])) ++k;
+    return k;
+}
+
+} // namespace
+
+void TZTRunList::TrimStyleEdges() {
+    for (TZTInlineStyle st : {misBold, misItalic, misStrike, misUnderline}) {
+        int32_t j = 0;
+        while (j < Count()) {
+            auto inStretch = [&](int32_t AIndex, const std::string& AUrl) {
+                const TZTRun& r = (*this)[AIndex];
+                return r.Kind == mrText && r.Styles.Has(st) && !r.Styles.Has(misCode) &&
+                       r.Url == AUrl;
+            };
+            const TZTRun& first = (*this)[j];
+            if (!(first.Kind == mrText && first.Styles.Has(st) && !first.Styles.Has(misCode))) {
+                ++j;
+                continue;
+            }
+            const std::string url = first.Url;
+            int32_t k = j;
+            while (k + 1 < Count() && inStretch(k + 1, url)) ++k;
+
+            for (int32_t l = j; l <= k; ++l) {
+                TZTRun& r = (*this)[l];
+                const size_t m = LeadingBlanks(r.Text);
+                if (m == 0) break;
+                if (m < r.Text.size()) {
+                    Insert(l, std::make_unique<TZTRun>(mrText, r.Text.substr(0, m),
+                                                       r.Styles - TZTInlineStyles{st}, r.Url));
+                    (*this)[l + 1].Text.erase(0, m);
+                    ++k;
+                    break;
+                }
+                r.Styles.Exclude(st);
+            }
+            for (int32_t l = k; l >= j; --l) {
+                TZTRun& r = (*this)[l];
+                if (!r.Styles.Has(st)) break;
+                const size_t m = TrailingBlanks(r.Text);
+                if (m == 0) break;
+                if (m < r.Text.size()) {
+                    Insert(l + 1,
+                           std::make_unique<TZTRun>(mrText, r.Text.substr(r.Text.size() - m),
+                                                    r.Styles - TZTInlineStyles{st}, r.Url));
+                    r.Text.resize(r.Text.size() - m);
+                    ++k;
+                    break;
+                }
+                r.Styles.Exclude(st);
+            }
+            j = k + 1;
+        }
+    }
+    Normalize();
+}
+
+void TZTRunList::Assign(const TZTRunList& ASource) {
+    if (&ASource == this) return;
+    FItems.clear();
+    FItems.reserve(ASource.FItems.size());
+    for (const auto& r : ASource.FItems) FItems.push_back(r->Clone());
+}
+
+void TZTRunList::AppendRuns(const TZTRunList& ASource) {
+    const size_t n = ASource.FItems.size();
+    for (size_t i = 0; i < n; ++i) FItems.push_back(ASource.FItems[i]->Clone());
+    Compact();
+}
+
+// ---- TZTRunList: positions ------------------------------------------------
+
+std::string TZTRunList::PlainText() const {
+    std::string s;
+    for (const auto& r : FItems) {
+        switch (r->Kind) {
+        case mrText:
+        case mrImage: s += r->Text; break;
+        case mrBreak: s += ' '; break;
+        case mrField: s += "{{" + r->Text + "}}"; break;
+        case mrGap: s += r->Value; break;
+        }
+    }
+    return s;
+}
+
+int64_t TZTRunList::CharCount() const {
+    int64_t n = 0;
+    for (const auto& r : FItems) n += ZTRunLength(*r);
+    return n;
+}
+
+int32_t TZTRunList::SplitAt(int64_t AOffset) {
+    int64_t p = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (p >= AOffset) return i;
+        TZTRun& r = (*this)[i];
+        const int64_t len = ZTRunLength(r);
+        if (r.Kind == mrText && AOffset < p + len) {
+            const size_t cut = size_t(ZTUTF8Offset(r.Text, AOffset - p));
+            Insert(i + 1, std::make_unique<TZTRun>(mrText, r.Text.substr(cut), r.Styles, r.Url));
+            r.Text.resize(cut);
+            return i + 1;
+        }
+        p += len;
+    }
+    return Count();
+}
+
+void TZTRunList::InsertTextAt(int64_t AOffset, std::string_view AText, TZTInlineStyles AStyles,
+                              std::string_view AUrl) {
+    if (AText.empty()) return;
+    Insert(SplitAt(AOffset),
+           std::make_unique<TZTRun>(mrText, std::string(AText), AStyles, std::string(AUrl)));
+    Compact();
+}
+
+void TZTRunList::InsertBreakAt(int64_t AOffset) {
+    Insert(SplitAt(AOffset), std::make_unique<TZTRun>(mrBreak));
+}
+
+void TZTRunList::DeleteRange(int64_t AFrom, int64_t ATo) {
+    if (AFrom >= ATo) return;
+    const int32_t a = SplitAt(AFrom);
+    const int32_t b = SplitAt(ATo);
+    FItems.erase(FItems.begin() + a, FItems.begin() + b);
+    Compact();
+}
+
+void TZTRunList::CopyRange(int64_t AFrom, int64_t ATo, TZTRunList& ADest) const {
+    int64_t p = 0;
+    for (const auto& r : FItems) {
+        const int64_t len = ZTRunLength(*r);
+        const int64_t a = std::max(AFrom, p);
+        const int64_t b = std::min(ATo, p + len);
+        if (a < b) {
+            if (r->Kind == mrText) {
+                const int64_t from = ZTUTF8Offset(r->Text, a - p);
+                const int64_t to = ZTUTF8Offset(r->Text, b - p);
+                ADest.AddText(std::string_view(r->Text).substr(size_t(from), size_t(to - from)),
+                              r->Styles, r->Url);
+            } else {
+                ADest.Add(r->Clone());
+            }
+        }
+        p += len;
+        if (p >= ATo) break;
+    }
+}
+
+void TZTRunList::InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::string& AUrl) const {
+    AStyles = {};
+    AUrl.clear();
+    const TZTRun* left = nullptr;
+    const TZTRun* right = nullptr;
+    int64_t p = 0;
+    for (const auto& r : FItems) {
+        if (p > AOffset) break;
+        const int64_t end = p + ZTRunLength(*r);
+        if (p < AOffset && AOffset <= end) left = r.get();
+        if (p <= AOffset && AOffset < end) right = r.get();
+        p = end;
+    }
+    if (left && left->Kind == mrText) {
+        AStyles = left->Styles;
+        if (right && right->Kind == mrText && right->Url == left->Url) AUrl = left->Url;
+    } else if (right && right->Kind == mrText) {
+        AStyles = right->Styles;
+    }
+}
+
+// ---- TZTBlock ---------------------------------------------------------------
+
+TZTBlock::TZTBlock(TZTBlockKind AKind) : Kind(AKind), Level(AKind == mbHeading ? 1 : 0) {}
+
+bool TZTBlock::HasRuns() const {
+    return Kind == mbParagraph || Kind == mbHeading || Kind == mbQuote || Kind == mbListItem;
+}
+
+TZTTableRow& TZTBlock::AddRow() {
+    Rows.push_back(std::make_unique<TZTTableRow>());
+    return *Rows.back();
+}
+
+void TZTBlock::Assign(const TZTBlock& ASource) {
+    if (&ASource == this) return;
+    Kind = ASource.Kind;
+    Level = ASource.Level;
+    Ordered = ASource.Ordered;
+    Number = ASource.Number;
+    Joined = ASource.Joined;
+    Code = ASource.Code;
+    Lang = ASource.Lang;
+    Align = ASource.Align;
+    Aligns = ASource.Aligns;
+    Runs.Assign(ASource.Runs);
+    Rows.clear();
+    Rows.reserve(ASource.Rows.size());
+    for (const auto& sourceRow : ASource.Rows) {
+        TZTTableRow& row = AddRow();
+        row.Cells.reserve(sourceRow->Cells.size());
+        for (const auto& sourceCell : sourceRow->Cells) {
+            row.Cells.push_back(std::make_unique<TZTTableCell>());
+            row.Cells.back()->Runs.Assign(sourceCell->Runs);
+        }
+    }
+}
+
+std::unique_ptr<TZTBlock> TZTBlock::Clone() const {
+    auto block = std::make_unique<TZTBlock>(Kind);
+    block->Assign(*this);
+    return block;
+}
+
+int32_t ZTTableColCount(const TZTBlock& ABlock) {
+    size_t cols = ABlock.Aligns.size();
+    for (const auto& row : ABlock.Rows) cols = std::max(cols, row->Cells.size());
+    return int32_t(cols);
+}
+
+// ---- TZTDocument ------------------------------------------------------------
+
+void TZTDocument::Clear() {
+    FBlocks.clear();
+    Changed();
+}
+
+TZTBlock& TZTDocument::AddBlock(TZTBlockKind AKind) {
+    FBlocks.push_back(std::make_unique<TZTBlock>(AKind));
+    return *FBlocks.back();
+}
+
+TZTBlock& TZTDocument::InsertBlock(int32_t AIndex, TZTBlockKind AKind) {
+    return InsertBlockObject(AIndex, std::make_unique<TZTBlock>(AKind));
+}
+
+void TZTDocument::DeleteBlock(int32_t AIndex) {
+    if (AIndex >= 0 && AIndex < Count()) FBlocks.erase(FBlocks.begin() + AIndex);
+}
+
+TZTBlock& TZTDocument::InsertBlockObject(int32_t AIndex, std::unique_ptr<TZTBlock> ABlock) {
+    const int32_t at = std::clamp(AIndex, 0, Count());
+    return **FBlocks.insert(FBlocks.begin() + at, std::move(ABlock));
+}
+
+std::unique_ptr<TZTBlock> TZTDocument::ExtractBlock(int32_t AIndex) {
+    if (AIndex < 0 || AIndex >= Count()) return nullptr;
+    std::unique_ptr<TZTBlock> block = std::move(FBlocks[size_t(AIndex)]);
+    FBlocks.erase(FBlocks.begin() + AIndex);
+    return block;
+}
+
+void TZTDocument::RenumberLists(int32_t AFrom, int32_t ATo) {
+    constexpr int32_t Levels = 64;
+    bool valid[Levels] = {};
+    bool ordered[Levels] = {};
+    int32_t num[Levels] = {};
+    AFrom = std::max(AFrom, 0);
+    ATo = std::min(ATo, Count() - 1);
+    for (int32_t i = AFrom; i <= ATo; ++i) {
+        TZTBlock& b = Blocks(i);
+        if (b.Kind != mbListItem) {
+            std::fill(valid, valid + Levels, false);
+            continue;
+        }
+        const int32_t lv = std::clamp(b.Level, 0, Levels - 1);
+        std::fill(valid + lv + 1, valid + Levels, false);
+        if (b.Ordered) {
+            if (valid[lv] && ordered[lv])
+                num[lv] = std::min(num[lv], ZT_MAX_LIST_NUMBER - 1) + 1;
+            else
+                num[lv] = std::clamp(b.Number, 0, ZT_MAX_LIST_NUMBER);
+            b.Number = num[lv];
+        }
+        valid[lv] = true;
+        ordered[lv] = b.Ordered;
+    }
+}
+
+void TZTDocument::EndUpdate() {
+    if (FUpdateCount > 0) --FUpdateCount;
+    if (FUpdateCount == 0) Changed();
+}
+
+void TZTDocument::Changed() {
+    if (FUpdateCount == 0 && OnChange) OnChange(*this);
+}

@@ -1,0 +1,190 @@
+#pragma once
+// The flat document model: a list of blocks, each holding its inline content as
+// a list of runs. Lists are list-item blocks with a level, quotes are quote
+// blocks chained by Joined, a table is one block holding rows of cells.
+//
+// Block kinds and the Markdown they stand for:
+//   mbParagraph  text lines; an alignment attribute "{.center}" may end it
+//   mbHeading    "# text" … "###### text" (Level 1–6)
+//   mbQuote      "> text"; Joined continues the quote of the block before
+//   mbCodeBlock  a ``` or ~~~ fence; Code holds the lines, Lang the info word
+//   mbListItem   "- text" or "1. text"; Level is the nesting depth from 0
+//   mbTable      pipe table; row 0 is the header row, Aligns one entry a column
+//   mbRule       "---"
+// Run kinds:
+//   mrText   text; Styles and Url (a link) apply
+//   mrImage  "![Text|WxH](Url)"
+//   mrBreak  hard line break: two trailing spaces or a backslash before the line end
+//   mrField  "{{name}}", Text is the name
+//   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
+// Inline styles: misBold "**", misItalic "*", misStrike "~~", misUnderline "++",
+// misCode "`".
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ztset.h"
+
+enum TZTInlineStyle : uint8_t { misBold, misItalic, misStrike, misUnderline, misCode };
+using TZTInlineStyles = TZTSet<TZTInlineStyle>;
+
+enum TZTRunKind : uint8_t { mrText, mrImage, mrBreak, mrField, mrGap };
+
+enum TZTBlockKind : uint8_t {
+    mbParagraph,
+    mbHeading,
+    mbQuote,
+    mbCodeBlock,
+    mbListItem,
+    mbTable,
+    mbRule
+};
+
+enum TZTAlign : uint8_t { maNone, maLeft, maCenter, maRight };
+using TZTAlignArray = std::vector<TZTAlign>;
+
+class TZTRun {
+public:
+    TZTRun(TZTRunKind AKind, std::string AText = {}, TZTInlineStyles AStyles = {},
+           std::string AUrl = {});
+    std::unique_ptr<TZTRun> Clone() const;
+    // Both are text runs with equal styles and link.
+    bool SameFormat(const TZTRun& ARun) const;
+
+    TZTRunKind Kind;
+    std::string Text;
+    TZTInlineStyles Styles;
+    std::string Url;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::string Value;
+    bool Required = false;
+};
+
+// Inline positions: a text run counts its code points, every other run one.
+int64_t ZTRunLength(const TZTRun& ARun);
+
+// An owning list of runs; offsets are inline positions, clamped to the list.
+class TZTRunList {
+public:
+    using TItems = std::vector<std::unique_ptr<TZTRun>>;
+
+    TZTRunList() = default;
+    TZTRunList(const TZTRunList&) = delete;
+    TZTRunList& operator=(const TZTRunList&) = delete;
+
+    int32_t Count() const { return int32_t(FItems.size()); }
+    TZTRun& operator[](int32_t AIndex) const { return *FItems[size_t(AIndex)]; }
+    TItems::const_iterator begin() const { return FItems.begin(); }
+    TItems::const_iterator end() const { return FItems.end(); }
+
+    TZTRun& Add(std::unique_ptr<TZTRun> ARun);
+    TZTRun& Insert(int32_t AIndex, std::unique_ptr<TZTRun> ARun);
+    void Delete(int32_t AIndex);
+    std::unique_ptr<TZTRun> Extract(int32_t AIndex);
+    void Clear() { FItems.clear(); }
+
+    TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
+    TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
+                     int32_t AHeight);
+    TZTRun& AddBreak();
+
+    // Drops empty text runs and merges neighbouring text runs of the same format.
+    void Compact();
+    // Compact, then no break at either end.
+    void Normalize();
+    // Emphasis never begins or ends with blanks: they move out of the style.
+    void TrimStyleEdges();
+    void Assign(const TZTRunList& ASource);
+    void AppendRuns(const TZTRunList& ASource);
+
+    std::string PlainText() const;
+    int64_t CharCount() const;
+    // Index of the first run starting at or after AOffset, splitting a straddling text run.
+    int32_t SplitAt(int64_t AOffset);
+    void InsertTextAt(int64_t AOffset, std::string_view AText, TZTInlineStyles AStyles,
+                      std::string_view AUrl);
+    void InsertBreakAt(int64_t AOffset);
+    void DeleteRange(int64_t AFrom, int64_t ATo);
+    void CopyRange(int64_t AFrom, int64_t ATo, TZTRunList& ADest) const;
+    // The styles and link that text typed at AOffset takes.
+    void InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::string& AUrl) const;
+
+private:
+    TItems FItems;
+};
+
+class TZTTableCell {
+public:
+    TZTRunList Runs;
+};
+
+class TZTTableRow {
+public:
+    std::vector<std::unique_ptr<TZTTableCell>> Cells;
+};
+
+class TZTBlock {
+public:
+    explicit TZTBlock(TZTBlockKind AKind);
+    TZTBlock(const TZTBlock&) = delete;
+    TZTBlock& operator=(const TZTBlock&) = delete;
+
+    // Paragraphs, headings, quotes and list items hold runs.
+    bool HasRuns() const;
+    TZTTableRow& AddRow();
+    void Assign(const TZTBlock& ASource);
+    std::unique_ptr<TZTBlock> Clone() const;
+
+    TZTBlockKind Kind;
+    int32_t Level = 0;
+    bool Ordered = false;
+    int32_t Number = 0;
+    bool Joined = false;
+    TZTRunList Runs;
+    std::string Code;
+    std::string Lang;
+    TZTAlign Align = maNone;
+    std::vector<std::unique_ptr<TZTTableRow>> Rows;
+    TZTAlignArray Aligns;
+};
+
+// The larger of the alignment count and the widest row.
+int32_t ZTTableColCount(const TZTBlock& ABlock);
+
+// List numbers are kept within what the reader can read back (nine digits).
+constexpr int32_t ZT_MAX_LIST_NUMBER = 999999999;
+
+class TZTDocument {
+public:
+    TZTDocument() = default;
+    TZTDocument(const TZTDocument&) = delete;
+    TZTDocument& operator=(const TZTDocument&) = delete;
+
+    int32_t Count() const { return int32_t(FBlocks.size()); }
+    // Raises std::out_of_range for a bad index; callers keep indices in range.
+    TZTBlock& Blocks(int32_t AIndex) const { return *FBlocks.at(size_t(AIndex)); }
+
+    void Clear();
+    TZTBlock& AddBlock(TZTBlockKind AKind);
+    TZTBlock& InsertBlock(int32_t AIndex, TZTBlockKind AKind);
+    void DeleteBlock(int32_t AIndex);
+    TZTBlock& InsertBlockObject(int32_t AIndex, std::unique_ptr<TZTBlock> ABlock);
+    // Takes a block out of the document and hands it to the caller; null for a bad index.
+    std::unique_ptr<TZTBlock> ExtractBlock(int32_t AIndex);
+    void RenumberLists(int32_t AFrom, int32_t ATo);
+
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    void Changed();
+    int32_t UpdateCount() const { return FUpdateCount; }
+
+    std::function<void(TZTDocument& ASender)> OnChange;
+
+private:
+    std::vector<std::unique_ptr<TZTBlock>> FBlocks;
+    int32_t FUpdateCount = 0;
+};

@@ -1,0 +1,239 @@
+#include "model/zttext.h"
+
+#include <vector>
+
+namespace {
+
+bool IsContinuation(uint8_t B) { return (B & 0xC0) == 0x80; }
+
+std::vector<uint32_t> DecodeAll(std::string_view S) {
+    std::vector<uint32_t> cps;
+    cps.reserve(S.size());
+    int64_t p = 1;
+    const int64_t n = int64_t(S.size());
+    while (p <= n) {
+        int len = 1;
+        cps.push_back(ZTCodePointAt(S, p, len));
+        p += len;
+    }
+    return cps;
+}
+
+// 0 whitespace, 1 punctuation, 2 word.
+int CharClass(uint32_t CP) {
+    if (ZTIsWhitespaceCP(CP)) return 0;
+    if (ZTIsPunctCP(CP)) return 1;
+    return 2;
+}
+
+int HexValue(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string ZTCodePointToUTF8(uint32_t CP) {
+    if (CP == 0 || CP > 0x10FFFF || (CP >= 0xD800 && CP <= 0xDFFF)) CP = 0xFFFD;
+    std::string s;
+    if (CP < 0x80) {
+        s += char(CP);
+    } else if (CP < 0x800) {
+        s += char(0xC0 | (CP >> 6));
+        s += char(0x80 | (CP & 0x3F));
+    } else if (CP < 0x10000) {
+        s += char(0xE0 | (CP >> 12));
+        s += char(0x80 | ((CP >> 6) & 0x3F));
+        s += char(0x80 | (CP & 0x3F));
+    } else {
+        s += char(0xF0 | (CP >> 18));
+        s += char(0x80 | ((CP >> 12) & 0x3F));
+        s += char(0x80 | ((CP >> 6) & 0x3F));
+        s += char(0x80 | (CP & 0x3F));
+    }
+    return s;
+}
+
+int ZTUTF8SeqLen(uint8_t AByte) {
+    if (AByte < 0x80) return 1;
+    if (AByte >= 0xC2 && AByte <= 0xDF) return 2;
+    if (AByte >= 0xE0 && AByte <= 0xEF) return 3;
+    if (AByte >= 0xF0 && AByte <= 0xF4) return 4;
+    return 1;
+}
+
+uint32_t ZTCodePointAt(std::string_view S, int64_t P, int& ALen) {
+    ALen = 1;
+    const int64_t n = int64_t(S.size());
+    if (P < 1 || P > n) return 0;
+    const uint8_t b = uint8_t(S[size_t(P - 1)]);
+    const int len = ZTUTF8SeqLen(b);
+    if (len == 1) return b;
+    if (P + len - 1 > n) return b;
+    uint32_t value = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+    for (int k = 1; k < len; ++k) {
+        const uint8_t c = uint8_t(S[size_t(P - 1 + k)]);
+        if (!IsContinuation(c)) return b;
+        value = (value << 6) | (c & 0x3F);
+    }
+    ALen = len;
+    return value;
+}
+
+uint32_t ZTCodePointAt(std::string_view S, int64_t P) {
+    int len = 1;
+    return ZTCodePointAt(S, P, len);
+}
+
+uint32_t ZTCodePointBefore(std::string_view S, int64_t P) {
+    if (P <= 1) return 0x0A;
+    const int64_t n = int64_t(S.size());
+    if (P > n + 1) P = n + 1;
+    int64_t q = P - 1;
+    while (q > 1 && IsContinuation(uint8_t(S[size_t(q - 1)])) && P - q < 4) --q;
+    int len = 1;
+    const uint32_t cp = ZTCodePointAt(S, q, len);
+    if (q + len == P) return cp;
+    return uint8_t(S[size_t(P - 2)]);
+}
+
+bool ZTIsWhitespaceCP(uint32_t CP) {
+    return (CP >= 0x09 && CP <= 0x0D) || CP == 0x20 || CP == 0xA0 || CP == 0x1680 ||
+           (CP >= 0x2000 && CP <= 0x200A) || CP == 0x2028 || CP == 0x2029 || CP == 0x202F ||
+           CP == 0x205F || CP == 0x3000;
+}
+
+bool ZTIsAsciiPunct(uint8_t C) {
+    return (C >= 33 && C <= 47) || (C >= 58 && C <= 64) || (C >= 91 && C <= 96) ||
+           (C >= 123 && C <= 126);
+}
+
+bool ZTIsAlnumAscii(uint8_t C) {
+    return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+}
+
+bool ZTIsPunctCP(uint32_t CP) {
+    if (CP < 0x80) return ZTIsAsciiPunct(uint8_t(CP));
+    if (CP <= 0xA0) return false;
+    if (CP <= 0xFF) {
+        return (CP >= 0xA1 && CP <= 0xA9) || CP == 0xAB || CP == 0xAC ||
+               (CP >= 0xAE && CP <= 0xB1) || CP == 0xB4 || (CP >= 0xB6 && CP <= 0xB8) ||
+               CP == 0xBB || CP == 0xBF || CP == 0xD7 || CP == 0xF7;
+    }
+    return (CP >= 0x2010 && CP <= 0x2027) || (CP >= 0x2030 && CP <= 0x205E) ||
+           (CP >= 0x2190 && CP <= 0x2BFF) || (CP >= 0x3001 && CP <= 0x3003) ||
+           (CP >= 0x3008 && CP <= 0x3020) || (CP >= 0xFE30 && CP <= 0xFE6B) ||
+           (CP >= 0xFF01 && CP <= 0xFF0F) || (CP >= 0xFF1A && CP <= 0xFF20) ||
+           (CP >= 0xFF3B && CP <= 0xFF40) || (CP >= 0xFF5B && CP <= 0xFF65) ||
+           (CP >= 0x1F000 && CP <= 0x1FAFF);
+}
+
+std::string ZTTrimSpaces(std::string_view S) {
+    size_t a = 0, b = S.size();
+    while (a < b && (S[a] == ' ' || S[a] == '\t')) ++a;
+    while (b > a && (S[b - 1] == ' ' || S[b - 1] == '\t')) --b;
+    return std::string(S.substr(a, b - a));
+}
+
+int64_t ZTUTF8Length(std::string_view S) {
+    // Counted in ZTCodePointAt steps so that stray continuation bytes count the same
+    // way everywhere; ASCII takes the short path.
+    int64_t count = 0;
+    const int64_t n = int64_t(S.size());
+    int64_t p = 1;
+    while (p <= n) {
+        if (uint8_t(S[size_t(p - 1)]) < 0x80) {
+            ++p;
+        } else {
+            int len = 1;
+            ZTCodePointAt(S, p, len);
+            p += len;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount) {
+    if (ACharCount <= 0) return 0;
+    const int64_t n = int64_t(S.size());
+    int64_t p = 1;
+    while (ACharCount > 0 && p <= n) {
+        int len = 1;
+        if (uint8_t(S[size_t(p - 1)]) >= 0x80) ZTCodePointAt(S, p, len);
+        p += len;
+        --ACharCount;
+    }
+    return p - 1;
+}
+
+int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir) {
+    const std::vector<uint32_t> cps = DecodeAll(S);
+    const int32_t n = int32_t(cps.size());
+    int32_t i = AOffset < 0 ? 0 : (AOffset > n ? n : AOffset);
+    if (ADir < 0) {
+        while (i >= 1 && ZTIsWhitespaceCP(cps[size_t(i - 1)])) --i;
+        if (i == 0) return 0;
+        const int c = CharClass(cps[size_t(i - 1)]);
+        while (i >= 1 && CharClass(cps[size_t(i - 1)]) == c) --i;
+        return i;
+    }
+    if (i == n) return n;
+    const int c = CharClass(cps[size_t(i)]);
+    if (c != 0)
+        while (i < n && CharClass(cps[size_t(i)]) == c) ++i;
+    while (i < n && ZTIsWhitespaceCP(cps[size_t(i)])) ++i;
+    return i;
+}
+
+void ZTWordRange(std::string_view S, int32_t AOffset, int32_t& AStart, int32_t& AEnd) {
+    AStart = 0;
+    AEnd = 0;
+    const std::vector<uint32_t> cps = DecodeAll(S);
+    const int32_t n = int32_t(cps.size());
+    if (n == 0) return;
+    const int32_t at = AOffset < 0 ? 0 : (AOffset > n - 1 ? n - 1 : AOffset);
+    const int c = CharClass(cps[size_t(at)]);
+    AStart = at;
+    while (AStart > 0 && CharClass(cps[size_t(AStart - 1)]) == c) --AStart;
+    AEnd = at + 1;
+    while (AEnd < n && CharClass(cps[size_t(AEnd)]) == c) ++AEnd;
+}
+
+std::string ZTUrlDecode(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == '%' && i + 2 < S.size() && HexValue(S[i + 1]) >= 0 &&
+            HexValue(S[i + 2]) >= 0) {
+            out += char(HexValue(S[i + 1]) * 16 + HexValue(S[i + 2]));
+            i += 2;
+        } else {
+            out += S[i];
+        }
+    }
+    return out;
+}
+
+std::string ZTUrlEncodePath(std::string_view S) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(S.size());
+    for (char ch : S) {
+        const uint8_t b = uint8_t(ch);
+        // '#' and '?' too: a file named "Bild #2.png" must not turn into a fragment.
+        const bool encode = b < 0x20 || b == ' ' || b == '"' || b == '%' || b == '(' ||
+                            b == ')' || b == '<' || b == '>' || b == '\\' || b == '#' ||
+                            b == '?';
+        if (encode) {
+            out += '%';
+            out += Hex[b >> 4];
+            out += Hex[b & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
