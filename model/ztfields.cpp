@@ -113,8 +113,11 @@ std::string ZTCleanGapName(std::string_view AName) {
     for (char ch : AName)
         if (!IsGapNameStop(uint8_t(ch))) kept += ch;
     std::string_view s = TrimBlanks(kept);
-    while (!s.empty() && s.front() == '?') s.remove_prefix(1);
-    s = TrimBlanks(s);
+    // Until no "?" leads: "? ?x" would otherwise keep "?x", which reads back as "x".
+    while (!s.empty() && s.front() == '?') {
+        while (!s.empty() && s.front() == '?') s.remove_prefix(1);
+        s = TrimBlanks(s);
+    }
     // Trimmed once more after the cut, or the name could end in a blank and not
     // survive being written and read again.
     s = TrimBlanks(s.substr(0, size_t(ZTUTF8Offset(s, MaxGapName))));
