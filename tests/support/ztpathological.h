@@ -86,6 +86,7 @@ inline const std::vector<TZTPathologicalPattern>& ZTPathologicalPatterns() {
         {"bare_addresses", [](size_t n) { return ZTRepeatToSize("(http://a)", n); }},
         {"address_parens", [](size_t n) { return "http://a" + ZTRepeatToSize(")", n); }},
         {"open_entities", [](size_t n) { return ZTRepeatToSize("&#1&a", n); }},
+        {"emphasis_edges", [](size_t n) { return ZTRepeatToSize("**&#32;a&#32;** ", n); }},
         {"hard_breaks", [](size_t n) { return ZTRepeatToSize("a  \n", n); }},
         {"escapes", [](size_t n) { return ZTRepeatToSize("\\", n) + "a"; }},
         {"nested_quotes", [](size_t n) { return ZTRepeatToSize(">", n) + " a"; }},
