@@ -169,6 +169,8 @@ void TZTRunList::TrimStyleEdges() {
         auto styled = [st](const TZTRun& ARun) {
             return ARun.Kind == mrText && ARun.Styles.Has(st) && !ARun.Styles.Has(misCode);
         };
+        if (std::none_of(FItems.begin(), FItems.end(), [&](const auto& r) { return styled(*r); }))
+            continue;
         TItems out;
         out.reserve(FItems.size());
         TItems stretch;
