@@ -327,19 +327,31 @@ private:
         FPendingStyles = want;
     }
 
-    // A plus sign next to an underline marker would lengthen the marker's run.
+    // Plus signs next to an underline marker would join the marker's run: every
+    // plus of the run at that edge is escaped.
     void GuardPlusEdges(int32_t AIndex, bool AUnderline, std::string& ACore) const {
         const bool prevUnder = AIndex > FFrom && IsUnderlinedText(FRuns[AIndex - 1]);
         const bool nextUnder = AIndex + 1 < FTo && IsUnderlinedText(FRuns[AIndex + 1]);
         // A closer held open over a field or image may end right before the text.
         const bool afterPlus = !FOut.empty() && FOut.back() == '+';
-        if ((AUnderline || prevUnder || afterPlus) && ACore.front() == '+') {
-            ACore.insert(0, 1, '\\');
+        if (AUnderline || nextUnder) {
+            size_t from = ACore.size();
+            while (from > 0 && ACore[from - 1] == '+') --from;
+            if (from < ACore.size() && IsEscapedAt(ACore, from)) ++from;
+            EscapePluses(ACore, from, ACore.size());
         }
-        if ((AUnderline || nextUnder) && ACore.back() == '+' &&
-            !IsEscapedAt(ACore, ACore.size() - 1)) {
-            ACore.insert(ACore.size() - 1, 1, '\\');
+        if (AUnderline || prevUnder || afterPlus) {
+            size_t to = 0;
+            while (to < ACore.size() && ACore[to] == '+') ++to;
+            EscapePluses(ACore, 0, to);
         }
+    }
+
+    static void EscapePluses(std::string& AText, size_t AFrom, size_t ATo) {
+        if (AFrom >= ATo) return;
+        std::string escaped;
+        for (size_t i = AFrom; i < ATo; ++i) escaped += "\\+";
+        AText.replace(AFrom, ATo - AFrom, escaped);
     }
 
     void WriteCode(int32_t AIndex) {
