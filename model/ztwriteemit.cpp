@@ -368,19 +368,7 @@ private:
     void WriteImage(const TZTRun& ARun, int32_t AIndex) {
         FlushPending(ARun.Styles, AIndex);
         std::string out = "![";
-        for (char c : ZTEscapeMarkdown(ARun.Text, false, false, true, false)) {
-            // A pipe in the alternative text must never read as a size.
-            if (c == '|') {
-                out += "&#124;";
-            } else {
-                out += c;
-            }
-        }
-        if (ARun.Width > 0 || ARun.Height > 0) {
-            out += FInCell ? "\\|" : "|";
-            if (ARun.Width > 0) out += std::to_string(ARun.Width);
-            if (ARun.Height > 0) out += "x" + std::to_string(ARun.Height);
-        }
+        out += ZTImageLabel(ARun, FInCell);
         out += "](";
         out += ZTFormatDest(ARun.Url, FInCell);
         out += ')';
@@ -434,6 +422,24 @@ void WriteLinkGroup(const TZTRunList& ARuns, int32_t AFrom, int32_t ATo, bool AI
 }
 
 } // namespace
+
+std::string ZTImageLabel(const TZTRun& AImage, bool AInCell) {
+    std::string out;
+    for (char c : ZTEscapeMarkdown(AImage.Text, false, false, true, false)) {
+        // A pipe in the alternative text must never read as a size.
+        if (c == '|') {
+            out += "&#124;";
+        } else {
+            out += c;
+        }
+    }
+    if (AImage.Width > 0 || AImage.Height > 0) {
+        out += AInCell ? "\\|" : "|";
+        if (AImage.Width > 0) out += std::to_string(AImage.Width);
+        if (AImage.Height > 0) out += "x" + std::to_string(AImage.Height);
+    }
+    return out;
+}
 
 std::string ZTWriteInlineRaw(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) {
     std::string out;
