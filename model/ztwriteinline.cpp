@@ -264,12 +264,23 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
     }
     const int32_t limit = 3 * ARuns.Count() + 4;
     TZTRunList readBack;
+    const auto writeChecked = [&](const TZTRunList& ARunsToWrite, bool AItalicUnderscore,
+                                  int32_t& ABad) {
+        std::string text = ZTWriteInlineRaw(ARunsToWrite, {AInCell, ANoBreak, AItalicUnderscore});
+        ReadBack(text, AInCell, readBack);
+        ABad = FindBadRun(ARunsToWrite, readBack, flat);
+        return text;
+    };
     for (int32_t attempt = 1;; ++attempt) {
         const TZTRunList& runs = copy ? *copy : ARuns;
-        std::string text = ZTWriteInlineRaw(runs, AInCell, ANoBreak);
-        ReadBack(text, AInCell, readBack);
-        const int32_t bad = FindBadRun(runs, readBack, flat);
-        if (bad < 0 || attempt > limit) return text;
+        int32_t bad = -1;
+        std::string text = writeChecked(runs, false, bad);
+        if (bad < 0) return text;
+        // Before anything is given up: italic as "_" keeps it apart from bold.
+        int32_t badUnderscore = -1;
+        std::string underscored = writeChecked(runs, true, badUnderscore);
+        if (badUnderscore < 0) return underscored;
+        if (attempt > limit) return text;
         if (!copy) copy = CloneRuns(ARuns);
         if (!Degrade(*copy, bad)) return text;
         copy->TrimStyleEdges();
