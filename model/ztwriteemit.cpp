@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/ztfields.h"
+#include "model/ztinline.h"
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "model/ztwriteraw.h"
@@ -54,52 +55,11 @@ bool IsEscapedAt(std::string_view S, size_t I) {
     return n % 2 == 1;
 }
 
-// The address the reader's autolink rule makes of the text between angle
-// brackets, and the text it shows; false when the rule does not accept it.
-bool ReadAutolink(std::string_view AText, std::string& AUrl, std::string_view& AShown) {
-    if (AText.empty()) return false;
-    for (char c : AText) {
-        if (uint8_t(c) < '!' || c == '<' || c == '>') return false;
-    }
-    const size_t colon = AText.find(':');
-    const bool letter = (AText[0] | 0x20) >= 'a' && (AText[0] | 0x20) <= 'z';
-    if (colon != std::string_view::npos && colon >= 2 && colon <= 32 && letter &&
-        std::all_of(AText.begin(), AText.begin() + colon, [](char c) {
-            return ZTIsAlnumAscii(uint8_t(c)) || c == '+' || c == '-' || c == '.';
-        })) {
-        AUrl = AText;
-        AShown = AText.substr(0, 7) == "mailto:" ? AText.substr(7) : AText;
-        return true;
-    }
-    const size_t at = AText.find('@');
-    if (at == std::string_view::npos || at == 0 || at + 1 == AText.size() ||
-        AText.find('@', at + 1) != std::string_view::npos) {
-        return false;
-    }
-    static constexpr std::string_view LocalExtra = ".!#$%&'*+/=?^_`{|}~-";
-    for (char c : AText.substr(0, at)) {
-        if (!ZTIsAlnumAscii(uint8_t(c)) && LocalExtra.find(c) == std::string_view::npos)
-            return false;
-    }
-    const std::string_view domain = AText.substr(at + 1);
-    for (char c : domain) {
-        if (!ZTIsAlnumAscii(uint8_t(c)) && c != '-' && c != '.') return false;
-    }
-    if (domain.front() == '-' || domain.front() == '.' || domain.back() == '-' ||
-        domain.back() == '.') {
-        return false;
-    }
-    AUrl = "mailto:";
-    AUrl += AText;
-    AShown = AText;
-    return true;
-}
-
+// "<text>" only when the reader's autolink rule gives back this very link.
 bool FitsAutolink(const TZTRun& ARun) {
     if (!ARun.Styles.Empty()) return false;
-    std::string url;
-    std::string_view shown;
-    return ReadAutolink(ARun.Text, url, shown) && url == ARun.Url && shown == ARun.Text;
+    std::string url, shown;
+    return ZTAutolinkTarget(ARun.Text, url, shown) && url == ARun.Url && shown == ARun.Text;
 }
 
 std::string EscapeCellPipes(std::string_view S, bool AInCell) {

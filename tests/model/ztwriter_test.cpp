@@ -65,6 +65,15 @@ const TDocCase DocCases[] = {
          d.AddBlock(mbHeading).Level = 9;
      },
      "# C#\n\n# Note \\#\n\n# \\##\n\n######"},
+    // Alone on its line an attribute reads as text, so an empty piece takes none.
+    {"EmptyHeadingTakesNoAttribute",
+     [](TZTDocument& d) {
+         TZTBlock& h = d.AddBlock(mbHeading);
+         h.Level = 2;
+         h.Align = maCenter;
+         AddText(d, mbQuote, "q").Align = maRight;
+     },
+     "##\n\n> q {.right}"},
     {"ListNumberingAndNesting",
      [](TZTDocument& d) {
          AddItem(d, 0, false, 0, "a");
@@ -298,6 +307,16 @@ const TInlineCase InlineCases[] = {
          Text(r, "$", Bold + Italic);
      },
      false, "**_both_\\_\\_\\__$_**"},
+    // A no-break space next to a marker would keep it from opening or closing.
+    {"WhitespaceInsideEmphasisEdgesBecomesEntity",
+     [](TZTRunList& r) {
+         Text(r, "a");
+         Text(r,
+              "\xC2\xA0"
+              "b\xC2\xA0",
+              Bold);
+     },
+     false, "&#97;**&#160;b&#160;**"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},
