@@ -1,5 +1,6 @@
 // The self-checking inline writer: write, read back, compare, and where the
 // reader sees something else, give up formatting on the run at fault.
+#include <algorithm>
 #include <memory>
 
 #include "model/ztfields.h"
@@ -125,9 +126,15 @@ public:
     }
     bool Done() const { return FRun >= FRuns.Count(); }
     int32_t Run() const { return FRun; }
-    void Next() {
-        ++FByte;
+    void Next() { Advance(1); }
+    void Advance(size_t ABytes) {
+        FByte += ABytes;
         SkipEmpty();
+    }
+    // The rest of a text run from this position; empty for other runs.
+    std::string_view TextRest() const {
+        const TZTRun& r = FRuns[FRun];
+        return r.Kind == mrText ? std::string_view(r.Text).substr(FByte) : std::string_view{};
     }
     // The run's key: kind, link, and every field of an image, field or gap.
     // It changes only between runs, so callers compare it once per run pair.
@@ -191,6 +198,15 @@ int32_t FindBadRun(const TZTRunList& AWanted, const TZTRunList& ARead, bool AFla
             sameKey = a.SameKey(b);
         }
         if (!sameKey || !a.SameChar(b)) return a.Run();
+        // Within two text runs of one format, compare the common stretch at once.
+        const std::string_view ta = a.TextRest(), tb = b.TextRest();
+        const size_t common = std::min(ta.size(), tb.size());
+        if (common > 1) {
+            if (ta.substr(0, common) != tb.substr(0, common)) return a.Run();
+            a.Advance(common);
+            b.Advance(common);
+            continue;
+        }
         a.Next();
         b.Next();
     }
