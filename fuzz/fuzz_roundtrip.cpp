@@ -1,5 +1,7 @@
-// Markdown read, written and read again must give the same document, and
-// writing it again the same text.
+// Markdown read and written settles after one round: reading the written text
+// gives a document that reads back the same, and writing it again the same text.
+// (The first round may drop what Markdown cannot hold, such as blanks at line
+// edges that entities produced.)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -65,8 +67,9 @@ int32_t FirstDifference(const TZTDocument& A, const TZTDocument& B) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     const std::string_view input(reinterpret_cast<const char*>(AData), ASize);
-    TZTDocument first, second;
-    ZTParseMarkdown(input, first, true);
+    TZTDocument read, first, second;
+    ZTParseMarkdown(input, read, true);
+    ZTParseMarkdown(ZTWriteMarkdown(read), first, true);
     const std::string written = ZTWriteMarkdown(first);
     ZTParseMarkdown(written, second, true);
     const std::string again = ZTWriteMarkdown(second);

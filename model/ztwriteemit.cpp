@@ -108,7 +108,7 @@ public:
             }
         }
         CloseFor({});
-        if (!FPending.empty()) PutBlanks(FPending);
+        if (!FPending.empty()) Put(FPending);
         FPending.clear();
     }
 
@@ -131,15 +131,6 @@ private:
         FMarkersEnd = FOut.size();
     }
 
-    // A blank that starts a line would be dropped by the reader; its entity is not.
-    void PutBlanks(std::string_view ABlanks) {
-        if (FLineStart && !FInLink && ABlanks.front() == ' ') {
-            Put("&#32;");
-            ABlanks.remove_prefix(1);
-        }
-        if (!ABlanks.empty()) Put(ABlanks);
-    }
-
     TZTInlineStyles OpenStyles() const {
         TZTInlineStyles open;
         for (TZTInlineStyle st : FStack) open.Include(st);
@@ -159,7 +150,7 @@ private:
         std::string blanks = std::move(FPending);
         FPending.clear();
         Open(StylesToOpen(keep, AIndex), blanks);
-        PutBlanks(blanks);
+        Put(blanks);
     }
 
     // Keeps the longest bottom part of the stack that AWant still wants.
@@ -278,7 +269,7 @@ private:
             // Blanks inside emphasis that goes on stay inside it.
             std::string blanks(text.substr(0, lead));
             Open(StylesToOpen(continuing, AIndex), blanks);
-            PutBlanks(blanks);
+            Put(blanks);
         }
         const std::vector<TZTInlineStyle> toOpen = StylesToOpen(want, AIndex);
         const bool underline = want.Has(misUnderline);
@@ -424,8 +415,6 @@ std::string ZTWriteInlineRaw(const TZTRunList& ARuns, const TZTRawOptions& AOpti
         }
         i = j;
     }
-    // The reader drops blanks at the end: tabs cannot be kept, a space can as an entity.
-    while (!out.empty() && out.back() == '\t') out.pop_back();
-    if (!out.empty() && out.back() == ' ') out.replace(out.size() - 1, 1, "&#32;");
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
     return out;
 }

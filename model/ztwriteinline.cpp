@@ -53,7 +53,7 @@ bool NeedsPreparation(const TZTRunList& ARuns) {
         if (HasLineEnd(r.Text) || ImageTooLong(r)) return true;
         if (r.Kind == mrText) {
             if (r.Text.empty() || (i > 0 && r.SameFormat(ARuns[i - 1]))) return true;
-            if (lineStart && IsPlainText(r) && r.Text.front() == '\t') return true;
+            if (lineStart && IsPlainText(r) && IsBlank(r.Text.front())) return true;
             if (!(r.Styles * EmphasisStyles).Empty() &&
                 (IsBlank(r.Text.front()) || IsBlank(r.Text.back()))) {
                 return true;
@@ -62,14 +62,13 @@ bool NeedsPreparation(const TZTRunList& ARuns) {
         lineStart = false;
     }
     const TZTRun& last = ARuns[n - 1];
-    return IsPlainText(last) && last.Text.back() == '\t';
+    return IsPlainText(last) && IsBlank(last.Text.back());
 }
 
-void StripLeadingTabs(TZTRunList& ARuns, int32_t AFrom) {
+void StripLeadingBlanks(TZTRunList& ARuns, int32_t AFrom) {
     for (int32_t i = AFrom; i < ARuns.Count() && IsPlainText(ARuns[i]); ++i) {
         std::string& t = ARuns[i].Text;
-        t.erase(0, t.find_first_not_of('\t') == std::string::npos ? t.size()
-                                                                  : t.find_first_not_of('\t'));
+        t.erase(0, std::min(t.find_first_not_of(" \t"), t.size()));
         if (!t.empty()) return;
     }
 }
@@ -86,9 +85,8 @@ void StripTrailing(TZTRunList& ARuns, int32_t AFrom, const char* ABytes, TAccept
     }
 }
 
-// The runs the reader can give back: no line ends inside text, no blanks it
-// would trim at line edges, emphasis not starting or ending in blanks. Spaces
-// at the start of a line or at the very end stay: they are written as entities.
+// The runs the reader can give back: no line ends inside text, no blanks at line
+// edges (Markdown cannot hold them), emphasis not starting or ending in blanks.
 void PrepareRuns(TZTRunList& ARuns) {
     ARuns.Normalize();
     for (const auto& r : ARuns) {
@@ -102,13 +100,13 @@ void PrepareRuns(TZTRunList& ARuns) {
             if (c == '\r' || c == '\n') c = ' ';
         }
     }
-    StripLeadingTabs(ARuns, 0);
+    StripLeadingBlanks(ARuns, 0);
     for (int32_t i = 0; i < ARuns.Count(); ++i) {
         if (ARuns[i].Kind != mrBreak) continue;
         StripTrailing(ARuns, i - 1, " \t", IsUncodedText);
-        StripLeadingTabs(ARuns, i + 1);
+        StripLeadingBlanks(ARuns, i + 1);
     }
-    StripTrailing(ARuns, ARuns.Count() - 1, "\t", IsPlainText);
+    StripTrailing(ARuns, ARuns.Count() - 1, " \t", IsPlainText);
     ARuns.TrimStyleEdges();
 }
 

@@ -63,7 +63,8 @@ bool IsBlankParagraph(const TZTBlock& ABlock) {
     for (const auto& r : ABlock.Runs) {
         if (r->Kind == mrBreak) continue;
         if (r->Kind != mrText || !r->Url.empty() || r->Styles.Has(misCode)) return false;
-        if (r->Text.find_first_not_of('\t') != std::string::npos) return false;
+        for (char c : r->Text)
+            if (static_cast<unsigned char>(c) > 0x20) return false;
     }
     return true;
 }

@@ -15,36 +15,6 @@ std::string ReadDump(const std::string& AMarkdown) {
     return ZTDumpDocument(doc);
 }
 
-bool IsUncodedText(const TZTRun& ARun) {
-    return ARun.Kind == mrText && !ARun.Styles.Has(misCode);
-}
-
-// The generator's reader shape keeps blanks at the end of link text before a
-// break; the reader drops them (and the link when nothing is left), as it does
-// for any text before a break.
-void DropBlanksBeforeBreaks(TZTRunList& ARuns) {
-    for (int32_t i = 0; i < ARuns.Count(); ++i) {
-        if (ARuns[i].Kind != mrBreak) continue;
-        for (int32_t j = i - 1; j >= 0 && IsUncodedText(ARuns[j]); --j) {
-            std::string& t = ARuns[j].Text;
-            t.erase(t.find_last_not_of(" \t") + 1);
-            if (!t.empty()) break;
-        }
-    }
-    ARuns.Normalize();
-    ARuns.TrimStyleEdges();
-}
-
-void ToReaderShape(TZTDocument& ADoc) {
-    for (int32_t i = 0; i < ADoc.Count(); ++i) {
-        TZTBlock& b = ADoc.Blocks(i);
-        DropBlanksBeforeBreaks(b.Runs);
-        for (const auto& row : b.Rows) {
-            for (const auto& cell : row->Cells) DropBlanksBeforeBreaks(cell->Runs);
-        }
-    }
-}
-
 class RoundTrip : public testing::TestWithParam<uint32_t> {};
 
 // A document of the reader's shape reads back field by field.
@@ -52,7 +22,6 @@ TEST_P(RoundTrip, ReaderShapedDocumentReadsBack) {
     TZTRandom rng(GetParam());
     TZTDocument doc;
     ZTRandomDocument(rng, doc);
-    ToReaderShape(doc);
     const std::string md = ZTWriteMarkdown(doc);
     EXPECT_EQ(ReadDump(md), ZTDumpDocument(doc)) << "seed " << GetParam() << ", Markdown:\n" << md;
 }
