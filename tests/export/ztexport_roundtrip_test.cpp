@@ -5,6 +5,7 @@
 #include "export/ztexport.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "model/ztparser.h"
 #include "model/zttext.h"
 #include "support/ztrandomdoc.h"
 #include "zthtml5check.h"
@@ -47,14 +48,20 @@ void MakeValidUtf8(TZTDocument& ADoc) {
     }
 }
 
-void CheckRandomDocuments(bool AReaderNormal) {
+enum TSource { srReaderNormal, srAnyModel, srMarkdown };
+
+void CheckRandomDocuments(TSource ASource) {
     std::vector<THtmlCheckCase> cases;
     for (uint32_t seed : ZTTestSeeds(300)) {
         TZTRandom rng(seed);
         TZTDocument doc;
-        TZTRandomDocOptions options;
-        options.ReaderNormal = AReaderNormal;
-        ZTRandomDocument(rng, doc, options);
+        if (ASource == srMarkdown) {
+            ZTParseMarkdown(ZTRandomMarkdown(rng, 20), doc, true);
+        } else {
+            TZTRandomDocOptions options;
+            options.ReaderNormal = ASource == srReaderNormal;
+            ZTRandomDocument(rng, doc, options);
+        }
         MakeValidUtf8(doc);
         const std::string label = "seed " + std::to_string(seed);
         cases.push_back({label + " page", ZTHtmlPage(ZTToHtml(doc), "Titel", ZT_HTML_PAGE_CSS),
@@ -72,11 +79,15 @@ void CheckRandomDocuments(bool AReaderNormal) {
 }
 
 TEST(ExportRoundTrip, ReaderDocumentsGiveWellFormedPages) {
-    CheckRandomDocuments(true);
+    CheckRandomDocuments(srReaderNormal);
 }
 
 TEST(ExportRoundTrip, AnyModelDocumentGivesWellFormedPages) {
-    CheckRandomDocuments(false);
+    CheckRandomDocuments(srAnyModel);
+}
+
+TEST(ExportRoundTrip, ReadMarkdownGivesWellFormedPages) {
+    CheckRandomDocuments(srMarkdown);
 }
 
 } // namespace
