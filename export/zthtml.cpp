@@ -304,7 +304,9 @@ std::string ZTToHtml(const TZTDocument& ADoc) {
 }
 
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss) {
-    std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    std::string page;
+    page.reserve(ABodyHtml.size() + ATitle.size() * 2 + ACss.size() + 160);
+    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     page += ZTEscapeHtml(ATitle);
     page += "</title>\n";
     if (!ACss.empty()) {

@@ -130,9 +130,12 @@ std::string BuildForm(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOption
     copy.reset();
 
     const std::string action = ZTSafeFormAction(AOptions.ActionUrl);
-    std::string form = "<form class=\"ztform\" method=\"post\"";
+    std::string form;
+    form.reserve(body.size() + 400);
+    form += "<form class=\"ztform\" method=\"post\"";
     if (!action.empty()) form += " action=\"" + ZTEscapeHtml(action) + "\"";
-    form += " accept-charset=\"utf-8\">\n" + body;
+    form += " accept-charset=\"utf-8\">\n";
+    form += body;
     if (!action.empty() || (APrint && !AOptions.PrintCaption.empty()))
         form += "\n" + ActionsHtml(action, AOptions, APrint);
     return form + "\n</form>";
