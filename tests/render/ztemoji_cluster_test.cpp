@@ -3,6 +3,8 @@
 #include "model/zttext.h"
 #include "render/ztemoji.h"
 
+#include <random>
+
 namespace {
 
 const std::string DE = "\U0001F1E9\U0001F1EA"; // flag: two regional indicators
@@ -246,5 +248,49 @@ TEST(EmojiMatch, ShortcodeNameLengthLimit) {
     for (size_t n : {40u, 41u, 200u}) {
         EXPECT_FALSE(ZTMatchShortcode(":" + std::string(n, 'a') + ":", len, emoji)) << n;
         EXPECT_EQ(len, 0);
+    }
+}
+
+TEST(EmojiCluster, RandomTextStepsAgreeBothWays) {
+    // Pieces that join into clusters of at most 13 code points, and runs of at most 12
+    // regional indicators, so every backward step can see its cluster start.
+    const std::vector<std::string> pieces = {"a",
+                                             " ",
+                                             "\u00E4",
+                                             "\u2764",
+                                             "\u2764\uFE0F",
+                                             Grin,
+                                             DE,
+                                             RI,
+                                             Tech,
+                                             Thumb,
+                                             Keycap1,
+                                             "\uFE0F",
+                                             "\U0001F3FD",
+                                             "1",
+                                             "#",
+                                             "\u00A9\uFE0F",
+                                             "\x80",
+                                             "\xF0\x9F",
+                                             Family,
+                                             "\U0001F3F4\U000E0067\U000E0062\U000E007F"};
+    const unsigned seed = unsigned(testing::UnitTest::GetInstance()->random_seed());
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = int(random() % 7);
+        for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+        const int32_t n = int32_t(ZTUTF8Length(text));
+        std::vector<int32_t> forward = {0};
+        for (int32_t o = 0; o < n;) {
+            const int32_t next = ZTClusterOffset(text, o, 1);
+            ASSERT_GT(next, o) << "seed " << seed;
+            forward.push_back(o = next);
+        }
+        ASSERT_EQ(forward.back(), n) << "seed " << seed;
+        std::vector<int32_t> backward = {n};
+        for (int32_t o = n; o > 0;)
+            backward.insert(backward.begin(), o = ZTClusterOffset(text, o, -1));
+        ASSERT_EQ(forward, backward) << "seed " << seed << " round " << round;
     }
 }
