@@ -4,6 +4,7 @@
 
 #include "editing/ztedcore.h"
 #include "model/zttext.h"
+#include "render/ztemoji.h"
 
 namespace {
 
@@ -151,13 +152,17 @@ TZTPos TZTEditCore::StepChar(const TZTPos& P, int ADir) const {
 }
 
 TZTPos TZTEditCore::ClusterSnap(const TZTPos& P, bool AForward) const {
-    (void)AForward;
+    if (P.Offset <= 0 || P.Block < 0 || P.Block >= FDoc.Count()) return P;
+    const std::string txt = ContainerText(P);
+    if (!ZTTextHasEmojiBytes(txt)) return P;
+    const int32_t st = ZTClusterOffset(txt, P.Offset, -1);
+    const int32_t en = ZTClusterOffset(txt, st, 1);
+    if (st < P.Offset && P.Offset < en) return ZTPos(P.Block, P.Cell, AForward ? en : st);
     return P;
 }
 
 int32_t TZTEditCore::ClusterStep(const std::string& AText, int32_t AOffset, int ADir) {
-    (void)AText;
-    return AOffset + (ADir < 0 ? -1 : 1);
+    return ZTClusterOffset(AText, AOffset, ADir < 0 ? -1 : 1);
 }
 
 void TZTEditCore::GetSelection(TZTPos& S, TZTPos& E) const {
