@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editing/ztundo.h"
+#include "model/ztfields.h"
 #include "model/ztmodel.h"
 #include "model/ztpos.h"
 
@@ -210,6 +211,8 @@ public:
     int32_t GapNames(std::vector<std::string>& AList) const;
     int32_t EmptyGapCount(bool ARequiredOnly) const;
     bool ClearGaps();
+    // Turns fields (and with AIncludeGaps gaps) into plain text; true when any existed.
+    bool FreezeFields(const TZTFieldResolver& AResolver, bool AIncludeGaps);
 
     // --- Fragment copy and paste ---
     bool CopySelectionTo(TZTDocument& ADest) const;

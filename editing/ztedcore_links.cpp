@@ -86,3 +86,6 @@ int32_t TZTEditCore::EmptyGapCount(bool) const {
 bool TZTEditCore::ClearGaps() {
     return false;
 }
+bool TZTEditCore::FreezeFields(const TZTFieldResolver&, bool) {
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "model/ztparser.h"
 #include "model/zttext.h"
 #include "support/ztdump.h"
 #include "ztedscript.h"
@@ -102,17 +103,20 @@ void HandBuilt(uint32_t AVariant, TZTDocument& D) {
 
 void ZTStartDocument(uint32_t ASeed, TZTDocument& ADoc) {
     TZTRandom rng(ASeed);
-    switch (ASeed % 4) {
+    switch (ASeed % 5) {
     case 0:
         HandBuilt(ASeed / 4, ADoc);
         break;
     case 1:
     case 2: {
         TZTRandomDocOptions o;
-        o.ReaderNormal = ASeed % 4 == 1;
+        o.ReaderNormal = ASeed % 5 == 1;
         ZTRandomDocument(rng, ADoc, o);
         break;
     }
+    case 3:
+        ZTParseMarkdown(ZTRandomMarkdown(rng, int32_t(rng() % 30)), ADoc, rng() % 2 == 0);
+        break;
     default: {
         TZTRandomDocOptions o;
         o.MaxBlocks = 30;
