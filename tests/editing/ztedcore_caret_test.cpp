@@ -8,7 +8,8 @@
 namespace {
 
 const char* const Flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
-const char* const Family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const char* const Family =
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
 const char* const Table = "| a | b |\n|---|---|\n| c | dd |\n";
 
 } // namespace
@@ -99,7 +100,7 @@ TEST(EditCaret, WordMoves) {
         TZTPos To;
     } cases[] = {
         {"foo, bar", 0, 1, ZTPos(0, 0, 3)},
-        {"foo, bar", 3, 1, ZTPos(0, 0, 5)},  // the comma run and the blank
+        {"foo, bar", 3, 1, ZTPos(0, 0, 5)}, // the comma run and the blank
         {"foo, bar", 8, -1, ZTPos(0, 0, 5)},
         {"ab \xF0\x9F\x98\x80\xF0\x9F\x98\x80 cd", 3, 1, ZTPos(0, 0, 6)}, // emoji form one run
         {"ab \xF0\x9F\x98\x80 cd", 5, -1, ZTPos(0, 0, 3)},
