@@ -20,30 +20,44 @@ bool IsBlank(char C) {
     return C == ' ' || C == '\t';
 }
 
-std::string CodeSpanContent(std::string_view AText) {
-    std::string s(AText);
-    bool allBlank = true;
-    for (char& c : s) {
-        if (c == '\n') c = ' ';
-        if (!IsBlank(c)) allBlank = false;
-    }
-    if (s.size() > 1 && s.front() == ' ' && s.back() == ' ' && !allBlank)
-        s = s.substr(1, s.size() - 2);
-    return s;
+// What one call reads into: the nodes, and the text and runs they refer to.
+struct TNodeStore {
+    TInlineNodes Nodes;
+    std::string Text;
+    TRunVector Runs;
+    TScanIndex Index;
+};
+
+// Stores kept between calls, one per nesting depth, so that reading a document
+// does not allocate them again for every paragraph.
+TNodeStore& StoreFor(int ADepth, std::string_view S) {
+    thread_local std::array<std::unique_ptr<TNodeStore>, MaxNesting + 1> stores;
+    std::unique_ptr<TNodeStore>& store = stores[size_t(ADepth)];
+    // A store grown by a huge paragraph is not kept.
+    constexpr size_t KeepBytes = 1 << 20;
+    if (!store || store->Text.capacity() > KeepBytes) store = std::make_unique<TNodeStore>();
+    store->Nodes.clear();
+    store->Text.clear();
+    store->Runs.clear();
+    store->Index.Reset(S);
+    return *store;
 }
 
 class TTokenizer {
 public:
-    TTokenizer(std::string_view S, bool AAllowLinks, TInlineNodes& ANodes)
-        : FText(S), FAllowLinks(AAllowLinks), FNodes(ANodes), FIndex(S) {}
+    TTokenizer(std::string_view S, bool AAllowLinks, int ADepth, TNodeStore& AStore)
+        : FText(S), FAllowLinks(AAllowLinks), FDepth(ADepth), FStore(AStore), FIndex(AStore.Index) {
+    }
 
     void Run() {
         const size_t n = FText.size();
+        FStore.Nodes.reserve(n / 16 + 4);
+        FStore.Text.reserve(n);
         size_t p = 0;
         while (p < n) {
             const size_t start = p;
             while (p < n && !SpecialByte[uint8_t(FText[p])]) ++p;
-            FBuffer.append(FText.substr(start, p - start));
+            FStore.Text.append(FText.substr(start, p - start));
             if (p < n) p = Special(p);
         }
         Flush();
@@ -52,34 +66,33 @@ public:
 private:
     // Handles the special byte at AAt; returns where the scan goes on.
     size_t Special(size_t AAt) {
-        const char c = FText[AAt];
-        switch (c) {
+        const bool links = FAllowLinks && FDepth < MaxNesting;
+        switch (FText[AAt]) {
         case '\n':
             return LineFeed(AAt);
         case '\\':
             return Backslash(AAt);
         case '&': {
-            const size_t len = ReadEntity(FText, AAt, FBuffer);
+            const size_t len = ReadEntity(FText, AAt, FStore.Text);
             return len ? AAt + len : Literal(AAt, 1);
         }
         case '`':
             return Backticks(AAt);
         case '!':
-            if (At(AAt + 1) == '[')
-                return Construct(AAt, ReadLink(FText, AAt, true, FIndex, FRuns));
-            return Literal(AAt, 1);
+            if (At(AAt + 1) != '[' || FDepth >= MaxNesting) return Literal(AAt, 1);
+            return Construct(AAt, ReadLink(FText, AAt, true, FDepth, FIndex, FStore.Runs));
         case '[':
-            if (!FAllowLinks) return Literal(AAt, 1);
-            return Construct(AAt, ReadLink(FText, AAt, false, FIndex, FRuns));
+            if (!links) return Literal(AAt, 1);
+            return Construct(AAt, ReadLink(FText, AAt, false, FDepth, FIndex, FStore.Runs));
         case '<':
             if (!FAllowLinks) return Literal(AAt, 1);
-            return Construct(AAt, ReadAutolink(FText, AAt, FRuns));
+            return Construct(AAt, ReadAutolink(FText, AAt, FStore.Runs));
         case 'h':
             if (!FAllowLinks) return Literal(AAt, 1);
-            return Construct(AAt, ReadBareAddress(FText, AAt, FRuns));
+            return Construct(AAt, ReadBareAddress(FText, AAt, FStore.Runs));
         case '{':
             if (!FAllowLinks || At(AAt + 1) != '{') return Literal(AAt, 1);
-            return Construct(AAt, ReadField(FText, AAt, FIndex, FRuns));
+            return Construct(AAt, ReadField(FText, AAt, FIndex, FStore.Runs));
         default:
             return Delimiters(AAt);
         }
@@ -88,31 +101,35 @@ private:
     char At(size_t APos) const { return APos < FText.size() ? FText[APos] : '\0'; }
 
     size_t Literal(size_t AAt, size_t ALength) {
-        FBuffer.append(FText.substr(AAt, ALength));
+        FStore.Text.append(FText.substr(AAt, ALength));
         return AAt + ALength;
     }
 
-    void Flush() {
-        if (FBuffer.empty()) return;
-        TInlineNode& node = FNodes.emplace_back();
-        node.Text = std::move(FBuffer);
-        FBuffer.clear();
+    TInlineNode& AddNode(TNodeKind AKind) {
+        TInlineNode& node = FStore.Nodes.emplace_back();
+        node.Kind = AKind;
+        return node;
     }
 
-    // A construct read by one of the rules: its runs become one node.
+    // The text collected since the last node becomes a text node.
+    void Flush() {
+        if (FStore.Text.size() == FPending) return;
+        TInlineNode& node = AddNode(nkText);
+        node.From = FPending;
+        node.Length = FStore.Text.size() - FPending;
+        FPending = FStore.Text.size();
+    }
+
+    // A construct read by one of the rules: the runs it appended become one node.
     size_t Construct(size_t AAt, size_t AEnd) {
         if (AEnd == 0) return Literal(AAt, 1);
+        const size_t count = FStore.Runs.size() - FRunsTaken;
         Flush();
-        TInlineNode& node = FNodes.emplace_back();
-        node.Kind = nkRuns;
-        node.Runs = std::move(FRuns);
-        FRuns.clear();
+        TInlineNode& node = AddNode(nkRuns);
+        node.From = FRunsTaken;
+        node.Length = count;
+        FRunsTaken = FStore.Runs.size();
         return AEnd;
-    }
-
-    void AddBreak() {
-        Flush();
-        FNodes.emplace_back().Kind = nkBreak;
     }
 
     size_t SkipBlanks(size_t APos) const {
@@ -123,26 +140,28 @@ private:
     // Two or more spaces before a line end make a hard break; otherwise the line
     // end reads as one space.
     size_t LineFeed(size_t AAt) {
+        std::string& text = FStore.Text;
         size_t spaces = 0;
-        while (spaces < FBuffer.size() && FBuffer[FBuffer.size() - 1 - spaces] == ' ') ++spaces;
-        FBuffer.resize(FBuffer.size() - spaces);
-        if (spaces >= 2)
-            AddBreak();
-        else
-            FBuffer += ' ';
+        while (text.size() - spaces > FPending && text[text.size() - 1 - spaces] == ' ') ++spaces;
+        text.resize(text.size() - spaces);
+        if (spaces >= 2) {
+            Flush();
+            AddNode(nkBreak);
+        } else {
+            text += ' ';
+        }
         return SkipBlanks(AAt + 1);
     }
 
     size_t Backslash(size_t AAt) {
-        const char next = At(AAt + 1);
-        if (AAt + 1 < FText.size() && next == '\n') {
-            AddBreak();
+        if (AAt + 1 >= FText.size()) return Literal(AAt, 1);
+        const char next = FText[AAt + 1];
+        if (next == '\n') {
+            Flush();
+            AddNode(nkBreak);
             return SkipBlanks(AAt + 2);
         }
-        if (AAt + 1 < FText.size() && ZTIsAsciiPunct(uint8_t(next))) {
-            FBuffer += next;
-            return AAt + 2;
-        }
+        if (ZTIsAsciiPunct(uint8_t(next))) return Literal(AAt + 1, 1);
         return Literal(AAt, 1);
     }
 
@@ -153,10 +172,24 @@ private:
         const size_t closer = FIndex.CodeSpanCloser(end, len);
         if (closer == TScanIndex::NotFound) return Literal(AAt, len);
         Flush();
-        TInlineNode& node = FNodes.emplace_back();
-        node.Kind = nkCode;
-        node.Text = CodeSpanContent(FText.substr(end, closer - end));
+        AddCodeSpan(FText.substr(end, closer - end));
         return closer + len;
+    }
+
+    // Line feeds read as spaces; one space comes off each end when both ends have one.
+    void AddCodeSpan(std::string_view AContent) {
+        bool allBlank = true;
+        for (char c : AContent) allBlank = allBlank && (IsBlank(c) || c == '\n');
+        const bool strip = AContent.size() > 1 && !allBlank &&
+                           (AContent.front() == ' ' || AContent.front() == '\n') &&
+                           (AContent.back() == ' ' || AContent.back() == '\n');
+        if (strip) AContent = AContent.substr(1, AContent.size() - 2);
+        const size_t from = FStore.Text.size();
+        for (char c : AContent) FStore.Text += c == '\n' ? ' ' : c;
+        TInlineNode& node = AddNode(nkCode);
+        node.From = from;
+        node.Length = AContent.size();
+        FPending = FStore.Text.size();
     }
 
     size_t Delimiters(size_t AAt) {
@@ -174,8 +207,7 @@ private:
         const bool right = !prevSpace && (!prevPunct || nextSpace || nextPunct);
 
         Flush();
-        TInlineNode& node = FNodes.emplace_back();
-        node.Kind = nkDelim;
+        TInlineNode& node = AddNode(nkDelim);
         node.Ch = ch;
         node.Count = node.OrigCount = int32_t(len);
         if (ch == '_') {
@@ -191,31 +223,45 @@ private:
 
     std::string_view FText;
     bool FAllowLinks;
-    TInlineNodes& FNodes;
-    TScanIndex FIndex;
-    std::string FBuffer;
-    TRunVector FRuns;
+    int FDepth;
+    TNodeStore& FStore;
+    TScanIndex& FIndex;
+    size_t FPending = 0;   // start of the text not yet in a node
+    size_t FRunsTaken = 0; // runs already in a node
 };
 
-void AddText(TZTRunList& ARuns, std::string AText, TZTInlineStyles AStyles) {
-    if (!AText.empty()) ARuns.Add(std::make_unique<TZTRun>(mrText, std::move(AText), AStyles));
+// Appends text, merged into the last run when that has the same format (what
+// Compact would do, without a run for every piece).
+void AddText(TZTRunList& ARuns, std::string_view AText, TZTInlineStyles AStyles) {
+    if (AText.empty()) return;
+    if (ARuns.Count() > 0) {
+        TZTRun& last = ARuns[ARuns.Count() - 1];
+        if (last.Kind == mrText && last.Styles == AStyles && last.Url.empty()) {
+            last.Text.append(AText);
+            return;
+        }
+    }
+    ARuns.Add(std::make_unique<TZTRun>(mrText, std::string(AText), AStyles));
 }
 
-void Flatten(TInlineNodes& ANodes, TZTRunList& ARuns) {
-    for (TInlineNode& node : ANodes) {
+void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
+    const std::string_view text = AStore.Text;
+    for (const TInlineNode& node : AStore.Nodes) {
         switch (node.Kind) {
         case nkText:
-            AddText(ARuns, std::move(node.Text), node.Styles);
+            AddText(ARuns, text.substr(node.From, node.Length), node.Styles);
             break;
         case nkDelim:
             if (node.Count > 0)
                 AddText(ARuns, std::string(size_t(node.Count), node.Ch), node.Styles);
             break;
         case nkCode:
-            AddText(ARuns, std::move(node.Text), node.Styles + TZTInlineStyles{misCode});
+            AddText(ARuns, text.substr(node.From, node.Length),
+                    node.Styles + TZTInlineStyles{misCode});
             break;
         case nkRuns:
-            for (auto& run : node.Runs) {
+            for (size_t k = node.From; k < node.From + node.Length; ++k) {
+                std::unique_ptr<TZTRun>& run = AStore.Runs[k];
                 if (run->Kind == mrText) run->Styles = run->Styles + node.Styles;
                 ARuns.Add(std::move(run));
             }
@@ -244,15 +290,19 @@ void TrimBeforeBreaks(TZTRunList& ARuns) {
 
 } // namespace
 
-void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns) {
-    TInlineNodes nodes;
-    TTokenizer(S, AllowLinks, nodes).Run();
-    ResolveEmphasis(nodes);
-    Flatten(nodes, ARuns);
+void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth) {
+    TNodeStore& store = StoreFor(ADepth, S);
+    TTokenizer(S, AllowLinks, ADepth, store).Run();
+    ResolveEmphasis(store.Nodes);
+    Flatten(store, ARuns);
     ARuns.Normalize();
     TrimBeforeBreaks(ARuns);
     ARuns.TrimStyleEdges();
     ARuns.Normalize();
+}
+
+void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns) {
+    ParseNested(S, AllowLinks, ARuns, 0);
 }
 
 std::string ZTCleanBlockText(std::string_view AText) {

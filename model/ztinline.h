@@ -40,6 +40,8 @@ enum TNodeKind : uint8_t { nkText, nkDelim, nkCode, nkRuns, nkBreak };
 
 using TRunVector = std::vector<std::unique_ptr<TZTRun>>;
 
+// A node's text (nkText, nkCode) lies in the call's text store and its runs
+// (nkRuns) in the call's run store, both at [From, From + Length).
 struct TInlineNode {
     TNodeKind Kind = nkText;
     char Ch = 0;
@@ -49,13 +51,19 @@ struct TInlineNode {
     int32_t Count = 0;
     int32_t OrigCount = 0;
     TZTInlineStyles Styles;
-    std::string Text;
-    TRunVector Runs;
+    size_t From = 0;
+    size_t Length = 0;
 };
 using TInlineNodes = std::vector<TInlineNode>;
 
 // Pairs delimiter runs into styles: sets node styles, consumes delimiter counts.
 void ResolveEmphasis(TInlineNodes& ANodes);
+
+// Links and images nest at most this deep; deeper brackets stay text, which keeps
+// images nested in image descriptions from being read again at every level.
+constexpr int MaxNesting = 32;
+// ParseInlineToRuns for a text nested ADepth links or images deep.
+void ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth);
 
 // Look-up tables over one text, built on first use, so that no construct has to
 // scan ahead to the end of the text again for every start character.
@@ -65,7 +73,8 @@ public:
     // How far a link's closing bracket and a code span's closing run may lie.
     static constexpr size_t LookAhead = 2000;
 
-    explicit TScanIndex(std::string_view S) : FText(S) {}
+    // Starts over on another text; the tables keep their memory for the next one.
+    void Reset(std::string_view S);
 
     // Start of the backtick run of exactly ALength that closes a code span whose
     // opening run ends at AFrom; NotFound when there is none within reach.
@@ -105,7 +114,8 @@ private:
 
 // The single constructs. Each returns the position after the construct and appends
 // its runs to AOut, or returns 0 and appends nothing when the rule does not apply.
-size_t ReadLink(std::string_view S, size_t AAt, bool AImage, TScanIndex& AIndex, TRunVector& AOut);
+size_t ReadLink(std::string_view S, size_t AAt, bool AImage, int ADepth, TScanIndex& AIndex,
+                TRunVector& AOut);
 size_t ReadAutolink(std::string_view S, size_t AAt, TRunVector& AOut);
 size_t ReadBareAddress(std::string_view S, size_t AAt, TRunVector& AOut);
 size_t ReadField(std::string_view S, size_t AAt, TScanIndex& AIndex, TRunVector& AOut);

@@ -1,4 +1,6 @@
 // Pairs delimiter runs into bold, italic, strike-through and underline.
+#include <algorithm>
+
 #include "model/ztinline.h"
 
 using namespace ztinline;
@@ -20,9 +22,23 @@ bool Skipped(const TInlineNode& AOpener, const TInlineNode& ACloser) {
     return (a + b) % 3 == 0 && !(a % 3 == 0 && b % 3 == 0);
 }
 
-size_t FindOpener(const TInlineNodes& ANodes, size_t ACloser) {
+// Where a closer's search for an opener may stop. Once a closer found no opener,
+// no later closer of the same kind can find one below it: openers only ever lose
+// their power to open. The kind is what the pairing rules look at.
+class TOpenerFloor {
+public:
+    size_t& For(const TInlineNode& ACloser) {
+        const size_t ch = ACloser.Ch == '*' ? 0 : ACloser.Ch == '_' ? 1 : ACloser.Ch == '~' ? 2 : 3;
+        return FFloor[ch][ACloser.Both ? 1 : 0][size_t(ACloser.OrigCount % 3)];
+    }
+
+private:
+    size_t FFloor[4][2][3] = {};
+};
+
+size_t FindOpener(const TInlineNodes& ANodes, size_t ACloser, size_t AFloor) {
     const TInlineNode& closer = ANodes[ACloser];
-    const size_t bottom = ACloser > MaxLookBack ? ACloser - MaxLookBack : 0;
+    const size_t bottom = std::max(AFloor, ACloser > MaxLookBack ? ACloser - MaxLookBack : 0);
     for (size_t j = ACloser; j-- > bottom;) {
         const TInlineNode& node = ANodes[j];
         if (node.Kind == nkDelim && node.Ch == closer.Ch && node.CanOpen && node.Count > 0 &&
@@ -35,6 +51,7 @@ size_t FindOpener(const TInlineNodes& ANodes, size_t ACloser) {
 } // namespace
 
 void ztinline::ResolveEmphasis(TInlineNodes& ANodes) {
+    TOpenerFloor floors;
     size_t i = 0;
     while (i < ANodes.size()) {
         if (!IsCloser(ANodes[i])) {
@@ -42,8 +59,10 @@ void ztinline::ResolveEmphasis(TInlineNodes& ANodes) {
             continue;
         }
         TInlineNode& closer = ANodes[i];
-        const size_t o = FindOpener(ANodes, i);
+        size_t& floor = floors.For(closer);
+        const size_t o = FindOpener(ANodes, i, floor);
         if (o == i) {
+            floor = i;
             closer.CanClose = false;
             ++i;
             continue;

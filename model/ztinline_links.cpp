@@ -1,4 +1,6 @@
 // Links, images, autolinks, bare addresses, fields and gaps.
+#include <algorithm>
+
 #include "model/ztfields.h"
 #include "model/ztinline.h"
 #include "model/zttext.h"
@@ -191,8 +193,8 @@ bool ClosesField(std::string_view S, size_t AAt) {
 
 } // namespace
 
-size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, TScanIndex& AIndex,
-                          TRunVector& AOut) {
+size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, int ADepth,
+                          TScanIndex& AIndex, TRunVector& AOut) {
     const size_t open = AImage ? AAt + 1 : AAt;
     const size_t close = AIndex.MatchingBracket(open);
     if (close == NotFound || close + 1 >= S.size() || S[close + 1] != '(') return 0;
@@ -204,7 +206,7 @@ size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, TScanInde
     int32_t width = 0, height = 0;
     if (AImage) SplitImageSize(inner, width, height);
     TZTRunList runs;
-    ParseInlineToRuns(inner, AImage, runs);
+    ParseNested(inner, AImage, runs, ADepth + 1);
     if (AImage) {
         auto image =
             std::make_unique<TZTRun>(mrImage, runs.PlainText(), TZTInlineStyles{}, std::move(dest));
@@ -214,11 +216,11 @@ size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, TScanInde
         return end;
     }
     if (runs.PlainText().empty()) return 0;
-    for (int32_t i = 0; i < runs.Count(); ++i) {
-        auto run = runs[i].Clone();
-        if (run->Kind == mrText) run->Url = dest;
-        AOut.push_back(std::move(run));
-    }
+    const size_t first = AOut.size();
+    while (runs.Count() > 0) AOut.push_back(runs.Extract(runs.Count() - 1));
+    std::reverse(AOut.begin() + long(first), AOut.end());
+    for (size_t i = first; i < AOut.size(); ++i)
+        if (AOut[i]->Kind == mrText) AOut[i]->Url = dest;
     return end;
 }
 

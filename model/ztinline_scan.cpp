@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/ztinline.h"
+#include "model/zttext.h"
 
 using namespace ztinline;
 
@@ -16,6 +17,19 @@ size_t RunEnd(std::string_view S, size_t AAt) {
 }
 
 } // namespace
+
+void TScanIndex::Reset(std::string_view S) {
+    FText = S;
+    FHaveBackticks = FHaveBrackets = FHaveParens = FHaveControls = false;
+    FBacktickRuns.clear();
+    FBrackets.clear();
+    FOpenParens.clear();
+    FCloseParens.clear();
+    FClosersByDepth.clear();
+    FControls.clear();
+    GapValueFrom = GapValueEnd = TailFrom = TailEnd = NotFound;
+    GapValueClosed = false;
+}
 
 void TScanIndex::BuildBackticks() {
     FHaveBackticks = true;
@@ -108,19 +122,17 @@ bool TScanIndex::Escaped(size_t APos) const {
 void TScanIndex::BuildParens() {
     FHaveParens = true;
     long long depth = 0;
-    size_t p = FText.find_first_of("()");
-    while (p != std::string_view::npos) {
-        if (!Escaped(p)) {
-            if (FText[p] == '(') {
-                FOpenParens.push_back(p);
-                ++depth;
-            } else {
-                FCloseParens.push_back(p);
-                FClosersByDepth.emplace_back(depth, p);
-                --depth;
-            }
+    for (size_t p = 0; p < FText.size(); ++p) {
+        const char c = FText[p];
+        if ((c != '(' && c != ')') || Escaped(p)) continue;
+        if (c == '(') {
+            FOpenParens.push_back(p);
+            ++depth;
+        } else {
+            FCloseParens.push_back(p);
+            FClosersByDepth.emplace_back(depth, p);
+            --depth;
         }
-        p = FText.find_first_of("()", p + 1);
     }
     std::sort(FClosersByDepth.begin(), FClosersByDepth.end());
 }
@@ -132,6 +144,25 @@ void TScanIndex::BuildControls() {
 }
 
 size_t TScanIndex::DestinationEnd(size_t AFrom) {
+    // Ordinary destinations are short and scanned directly; the tables answer the rest.
+    constexpr size_t DirectScan = 256;
+    size_t open = 0;
+    size_t p = AFrom;
+    const size_t limit = FHaveParens ? 0 : DirectScan;
+    for (; p < FText.size() && p - AFrom < limit; ++p) {
+        const char c = FText[p];
+        if (uint8_t(c) <= 0x20) return p;
+        if (c == '\\' && p + 1 < FText.size() && ZTIsAsciiPunct(uint8_t(FText[p + 1]))) {
+            ++p;
+        } else if (c == '(') {
+            ++open;
+        } else if (c == ')') {
+            if (open == 0) return p;
+            --open;
+        }
+    }
+    if (p >= FText.size()) return FText.size();
+
     if (!FHaveParens) BuildParens();
     if (!FHaveControls) BuildControls();
     size_t end = FText.size();

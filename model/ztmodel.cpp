@@ -9,7 +9,9 @@
 TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
     : Kind(AKind), Text(std::move(AText)), Styles(AStyles), Url(std::move(AUrl)) {}
 
-std::unique_ptr<TZTRun> TZTRun::Clone() const { return std::make_unique<TZTRun>(*this); }
+std::unique_ptr<TZTRun> TZTRun::Clone() const {
+    return std::make_unique<TZTRun>(*this);
+}
 
 bool TZTRun::SameFormat(const TZTRun& ARun) const {
     return Kind == mrText && ARun.Kind == mrText && Styles == ARun.Styles && Url == ARun.Url;
@@ -49,14 +51,16 @@ TZTRun& TZTRunList::AddText(std::string_view AText, TZTInlineStyles AStyles,
 
 TZTRun& TZTRunList::AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
                              int32_t AHeight) {
-    TZTRun& run = Add(std::make_unique<TZTRun>(mrImage, std::string(AAlt), TZTInlineStyles{},
-                                               std::string(AUrl)));
+    TZTRun& run = Add(
+        std::make_unique<TZTRun>(mrImage, std::string(AAlt), TZTInlineStyles{}, std::string(AUrl)));
     run.Width = AWidth;
     run.Height = AHeight;
     return run;
 }
 
-TZTRun& TZTRunList::AddBreak() { return Add(std::make_unique<TZTRun>(mrBreak)); }
+TZTRun& TZTRunList::AddBreak() {
+    return Add(std::make_unique<TZTRun>(mrBreak));
+}
 
 // ---- TZTRunList: normal form ----------------------------------------------
 
@@ -105,7 +109,9 @@ void TZTRunList::Normalize() {
 
 namespace {
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
 
 size_t LeadingBlanks(const std::string& S) {
     size_t k = 0;
@@ -158,9 +164,8 @@ void TZTRunList::TrimStyleEdges() {
                 const size_t m = TrailingBlanks(r.Text);
                 if (m == 0) break;
                 if (m < r.Text.size()) {
-                    Insert(l + 1,
-                           std::make_unique<TZTRun>(mrText, r.Text.substr(r.Text.size() - m),
-                                                    r.Styles - TZTInlineStyles{st}, r.Url));
+                    Insert(l + 1, std::make_unique<TZTRun>(mrText, r.Text.substr(r.Text.size() - m),
+                                                           r.Styles - TZTInlineStyles{st}, r.Url));
                     r.Text.resize(r.Text.size() - m);
                     ++k;
                     break;
@@ -193,10 +198,18 @@ std::string TZTRunList::PlainText() const {
     for (const auto& r : FItems) {
         switch (r->Kind) {
         case mrText:
-        case mrImage: s += r->Text; break;
-        case mrBreak: s += ' '; break;
-        case mrField: s += "{{" + r->Text + "}}"; break;
-        case mrGap: s += r->Value; break;
+        case mrImage:
+            s += r->Text;
+            break;
+        case mrBreak:
+            s += ' ';
+            break;
+        case mrField:
+            s += "{{" + r->Text + "}}";
+            break;
+        case mrGap:
+            s += r->Value;
+            break;
         }
     }
     return s;

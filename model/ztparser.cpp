@@ -161,25 +161,42 @@ bool StartsList(const std::optional<TListItem>& AItem) {
     return AItem && !AItem->Text.empty() && (!AItem->Ordered || AItem->Number == 1);
 }
 
-// Cells of a table row; "\|" is a literal pipe inside a cell.
-std::vector<std::string> SplitCells(std::string_view ARow) {
+// Cells of a table row into ACells (reused from row to row); "\\|" is a literal
+// pipe inside a cell.
+void SplitCells(std::string_view ARow, std::vector<std::string>& ACells) {
     std::string_view s = Trim(ARow);
     if (!s.empty() && s.front() == '|') s.remove_prefix(1);
     if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\'))
         s.remove_suffix(1);
-    std::vector<std::string> cells(1);
-    for (size_t p = 0; p < s.size(); ++p) {
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == ACells.size()) ACells.emplace_back();
+        ACells[count].clear();
+        return ACells[count++];
+    };
+    std::string* cell = &next();
+    size_t p = 0;
+    while (p < s.size()) {
+        const size_t stop = s.find_first_of("\\|", p);
+        const size_t end = stop == std::string_view::npos ? s.size() : stop;
+        cell->append(s.substr(p, end - p));
+        p = end;
+        if (p >= s.size()) break;
         if (s[p] == '\\' && p + 1 < s.size() && s[p + 1] == '|') {
-            cells.back() += '|';
-            ++p;
+            *cell += '|';
+            p += 2;
         } else if (s[p] == '|') {
-            cells.emplace_back();
+            cell = &next();
+            ++p;
         } else {
-            cells.back() += s[p];
+            *cell += s[p++];
         }
     }
-    for (std::string& cell : cells) cell = std::string(Trim(cell));
-    return cells;
+    ACells.resize(count);
+    for (std::string& c : ACells) {
+        const std::string_view t = Trim(c);
+        if (t.size() != c.size()) c = std::string(t);
+    }
 }
 
 bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
@@ -187,7 +204,9 @@ bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
     for (char c : ARow)
         if (c != '|' && c != ':' && c != '-' && !IsBlank(c) && c != '\\') return false;
     AAligns.clear();
-    for (const std::string& cell : SplitCells(ARow)) {
+    std::vector<std::string> cells;
+    SplitCells(ARow, cells);
+    for (const std::string& cell : cells) {
         std::string_view s = cell;
         const bool left = !s.empty() && s.front() == ':';
         if (left) s.remove_prefix(1);
@@ -286,7 +305,8 @@ private:
 
     void Flush() {
         if (FAccKind == akNone) return;
-        std::string text = ZTCleanBlockText(FAcc);
+        std::string& text = FAcc;
+        CleanCollected(text);
         if (FAccKind == akParagraph) {
             if (!text.empty()) {
                 TZTBlock& block = FDoc.AddBlock(mbParagraph);
@@ -302,6 +322,17 @@ private:
         }
         FAcc.clear();
         FAccKind = akNone;
+    }
+
+    // The collected lines are trimmed already: only leading empty lines and the
+    // trailing blanks and line feeds are left to remove.
+    static void CleanCollected(std::string& AText) {
+        size_t end = AText.size();
+        while (end > 0 && (IsBlank(AText[end - 1]) || AText[end - 1] == '\n')) --end;
+        AText.resize(end);
+        size_t start = 0;
+        while (start < AText.size() && AText[start] == '\n') ++start;
+        AText.erase(0, start);
     }
 
     int32_t ListLevel(int64_t AIndent, int64_t AOffset) {
@@ -389,12 +420,14 @@ private:
         }
     }
 
-    bool TableStart(const TLine& L, TZTAlignArray& AAligns) const {
+    bool TableStart(const TLine& L, TZTAlignArray& AAligns) {
         if (L.Text.find('|') == std::string_view::npos || FI + 1 >= FLines.size()) return false;
         const TLine& next = FLines[FI + 1];
         std::string_view content;
         if (StartsListText(L) || StartsListText(next) || QuoteLine(next, content)) return false;
-        return DelimiterRow(next.Text, AAligns) && SplitCells(L.Text).size() == AAligns.size();
+        if (!DelimiterRow(next.Text, AAligns)) return false;
+        SplitCells(L.Text, FCells);
+        return FCells.size() == AAligns.size();
     }
 
     static bool StartsListText(const TLine& L) {
@@ -417,8 +450,9 @@ private:
             AddRow(block, FLines[FI].Text, cols);
     }
 
-    static void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
-        const std::vector<std::string> cells = SplitCells(ALine);
+    void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
+        SplitCells(ALine, FCells);
+        const std::vector<std::string>& cells = FCells;
         TZTTableRow& row = ABlock.AddRow();
         for (size_t k = 0; k < ACols; ++k) {
             row.Cells.push_back(std::make_unique<TZTTableCell>());
@@ -436,6 +470,7 @@ private:
     bool FAccOrdered = false;
     int32_t FAccNumber = 0;
     std::vector<TListLevel> FLevels;
+    std::vector<std::string> FCells; // kept from row to row
 };
 
 std::string WithoutNul(std::string_view S) {

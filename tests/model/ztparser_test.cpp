@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/ztparser.h"
 #include "support/ztcasetable.h"
 #include "support/ztdump.h"
+#include "support/ztpathological.h"
 
 namespace {
 
@@ -85,5 +88,19 @@ TEST(AlignAttr, NamesReadBack) {
         TZTAlign read = maNone;
         EXPECT_TRUE(ZTSplitAlignAttr(text, read));
         EXPECT_EQ(read, align);
+    }
+}
+
+TEST(BlockReader, PathologicalInputEndsAndKeepsItsText) {
+    constexpr size_t Size = 100 * 1024;
+    for (const TZTPathologicalPattern& pattern : ZTPathologicalPatterns()) {
+        const std::string input = pattern.Make(Size);
+        const size_t letters = size_t(std::count(input.begin(), input.end(), 'a'));
+        for (bool align : {true, false}) {
+            TZTDocument doc;
+            ZTParseMarkdown(input, doc, align);
+            const std::string dump = ZTDumpDocument(doc);
+            EXPECT_GE(size_t(std::count(dump.begin(), dump.end(), 'a')), letters) << pattern.Name;
+        }
     }
 }
