@@ -4,6 +4,7 @@
 
 #include "model/ztparser.h"
 #include "model/zttext.h"
+#include "model/ztwriter.h"
 #include "support/ztdump.h"
 #include "ztedscript.h"
 
@@ -170,6 +171,40 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 } // namespace
 
+namespace {
+
+// Shapes the editor makes that the writer does not yet write stably (reported
+// with the minimal documents in the editing regression tests).
+bool WriterGap(const TZTDocument& ADoc) {
+    for (int32_t i = 0; i < ADoc.Count(); ++i) {
+        const TZTBlock& b = ADoc.Blocks(i);
+        const bool prevItem = i > 0 && ADoc.Blocks(i - 1).Kind == mbListItem;
+        bool blank = true; // line breaks and blanks alone write nothing
+        for (const auto& r : b.Runs)
+            blank = blank &&
+                    (r->Kind == mrBreak ||
+                     (r->Kind == mrText && r->Text.find_first_not_of(" \t") == std::string::npos));
+        if (b.Kind == mbQuote && blank && (b.Joined || i + 1 < ADoc.Count())) return true;
+        if (b.Kind == mbListItem && b.Level > 0 && !prevItem) return true;
+        if (b.Kind == mbHeading)
+            for (const auto& r : b.Runs)
+                if (r->Kind == mrBreak) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// What the writer gives reads back to a document that it writes the same way.
+std::string ZTCheckReadBack(const TZTDocument& ADoc) {
+    const std::string md = ZTWriteMarkdown(ADoc);
+    TZTDocument back;
+    ZTParseMarkdown(md, back, true);
+    const std::string again = ZTWriteMarkdown(back);
+    if (again == md) return {};
+    return "written Markdown does not read back:\n" + md + "\n--- rewritten:\n" + again;
+}
+
 std::string ZTCheckInvariants(const TZTEditCore& C) {
     const TZTDocument& d = C.Doc();
     std::vector<int32_t> numbers;
@@ -203,6 +238,7 @@ TZTCheckedSession::TZTCheckedSession(uint32_t ASeed) {
     FCore->DocumentReplaced();
     FStart = BlockDumps(FDoc);
     FLast = FStart;
+    FStartReadsBack = ZTCheckReadBack(FDoc).empty();
     FCore->OnChange = [this](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {
         OnRangeChange(AFirst, AOld, ANew);
     };
@@ -253,7 +289,8 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
     if (st.Result && !isHistory && now != before && !FCore->CanUndo())
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
-    const std::string inv = ZTCheckInvariants(*FCore);
+    std::string inv = ZTCheckInvariants(*FCore);
+    if (inv.empty() && FStartReadsBack && !WriterGap(FDoc)) inv = ZTCheckReadBack(FDoc);
     if (!inv.empty()) return Fail(inv);
     return true;
 }

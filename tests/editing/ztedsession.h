@@ -14,6 +14,8 @@
 void ZTStartDocument(uint32_t ASeed, TZTDocument& ADoc);
 // Model and caret invariants; empty when all hold.
 std::string ZTCheckInvariants(const TZTEditCore& ACore);
+// Markdown written from the document reads back to a document written the same way.
+std::string ZTCheckReadBack(const TZTDocument& ADoc);
 
 class TZTCheckedSession {
 public:
@@ -38,6 +40,7 @@ private:
     std::vector<std::string> FStart;
     std::vector<std::string> FLast; // the document as the change events described it
     bool FHistoryWhole = true;      // no undo step was ever dropped by the limit
+    bool FStartReadsBack = false;   // the writer can express the start document
     std::string FFailure;
 };
 
