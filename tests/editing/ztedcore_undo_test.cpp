@@ -95,3 +95,33 @@ TEST(EditUndo, DocumentReplacedStartsAfresh) {
     EXPECT_FALSE(f.Core.HasStyle(misBold));
     EXPECT_EQ(f.Core.Caret(), ZTPos(0, 0, 0));
 }
+
+TEST(EditUndo, CoveringWidensTheSnapshot) {
+    TZTEditFixture f("p\n\n- a\n- b\n- c\n\nq");
+    f.Core.SetCaret(ZTPos(2, 0, 0), false);
+    f.Core.BeginTx(ukOther, 0);
+    f.Core.CoverNeighbourLists(2, 2); // the whole list: blocks 1 .. 3
+    f.Core.TxCover(4, 9);             // clamped to the last block
+    f.Doc.Blocks(3).Level = 1;
+    f.Doc.Blocks(4).Runs.AddText("!", {}, "");
+    f.Core.EndTx(true);
+    EXPECT_EQ(f.Events, "1,4,4;");
+    f.Core.Undo();
+    EXPECT_EQ(f.Dump(),
+              "para: \"p\"\nbullet 0: \"a\"\nbullet 0: \"b\"\nbullet 0: \"c\"\npara: \"q\"\n");
+}
+
+TEST(EditUndo, ContainerSpan) {
+    TZTEditFixture f("abc\n\n| x | yz |\n|---|---|\n\ndef");
+    const TZTPos s = ZTPos(0, 0, 1), e = ZTPos(1, 1, 1);
+    int32_t from = -1, to = -1;
+    EXPECT_TRUE(f.Core.ContainerSpan(0, 0, s, e, from, to));
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 3);
+    EXPECT_TRUE(f.Core.ContainerSpan(1, 1, s, e, from, to));
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 1);
+    EXPECT_FALSE(f.Core.ContainerSpan(2, 0, s, e, from, to));
+    EXPECT_EQ(to, 0);
+    EXPECT_FALSE(f.Core.ContainerSpan(0, 0, ZTPos(0, 0, 3), e, from, to)); // empty part
+}
