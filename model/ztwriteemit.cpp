@@ -12,12 +12,14 @@ namespace {
 
 constexpr TZTInlineStyle MarkerStyles[] = {misBold, misItalic, misStrike, misUnderline};
 
-std::string_view Marker(TZTInlineStyle AStyle) {
+// Italic may be written with "_": it never pairs with the "**" of bold, which
+// some overlaps of bold and italic need.
+std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore) {
     switch (AStyle) {
     case misBold:
         return "**";
     case misItalic:
-        return "*";
+        return AItalicUnderscore ? "_" : "*";
     case misStrike:
         return "~~";
     default:
@@ -114,10 +116,10 @@ std::string EscapeCellPipes(std::string_view S, bool AInCell) {
 // blanks held back until it is known on which side of a marker they belong.
 class TStyledWriter {
 public:
-    TStyledWriter(const TZTRunList& ARuns, bool AInCell, bool ANoBreak, bool AInLink,
+    TStyledWriter(const TZTRunList& ARuns, const TZTRawOptions& AOptions, bool AInLink,
                   bool& ALineStart, std::string& AOut)
-        : FRuns(ARuns), FInCell(AInCell), FNoBreak(ANoBreak), FInLink(AInLink),
-          FLineStart(ALineStart), FOut(AOut) {}
+        : FRuns(ARuns), FInCell(AOptions.InCell), FNoBreak(AOptions.NoBreak), FInLink(AInLink),
+          FItalicUnderscore(AOptions.ItalicUnderscore), FLineStart(ALineStart), FOut(AOut) {}
 
     void Write(int32_t AFrom, int32_t ATo) {
         FFrom = AFrom;
@@ -151,6 +153,10 @@ public:
     }
 
 private:
+    std::string_view Marker(TZTInlineStyle AStyle) const {
+        return MarkerOf(AStyle, FItalicUnderscore);
+    }
+
     void Put(std::string_view S) {
         FOut += S;
         FLineStart = false;
@@ -368,19 +374,7 @@ private:
     void WriteImage(const TZTRun& ARun, int32_t AIndex) {
         FlushPending(ARun.Styles, AIndex);
         std::string out = "![";
-        for (char c : ZTEscapeMarkdown(ARun.Text, false, false, true, false)) {
-            // A pipe in the alternative text must never read as a size.
-            if (c == '|') {
-                out += "&#124;";
-            } else {
-                out += c;
-            }
-        }
-        if (ARun.Width > 0 || ARun.Height > 0) {
-            out += FInCell ? "\\|" : "|";
-            if (ARun.Width > 0) out += std::to_string(ARun.Width);
-            if (ARun.Height > 0) out += "x" + std::to_string(ARun.Height);
-        }
+        out += ZTImageLabel(ARun, FInCell);
         out += "](";
         out += ZTFormatDest(ARun.Url, FInCell);
         out += ')';
@@ -399,7 +393,7 @@ private:
     }
 
     const TZTRunList& FRuns;
-    const bool FInCell, FNoBreak, FInLink;
+    const bool FInCell, FNoBreak, FInLink, FItalicUnderscore;
     bool& FLineStart;
     std::string& FOut;
     int32_t FFrom = 0, FTo = 0;
@@ -412,12 +406,12 @@ private:
     size_t FMarkersEnd = std::string::npos;
 };
 
-void WriteLinkGroup(const TZTRunList& ARuns, int32_t AFrom, int32_t ATo, bool AInCell,
-                    bool ANoBreak, std::string& AOut) {
+void WriteLinkGroup(const TZTRunList& ARuns, int32_t AFrom, int32_t ATo,
+                    const TZTRawOptions& AOptions, std::string& AOut) {
     const TZTRun& first = ARuns[AFrom];
     if (ATo == AFrom + 1 && FitsAutolink(first)) {
         AOut += '<';
-        AOut += EscapeCellPipes(first.Text, AInCell);
+        AOut += EscapeCellPipes(first.Text, AOptions.InCell);
         AOut += '>';
         return;
     }
@@ -427,15 +421,33 @@ void WriteLinkGroup(const TZTRunList& ARuns, int32_t AFrom, int32_t ATo, bool AI
     }
     AOut += '[';
     bool lineStart = false;
-    TStyledWriter(ARuns, AInCell, ANoBreak, true, lineStart, AOut).Write(AFrom, ATo);
+    TStyledWriter(ARuns, AOptions, true, lineStart, AOut).Write(AFrom, ATo);
     AOut += "](";
-    AOut += ZTFormatDest(first.Url, AInCell);
+    AOut += ZTFormatDest(first.Url, AOptions.InCell);
     AOut += ')';
 }
 
 } // namespace
 
-std::string ZTWriteInlineRaw(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) {
+std::string ZTImageLabel(const TZTRun& AImage, bool AInCell) {
+    std::string out;
+    for (char c : ZTEscapeMarkdown(AImage.Text, false, false, true, false)) {
+        // A pipe in the alternative text must never read as a size.
+        if (c == '|') {
+            out += "&#124;";
+        } else {
+            out += c;
+        }
+    }
+    if (AImage.Width > 0 || AImage.Height > 0) {
+        out += AInCell ? "\\|" : "|";
+        if (AImage.Width > 0) out += std::to_string(AImage.Width);
+        if (AImage.Height > 0) out += "x" + std::to_string(AImage.Height);
+    }
+    return out;
+}
+
+std::string ZTWriteInlineRaw(const TZTRunList& ARuns, const TZTRawOptions& AOptions) {
     std::string out;
     bool lineStart = true;
     const int32_t n = ARuns.Count();
@@ -444,11 +456,11 @@ std::string ZTWriteInlineRaw(const TZTRunList& ARuns, bool AInCell, bool ANoBrea
         int32_t j = i + 1;
         if (IsLinkText(ARuns[i])) {
             while (j < n && ARuns[j].Kind == mrText && ARuns[j].Url == ARuns[i].Url) ++j;
-            WriteLinkGroup(ARuns, i, j, AInCell, ANoBreak, out);
+            WriteLinkGroup(ARuns, i, j, AOptions, out);
             lineStart = false;
         } else {
             while (j < n && !IsLinkText(ARuns[j])) ++j;
-            TStyledWriter(ARuns, AInCell, ANoBreak, false, lineStart, out).Write(i, j);
+            TStyledWriter(ARuns, AOptions, false, lineStart, out).Write(i, j);
         }
         i = j;
     }

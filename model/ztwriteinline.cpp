@@ -24,6 +24,15 @@ bool HasLineEnd(std::string_view S) {
 
 const TZTInlineStyles EmphasisStyles{misBold, misItalic, misStrike, misUnderline};
 
+// The reader looks for an image's closing bracket only so far ahead; an image
+// with a longer label cannot be read back and is written as its text.
+bool ImageTooLong(const TZTRun& ARun) {
+    constexpr size_t limit = ztinline::TScanIndex::LookAhead - 1;
+    // Escaping at most sextuples a byte; only long texts need the exact length.
+    return ARun.Kind == mrImage && ARun.Text.size() * 6 + 32 >= limit &&
+           ZTImageLabel(ARun, false).size() >= limit;
+}
+
 // True when preparing the runs could change them; the happy path then writes the
 // caller's runs without copying them.
 bool NeedsPreparation(const TZTRunList& ARuns) {
@@ -40,7 +49,7 @@ bool NeedsPreparation(const TZTRunList& ARuns) {
             lineStart = true;
             continue;
         }
-        if (HasLineEnd(r.Text)) return true;
+        if (HasLineEnd(r.Text) || ImageTooLong(r)) return true;
         if (r.Kind == mrText) {
             if (r.Text.empty() || (i > 0 && r.SameFormat(ARuns[i - 1]))) return true;
             if (lineStart && IsPlainText(r) && r.Text.front() == '\t') return true;
@@ -82,6 +91,11 @@ void StripTrailing(TZTRunList& ARuns, int32_t AFrom, const char* ABytes, TAccept
 void PrepareRuns(TZTRunList& ARuns) {
     ARuns.Normalize();
     for (const auto& r : ARuns) {
+        if (ImageTooLong(*r)) {
+            r->Kind = mrText;
+            r->Url.clear();
+            r->Width = r->Height = 0;
+        }
         if (r->Kind != mrText && r->Kind != mrImage) continue;
         for (char& c : r->Text) {
             if (c == '\r' || c == '\n') c = ' ';
@@ -115,12 +129,11 @@ public:
         ++FByte;
         SkipEmpty();
     }
-    // Character, styles and key all agree.
-    bool Same(const TAnnotCursor& B) const {
+    // The run's key: kind, link, and every field of an image, field or gap.
+    // It changes only between runs, so callers compare it once per run pair.
+    bool SameKey(const TAnnotCursor& B) const {
         if (IsText() != B.IsText()) return false;
-        if (IsText()) {
-            return Char() == B.Char() && Styles() == B.Styles() && Url() == B.Url();
-        }
+        if (IsText()) return Url() == B.Url();
         const TZTRun& a = FRuns[FRun];
         const TZTRun& b = B.FRuns[B.FRun];
         if (a.Kind != b.Kind) return false;
@@ -135,6 +148,10 @@ public:
         default:
             return true;
         }
+    }
+    // Character and styles of this position (text) agree; other runs have none.
+    bool SameChar(const TAnnotCursor& B) const {
+        return !IsText() || (Char() == B.Char() && Styles() == B.Styles());
     }
 
 private:
@@ -164,8 +181,16 @@ private:
 int32_t FindBadRun(const TZTRunList& AWanted, const TZTRunList& ARead, bool AFlat) {
     TAnnotCursor a(AWanted, AFlat);
     TAnnotCursor b(ARead, false);
+    int32_t keyRunA = -1, keyRunB = -1;
+    bool sameKey = false;
     while (!a.Done()) {
-        if (b.Done() || !a.Same(b)) return a.Run();
+        if (b.Done()) return a.Run();
+        if (a.Run() != keyRunA || b.Run() != keyRunB) {
+            keyRunA = a.Run();
+            keyRunB = b.Run();
+            sameKey = a.SameKey(b);
+        }
+        if (!sameKey || !a.SameChar(b)) return a.Run();
         a.Next();
         b.Next();
     }
@@ -239,12 +264,23 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
     }
     const int32_t limit = 3 * ARuns.Count() + 4;
     TZTRunList readBack;
+    const auto writeChecked = [&](const TZTRunList& ARunsToWrite, bool AItalicUnderscore,
+                                  int32_t& ABad) {
+        std::string text = ZTWriteInlineRaw(ARunsToWrite, {AInCell, ANoBreak, AItalicUnderscore});
+        ReadBack(text, AInCell, readBack);
+        ABad = FindBadRun(ARunsToWrite, readBack, flat);
+        return text;
+    };
     for (int32_t attempt = 1;; ++attempt) {
         const TZTRunList& runs = copy ? *copy : ARuns;
-        std::string text = ZTWriteInlineRaw(runs, AInCell, ANoBreak);
-        ReadBack(text, AInCell, readBack);
-        const int32_t bad = FindBadRun(runs, readBack, flat);
-        if (bad < 0 || attempt > limit) return text;
+        int32_t bad = -1;
+        std::string text = writeChecked(runs, false, bad);
+        if (bad < 0) return text;
+        // Before anything is given up: italic as "_" keeps it apart from bold.
+        int32_t badUnderscore = -1;
+        std::string underscored = writeChecked(runs, true, badUnderscore);
+        if (badUnderscore < 0) return underscored;
+        if (attempt > limit) return text;
         if (!copy) copy = CloneRuns(ARuns);
         if (!Degrade(*copy, bad)) return text;
         copy->TrimStyleEdges();

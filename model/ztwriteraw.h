@@ -5,8 +5,17 @@
 
 #include "model/ztmodel.h"
 
+struct TZTRawOptions {
+    bool InCell = false;
+    bool NoBreak = false;
+    // Italic as "_" instead of "*".
+    bool ItalicUnderscore = false;
+};
+
 // Writes the runs as they are, without reading the result back.
-std::string ZTWriteInlineRaw(const TZTRunList& ARuns, bool AInCell, bool ANoBreak);
+std::string ZTWriteInlineRaw(const TZTRunList& ARuns, const TZTRawOptions& AOptions);
+// What goes between the brackets of an image: alternative text and size.
+std::string ZTImageLabel(const TZTRun& AImage, bool AInCell);
 // A code span whose fence is longer than any backtick run inside.
 std::string ZTFormatCodeSpan(std::string_view AText, bool AInCell);
 // A link or image destination, in angle brackets when it holds blanks or brackets.

@@ -105,3 +105,16 @@ TEST(BlockText, Cleaning) {
     EXPECT_EQ(ZTCleanBlockText("a  "), "a");
     EXPECT_EQ(ZTCleanBlockText("a\n\n b"), "a\n\nb");
 }
+
+TEST(InlineReader, NestingDepthIsBounded) {
+    EXPECT_EQ(Inline("![a ![b](u) c](v)"), "img(\"a b c\" \"v\" 0x0)");
+    // Deeper than 32 images inside image descriptions the brackets stay text.
+    std::string open, close;
+    for (int k = 0; k < 40; ++k) {
+        open += "![";
+        close += "](u)";
+    }
+    const std::string dump = Inline(open + "x" + close);
+    EXPECT_EQ(dump.rfind("img(", 0), 0u);
+    EXPECT_NE(dump.find("![![![![![![![x](u)](u)](u)](u)](u)](u)](u)](u)"), std::string::npos);
+}

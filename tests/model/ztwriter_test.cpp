@@ -290,6 +290,14 @@ const TInlineCase InlineCases[] = {
          Text(r, ".b", Italic);
      },
      false, "&#97;*.b*"},
+    // "*" for italic would pair with the bold run; "_" never does.
+    {"ItalicAsUnderscoreInsideBold",
+     [](TZTRunList& r) {
+         Text(r, "both", Bold + Italic);
+         Text(r, "___", Bold);
+         Text(r, "$", Bold + Italic);
+     },
+     false, "**_both_\\_\\_\\__$_**"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},
