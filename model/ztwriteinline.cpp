@@ -36,9 +36,13 @@ bool ImageTooLong(const TZTRun& ARun) {
 
 // True when preparing the runs could change them; the happy path then writes the
 // caller's runs without copying them.
-bool NeedsPreparation(const TZTRunList& ARuns) {
+bool NeedsPreparation(const TZTRunList& ARuns, bool AFlat) {
     const int32_t n = ARuns.Count();
     if (n == 0) return false;
+    if (AFlat && std::any_of(ARuns.begin(), ARuns.end(),
+                             [](const auto& r) { return r->Kind == mrBreak; })) {
+        return true;
+    }
     if (ARuns[0].Kind == mrBreak || ARuns[n - 1].Kind == mrBreak) return true;
     bool lineStart = true;
     for (int32_t i = 0; i < n; ++i) {
@@ -87,7 +91,17 @@ void StripTrailing(TZTRunList& ARuns, int32_t AFrom, const char* ABytes, TAccept
 
 // The runs the reader can give back: no line ends inside text, no blanks at line
 // edges (Markdown cannot hold them), emphasis not starting or ending in blanks.
-void PrepareRuns(TZTRunList& ARuns) {
+// Where a line holds everything (headings, cells) a break is just a space.
+void PrepareRuns(TZTRunList& ARuns, bool AFlat) {
+    if (AFlat) {
+        for (int32_t i = 0; i < ARuns.Count(); ++i) {
+            if (ARuns[i].Kind != mrBreak) continue;
+            StripTrailing(ARuns, i - 1, " \t", IsUncodedText);
+            ARuns.Delete(i);
+            ARuns.Insert(i, std::make_unique<TZTRun>(mrText, " "));
+            StripLeadingBlanks(ARuns, i + 1);
+        }
+    }
     ARuns.Normalize();
     for (const auto& r : ARuns) {
         if (ImageTooLong(*r)) {
@@ -272,9 +286,9 @@ void ReadBack(const std::string& AText, bool AInCell, TZTRunList& ARuns) {
 std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) {
     const bool flat = AInCell || ANoBreak;
     std::unique_ptr<TZTRunList> copy;
-    if (NeedsPreparation(ARuns)) {
+    if (NeedsPreparation(ARuns, flat)) {
         copy = CloneRuns(ARuns);
-        PrepareRuns(*copy);
+        PrepareRuns(*copy, flat);
     }
     const int32_t limit = 3 * ARuns.Count() + 4;
     TZTRunList readBack;

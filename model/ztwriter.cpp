@@ -149,7 +149,7 @@ private:
         FHasPrev = true;
         FPrevKind = b.Kind;
         FPrevOrdered = b.Ordered;
-        FPrevLevel = b.Level;
+        FPrevLevel = b.Kind == mbListItem ? FLastLevel : b.Level;
     }
 
     void WriteParagraph(const TZTBlock& B) {
@@ -182,13 +182,12 @@ private:
         ProtectDelimiterLines(piece);
         AttachAlign(piece, b.Align);
         if (piece.empty()) {
+            // Markdown has no empty quote paragraph. Inside a chain it is left out and
+            // the chain goes on; otherwise the next paragraph starts a quote of its own.
             const bool inChain =
                 b.Joined && IsJoinedQuote(AIndex + 1) && prevQuote && !FSkippedQuote;
-            if (!inChain) {
-                // The next paragraph then starts a quote of its own.
-                FSkippedQuote = IsJoinedQuote(AIndex + 1);
-                return false;
-            }
+            if (!inChain) FSkippedQuote = IsJoinedQuote(AIndex + 1);
+            return false;
         }
         std::string lines;
         size_t start = 0;

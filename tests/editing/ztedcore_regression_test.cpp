@@ -132,12 +132,11 @@ TEST(EditRegression, QuoteJoins) {
     EXPECT_EQ(f.Dump(), "quote: \"ab\"\n");
 }
 
-// Shapes that plain editing makes and the writer does not yet write so that they
-// read back the same: an empty quote paragraph inside a quote (Enter in a quote),
-// a line break in a heading, a list that starts at level 1 (Backspace on an item
-// with children). Enable when the writer handles them; the random sessions skip
-// their read-back check for these shapes until then.
-TEST(EditRegression, DISABLED_WriterWritesEditorShapesStably) {
+// Shapes that plain editing makes and that the writer must write so that they read
+// back the same: an empty quote paragraph inside a quote (Enter in a quote), a line
+// break in a heading, a list that starts at level 1 (Backspace on an item with
+// children).
+TEST(EditRegression, WriterWritesEditorShapesStably) {
     const char* const shapes[] = {"> a\n>\n> x\n>\n> b", "# a\\~ b", "- a\n  - b\n\n1. c"};
     const std::initializer_list<std::string> scripts[] = {
         {"caret 1 0 1", "bs"}, {"caret 0 0 2", "br"}, {"caret 0 0 0", "bs"}};

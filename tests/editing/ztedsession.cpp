@@ -173,26 +173,6 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 namespace {
 
-// Shapes the editor makes that the writer does not yet write stably (reported
-// with the minimal documents in the editing regression tests).
-bool WriterGap(const TZTDocument& ADoc) {
-    for (int32_t i = 0; i < ADoc.Count(); ++i) {
-        const TZTBlock& b = ADoc.Blocks(i);
-        const bool prevItem = i > 0 && ADoc.Blocks(i - 1).Kind == mbListItem;
-        bool blank = true; // line breaks and blanks alone write nothing
-        for (const auto& r : b.Runs)
-            blank = blank &&
-                    (r->Kind == mrBreak ||
-                     (r->Kind == mrText && r->Text.find_first_not_of(" \t") == std::string::npos));
-        if (b.Kind == mbQuote && blank && (b.Joined || i + 1 < ADoc.Count())) return true;
-        if (b.Kind == mbListItem && b.Level > 0 && !prevItem) return true;
-        if (b.Kind == mbHeading)
-            for (const auto& r : b.Runs)
-                if (r->Kind == mrBreak) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // What the writer gives reads back to a document that it writes the same way.
@@ -290,7 +270,7 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
     std::string inv = ZTCheckInvariants(*FCore);
-    if (inv.empty() && FStartReadsBack && !WriterGap(FDoc)) inv = ZTCheckReadBack(FDoc);
+    if (inv.empty() && FStartReadsBack) inv = ZTCheckReadBack(FDoc);
     if (!inv.empty()) return Fail(inv);
     return true;
 }

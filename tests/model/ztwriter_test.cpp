@@ -123,7 +123,7 @@ const TDocCase DocCases[] = {
          d.AddBlock(mbQuote).Joined = true;
          AddText(d, mbQuote, "b").Joined = true;
      },
-     "> a\n>\n>\n>\n> b"},
+     "> a\n>\n> b"},
     {"SkippedQuoteStartsANewQuote",
      [](TZTDocument& d) {
          AddText(d, mbParagraph, "p");
