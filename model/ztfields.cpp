@@ -44,13 +44,28 @@ std::string GermanDate(const std::tm& ATm) {
     return buf;
 }
 
+// The locale that decides the date format, as the C library picks it.
+std::string TimeLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return v;
+    }
+    return "C";
+}
+
+// "C", "C.UTF-8" and "POSIX" carry no regional format.
+bool IsNeutralLocale(const std::string& AName) {
+    return AName == "POSIX" || AName == "C" || AName.starts_with("C.") || AName.starts_with("POSIX.");
+}
+
 // The environment's date format, read through a locale object so the process-wide
-// C locale stays as it is. "C" and "POSIX" carry no regional format.
+// C locale stays as it is.
 std::string LocaleShortDate(std::time_t ATime) {
     const std::tm tm = LocalTime(ATime);
     try {
-        const std::locale loc("");
-        if (loc.name() == "C" || loc.name() == "POSIX") return GermanDate(tm);
+        const std::string name = TimeLocaleName();
+        if (IsNeutralLocale(name)) return GermanDate(tm);
+        const std::locale loc(name);
         std::ostringstream out;
         out.imbue(loc);
         const char* pattern = "%x";
