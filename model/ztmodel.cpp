@@ -374,7 +374,7 @@ void TZTDocument::Clear() {
 
 TZTBlock& TZTDocument::AddBlock(TZTBlockKind AKind) {
     FBlocks.push_back(std::make_unique<TZTBlock>(AKind));
-    return *FBlocks.back();
+    return *FBlocks[FBlocks.size() - 1];
 }
 
 TZTBlock& TZTDocument::InsertBlock(int32_t AIndex, TZTBlockKind AKind) {
@@ -382,19 +382,18 @@ TZTBlock& TZTDocument::InsertBlock(int32_t AIndex, TZTBlockKind AKind) {
 }
 
 void TZTDocument::DeleteBlock(int32_t AIndex) {
-    if (AIndex >= 0 && AIndex < Count()) FBlocks.erase(FBlocks.begin() + AIndex);
+    if (AIndex >= 0 && AIndex < Count()) FBlocks.erase(size_t(AIndex));
 }
 
 TZTBlock& TZTDocument::InsertBlockObject(int32_t AIndex, std::unique_ptr<TZTBlock> ABlock) {
     const int32_t at = std::clamp(AIndex, 0, Count());
-    return **FBlocks.insert(FBlocks.begin() + at, std::move(ABlock));
+    FBlocks.insert(size_t(at), std::move(ABlock));
+    return *FBlocks[size_t(at)];
 }
 
 std::unique_ptr<TZTBlock> TZTDocument::ExtractBlock(int32_t AIndex) {
     if (AIndex < 0 || AIndex >= Count()) return nullptr;
-    std::unique_ptr<TZTBlock> block = std::move(FBlocks[size_t(AIndex)]);
-    FBlocks.erase(FBlocks.begin() + AIndex);
-    return block;
+    return FBlocks.extract(size_t(AIndex));
 }
 
 void TZTDocument::RenumberLists(int32_t AFrom, int32_t ATo) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ztgapvector.h"
 #include "model/ztset.h"
 
 enum TZTInlineStyle : uint8_t { misBold, misItalic, misStrike, misUnderline, misCode };
@@ -184,6 +185,6 @@ public:
     std::function<void(TZTDocument& ASender)> OnChange;
 
 private:
-    std::vector<std::unique_ptr<TZTBlock>> FBlocks;
+    TZTGapVector<std::unique_ptr<TZTBlock>> FBlocks;
     int32_t FUpdateCount = 0;
 };
