@@ -298,8 +298,15 @@ std::string ZTRunsToHtml(const TZTRunList& ARuns) {
 }
 
 std::string ZTToHtml(const TZTDocument& ADoc) {
+    return ZTBlocksToHtml(ADoc.Count(), [&](int32_t AIndex) -> const TZTBlock& {
+        return ADoc.Blocks(AIndex);
+    });
+}
+
+std::string ZTBlocksToHtml(int32_t ACount,
+                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock) {
     THtmlWriter writer;
-    for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i));
+    for (int32_t i = 0; i < ACount; ++i) writer.Block(ABlock(i));
     return writer.Finish();
 }
 

@@ -2,6 +2,7 @@
 // HTML output: escaping, the address filters, the HTML fragment of a document
 // and the complete page around it. Exported pages point only to web, mail and
 // telephone addresses and take images only from secure or relative sources.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,8 @@ std::string ZTSafeImageUrl(std::string_view AUrl);
 std::string ZTRunsToHtml(const TZTRunList& ARuns);
 // HTML fragment of a document: block elements, one tag or element per line.
 std::string ZTToHtml(const TZTDocument& ADoc);
+// The same for a sequence of blocks that need not live in one document.
+std::string ZTBlocksToHtml(int32_t ACount,
+                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock);
 // A complete page; the body is inserted unchanged, the style sheet only when given.
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss);

@@ -75,6 +75,47 @@ std::vector<TGapInfo> MarkDocument(TZTDocument& ADoc) {
     return gaps;
 }
 
+bool HasMarkBytes(std::string_view S) {
+    return S.find("\xEE\x80") != std::string_view::npos;
+}
+
+bool RunsNeedForm(const TZTRunList& ARuns) {
+    for (const auto& run : ARuns) {
+        if (run->Kind == mrField || run->Kind == mrGap) return true;
+        if (HasMarkBytes(run->Text) || HasMarkBytes(run->Url)) return true;
+    }
+    return false;
+}
+
+// A block the form must change: it holds a field, a gap or a marker character.
+bool BlockNeedsForm(const TZTBlock& ABlock) {
+    if (HasMarkBytes(ABlock.Code) || HasMarkBytes(ABlock.Lang) || RunsNeedForm(ABlock.Runs))
+        return true;
+    for (const auto& row : ABlock.Rows)
+        for (const auto& cell : row->Cells)
+            if (RunsNeedForm(cell->Runs)) return true;
+    return false;
+}
+
+// The HTML of the document with fields resolved and gaps as markers. Only the
+// blocks that change are copied; the document itself stays as it is.
+std::string MarkedHtml(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions,
+                       std::vector<TGapInfo>& AGaps) {
+    TZTDocument changed;
+    std::vector<int32_t> changedAt(size_t(ADoc.Count()), -1);
+    for (int32_t i = 0; i < ADoc.Count(); ++i) {
+        if (!BlockNeedsForm(ADoc.Blocks(i))) continue;
+        changedAt[size_t(i)] = changed.Count();
+        changed.InsertBlockObject(changed.Count(), ADoc.Blocks(i).Clone());
+    }
+    ZTResolveFields(changed, ZTFieldResolverWithBuiltins(AOptions.OnResolveField));
+    AGaps = MarkDocument(changed);
+    return ZTBlocksToHtml(ADoc.Count(), [&](int32_t AIndex) -> const TZTBlock& {
+        const int32_t at = changedAt[size_t(AIndex)];
+        return at < 0 ? ADoc.Blocks(AIndex) : changed.Blocks(at);
+    });
+}
+
 std::string InputHtml(const TGapInfo& AInfo) {
     const std::string name = ZTEscapeHtml(AInfo.Name);
     std::string html = "<input type=\"text\" class=\"ztgap\" name=\"" + name + "\" value=\"" +
@@ -123,11 +164,9 @@ std::string ActionsHtml(std::string_view AAction, const TZTHtmlFormOptions& AOpt
 }
 
 std::string BuildForm(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions, bool APrint) {
-    auto copy = ZTCloneDocument(ADoc);
-    ZTResolveFields(*copy, ZTFieldResolverWithBuiltins(AOptions.OnResolveField));
-    const std::vector<TGapInfo> gaps = MarkDocument(*copy);
-    const std::string body = ReplaceMarkers(ZTToHtml(*copy), gaps);
-    copy.reset();
+    std::vector<TGapInfo> gaps;
+    const std::string html = MarkedHtml(ADoc, AOptions, gaps);
+    const std::string body = ReplaceMarkers(html, gaps);
 
     const std::string action = ZTSafeFormAction(AOptions.ActionUrl);
     std::string form;
