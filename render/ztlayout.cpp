@@ -71,13 +71,22 @@ int32_t TZTLayout::ContainerY(const TZTBlockLayout& ABlock, const TZTContainer& 
     return ZTClampCoord(int64_t(ABlock.Top) + AContainer.Top);
 }
 
+const TZTBlockLayout& TZTLayout::Blocks(int32_t AIndex) const {
+    TZTBlockLayout& b = *FBlocks[size_t(AIndex)];
+    b.Top = FGeometry[size_t(AIndex)].Top;
+    b.GapBefore = FGeometry[size_t(AIndex)].GapBefore;
+    return b;
+}
+
 void TZTLayout::Build(const TZTDocument* ADocument, int32_t AWidth) {
     FDocument = ADocument;
     FWidth = AWidth;
     FBlocks.clear();
+    FGeometry.clear();
     if (FDocument && FMetrics) {
-        FBlocks.reserve(size_t(FDocument->Count()));
-        for (int32_t i = 0; i < FDocument->Count(); ++i) FBlocks.push_back(LayoutBlock(i));
+        FBlocks.resize(size_t(FDocument->Count()));
+        FGeometry.resize(size_t(FDocument->Count()));
+        for (int32_t i = 0; i < FDocument->Count(); ++i) SetBlock(i, LayoutBlock(i));
     }
     RecomputeTops(0);
 }
@@ -91,52 +100,89 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
         Build(FDocument, FWidth);
         return;
     }
-    std::vector<std::unique_ptr<TZTBlockLayout>> fresh;
-    fresh.reserve(size_t(ANewCount));
-    for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) fresh.push_back(LayoutBlock(i));
-    const auto first = FBlocks.begin() + AFirst;
-    FBlocks.erase(first, first + AOldCount);
-    FBlocks.insert(FBlocks.begin() + AFirst, std::make_move_iterator(fresh.begin()),
-                   std::make_move_iterator(fresh.end()));
-    // The blocks after the range kept their content, but their objects may have
-    // moved; only an outline marker can depend on the blocks before it.
-    if (FOutlineNumbers) RelayoutChangedMarkers(AFirst + ANewCount);
-    RecomputeTops(AFirst);
+    const ptrdiff_t grow = ptrdiff_t(ANewCount) - AOldCount;
+    if (grow < 0) {
+        FBlocks.erase(FBlocks.begin() + AFirst, FBlocks.begin() + AFirst - grow);
+        FGeometry.erase(FGeometry.begin() + AFirst, FGeometry.begin() + AFirst - grow);
+    } else if (grow > 0) {
+        std::vector<std::unique_ptr<TZTBlockLayout>> room(static_cast<size_t>(grow));
+        FBlocks.insert(FBlocks.begin() + AFirst, std::make_move_iterator(room.begin()),
+                       std::make_move_iterator(room.end()));
+        FGeometry.insert(FGeometry.begin() + AFirst, size_t(grow), TGeometry{});
+    }
+    for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) SetBlock(i, LayoutBlock(i));
+    // The blocks after the range kept their content; only an outline marker can
+    // depend on the blocks before it.
+    int32_t settled = AFirst + ANewCount;
+    if (FOutlineNumbers) settled = RelayoutChangedMarkers(settled);
+    UpdateTops(AFirst, settled);
 }
 
-void TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
+void TZTLayout::SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock) {
+    FGeometry[size_t(AIndex)] = GeometryOf(*ABlock);
+    FBlocks[size_t(AIndex)] = std::move(ABlock);
+}
+
+TZTLayout::TGeometry TZTLayout::GeometryOf(const TZTBlockLayout& B) const {
+    const TZTBlock& block = *B.Block;
+    const uint32_t key =
+        uint32_t(block.Kind) | (block.Ordered ? 0x100u : 0u) | (block.Level != 0 ? 0x200u : 0u);
+    return TGeometry{0, B.Height, 0, key};
+}
+
+int32_t TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
+    int32_t settled = AFrom;
     for (int32_t i = AFrom; i < Count(); ++i) {
         const TZTBlock& block = FDocument->Blocks(i);
-        if (block.Kind != mbListItem) return;
+        if (block.Kind != mbListItem) break;
         if (!block.Ordered) continue;
         int32_t parts = 0;
-        if (ListMarkerText(i, parts) != FBlocks[size_t(i)]->MarkerText)
-            FBlocks[size_t(i)] = LayoutBlock(i);
+        if (ListMarkerText(i, parts) == FBlocks[size_t(i)]->MarkerText) continue;
+        SetBlock(i, LayoutBlock(i));
+        settled = i + 1;
     }
+    return settled;
 }
 
 void TZTLayout::RecomputeTops(int32_t AFrom) {
+    UpdateTops(AFrom, INT32_MAX);
+}
+
+void TZTLayout::UpdateTops(int32_t AFrom, int32_t ASettled) {
     const int32_t from = std::clamp(AFrom, 0, Count());
     int64_t y = FParams.Margin;
-    if (from > 0) y = int64_t(FBlocks[size_t(from - 1)]->Top) + FBlocks[size_t(from - 1)]->Height;
-    for (int32_t i = from; i < Count(); ++i) {
-        TZTBlockLayout& b = *FBlocks[size_t(i)];
-        b.GapBefore = i == 0 ? 0 : GapBetween(*FBlocks[size_t(i - 1)]->Block, *b.Block);
-        y += b.GapBefore;
-        b.Top = ZTClampCoord(y);
-        y += b.Height;
+    if (from > 0) y = int64_t(FGeometry[size_t(from - 1)].Top) + FGeometry[size_t(from - 1)].Height;
+    for (size_t i = size_t(from); i < FGeometry.size(); ++i) {
+        TGeometry& g = FGeometry[i];
+        const int32_t gap = i == 0 ? 0 : GapBetween(FGeometry[i - 1].GapKey, g.GapKey);
+        y += gap;
+        // From here on nothing changed but the place: the tail moves as a whole.
+        if (int64_t(i) >= ASettled && gap == g.GapBefore) {
+            ShiftTops(i, y - g.Top);
+            return;
+        }
+        g.GapBefore = gap;
+        g.Top = ZTClampCoord(y);
+        y += g.Height;
     }
     FTotalHeight = ZTClampCoord(y + FParams.Margin);
 }
 
+void TZTLayout::ShiftTops(size_t AFrom, int64_t ADelta) {
+    if (ADelta == 0) return;
+    for (size_t i = AFrom; i < FGeometry.size(); ++i)
+        FGeometry[i].Top = ZTClampCoord(FGeometry[i].Top + ADelta);
+    FTotalHeight = ZTClampCoord(FTotalHeight + ADelta);
+}
+
 int32_t TZTLayout::BlockAtY(int32_t AY) const {
-    if (FBlocks.empty()) return -1;
+    if (FGeometry.empty()) return -1;
     int32_t lo = 0;
     int32_t hi = Count() - 1;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo + 1) / 2;
-        const TZTBlockLayout& b = *FBlocks[size_t(mid)];
-        if (int64_t(AY) < int64_t(b.Top) - b.GapBefore)
+        const TGeometry& g = FGeometry[size_t(mid)];
+        if (int64_t(AY) < int64_t(g.Top) - g.GapBefore)
             hi = mid - 1;
         else
             lo = mid;
@@ -144,11 +190,14 @@ int32_t TZTLayout::BlockAtY(int32_t AY) const {
     return lo;
 }
 
-int32_t TZTLayout::GapBetween(const TZTBlock& APrev, const TZTBlock& ACur) const {
-    if (APrev.Kind == mbListItem && ACur.Kind == mbListItem &&
-        (ACur.Level != 0 || APrev.Ordered == ACur.Ordered))
+int32_t TZTLayout::GapBetween(uint32_t APrevKey, uint32_t ACurKey) const {
+    const auto kind = [](uint32_t AKey) { return TZTBlockKind(AKey & 0xFF); };
+    const auto ordered = [](uint32_t AKey) { return (AKey & 0x100) != 0; };
+    const bool nested = (ACurKey & 0x200) != 0;
+    if (kind(APrevKey) == mbListItem && kind(ACurKey) == mbListItem &&
+        (nested || ordered(APrevKey) == ordered(ACurKey)))
         return FParams.ListGap;
-    if (ACur.Kind == mbHeading) return FParams.ParagraphGap + FParams.ParagraphGap / 2;
+    if (kind(ACurKey) == mbHeading) return FParams.ParagraphGap + FParams.ParagraphGap / 2;
     return FParams.ParagraphGap;
 }
 

@@ -165,7 +165,8 @@ public:
     void RecomputeTops(int32_t AFrom);
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
-    const TZTBlockLayout& Blocks(int32_t AIndex) const { return *FBlocks[size_t(AIndex)]; }
+    // The block layout of a block index, its Top and GapBefore brought up to date.
+    const TZTBlockLayout& Blocks(int32_t AIndex) const;
     int32_t ContentWidth() const;
     // The block at a document y; the gap above a block belongs to it. -1 when empty.
     int32_t BlockAtY(int32_t AY) const;
@@ -203,13 +204,30 @@ private:
         const TZTLine* Line = nullptr;
     };
 
+    // Block positions live in one contiguous array, so that a change shifts the
+    // blocks after it in one fast pass instead of visiting every block layout.
+    struct TGeometry {
+        int32_t Top = 0;
+        int32_t Height = 0;
+        int32_t GapBefore = 0;
+        uint32_t GapKey = 0; // what the gap rules read of the block
+    };
+
     std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex) const;
+    TGeometry GeometryOf(const TZTBlockLayout& B) const;
+    void SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock);
     void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
     void LayoutList(TZTBlockLayout& B, int32_t AIndex) const;
     void LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const;
-    void RelayoutChangedMarkers(int32_t AFrom);
+    // Relayouts the ordered items after a change whose outline marker changed;
+    // returns the index after the last one.
+    int32_t RelayoutChangedMarkers(int32_t AFrom);
+    // Gaps and tops from AFrom; from ASettled on the blocks did not change, so
+    // once a gap there is unchanged the rest only moves.
+    void UpdateTops(int32_t AFrom, int32_t ASettled);
+    void ShiftTops(size_t AFrom, int64_t ADelta);
     std::string ListMarkerText(int32_t AIndex, int32_t& AParts) const;
-    int32_t GapBetween(const TZTBlock& APrev, const TZTBlock& ACur) const;
+    int32_t GapBetween(uint32_t APrevKey, uint32_t ACurKey) const;
     TZTAlign BlockAlign(const TZTBlock& ABlock) const;
     int32_t DecimalTail(const TZTRunList& ARuns, bool ABold) const;
 
@@ -233,4 +251,5 @@ private:
     char FDecimalChar = ',';
     const TZTDocument* FDocument = nullptr;
     std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks;
+    std::vector<TGeometry> FGeometry;
 };

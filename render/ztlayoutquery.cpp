@@ -101,7 +101,7 @@ bool TZTLayout::PosToPoint(const TZTPos& APos, int32_t& AX, int32_t& AY, int32_t
     const int32_t li = FindLineIndex(*c, offset);
     const TZTLine& line = c->Lines[size_t(li)];
     AX = ZTClampCoord(int64_t(ContainerX(*c)) + LineX(*c, li, offset));
-    AY = ZTClampCoord(int64_t(ContainerY(*FBlocks[size_t(APos.Block)], *c)) + line.Y);
+    AY = ZTClampCoord(int64_t(ContainerY(Blocks(APos.Block), *c)) + line.Y);
     AHeight = line.Height;
     return true;
 }
@@ -121,7 +121,7 @@ TZTPos TZTLayout::PointToPos(int32_t AX, int32_t AY) const {
     const int32_t bi = BlockAtY(AY);
     if (bi < 0) return result;
     result.Block = bi;
-    const TZTBlockLayout& b = *FBlocks[size_t(bi)];
+    const TZTBlockLayout& b = Blocks(bi);
     const int32_t x = ZTClampCoord(int64_t(AX) - FParams.Margin);
     const int32_t y = ZTClampCoord(int64_t(AY) - b.Top);
     const int32_t ci = PickContainer(b, x, y);
@@ -154,7 +154,7 @@ bool TZTLayout::MoveLine(const TZTPos& APos, int32_t ADir, int32_t AGoalX, TZTPo
     if (ADir > 0 && li + 1 < c->LineCount()) return land(APos.Block, APos.Cell, *c, li + 1);
     if (ADir < 0 && li > 0) return land(APos.Block, APos.Cell, *c, li - 1);
 
-    const TZTBlockLayout& b = *FBlocks[size_t(APos.Block)];
+    const TZTBlockLayout& b = Blocks(APos.Block);
     if (b.ColCount > 0) {
         const int64_t cell = int64_t(APos.Cell) + (ADir > 0 ? b.ColCount : -b.ColCount);
         if (cell >= 0 && cell < int64_t(b.Containers.size())) {
@@ -166,7 +166,7 @@ bool TZTLayout::MoveLine(const TZTPos& APos, int32_t ADir, int32_t AGoalX, TZTPo
     int32_t bi = APos.Block + step;
     while (bi >= 0 && bi < Count() && FBlocks[size_t(bi)]->Containers.empty()) bi += step;
     if (bi < 0 || bi >= Count()) return false;
-    const TZTBlockLayout& nb = *FBlocks[size_t(bi)];
+    const TZTBlockLayout& nb = Blocks(bi);
     const int32_t ci = PickContainer(nb, ZTClampCoord(int64_t(AGoalX) - FParams.Margin),
                                      ADir > 0 ? 0 : ZT_BOTTOM_ROW_Y);
     const TZTContainer& t = *nb.Containers[size_t(ci)];
@@ -191,7 +191,7 @@ TZTRectArray TZTLayout::SelectionRects(int32_t ABlock, const TZTPos& AStart,
     TZTRectArray rects;
     if (ABlock < AStart.Block || ABlock > AEnd.Block || ABlock < 0 || ABlock >= Count())
         return rects;
-    const TZTBlockLayout& b = *FBlocks[size_t(ABlock)];
+    const TZTBlockLayout& b = Blocks(ABlock);
     const int32_t spaceW =
         FMetrics ? FMetrics->TextWidth(" ", ZTFontSpec(mfrNormal, false, false, false, false)) : 0;
     for (int32_t ci = 0; ci < int32_t(b.Containers.size()); ++ci) {
@@ -229,7 +229,7 @@ TZTRectArray TZTLayout::SelectionRects(int32_t ABlock, const TZTPos& AStart,
 bool TZTLayout::HitLine(int32_t AX, int32_t AY, THit& AHit) const {
     const int32_t bi = BlockAtY(AY);
     if (bi < 0) return false;
-    const TZTBlockLayout& b = *FBlocks[size_t(bi)];
+    const TZTBlockLayout& b = Blocks(bi);
     if (AY < b.Top || int64_t(AY) >= int64_t(b.Top) + b.Height) return false;
     const int32_t ci = PickContainer(b, ZTClampCoord(int64_t(AX) - FParams.Margin), AY - b.Top);
     if (ci < 0) return false;
@@ -274,7 +274,7 @@ bool TZTLayout::FragAt(int32_t AX, int32_t AY, TZTFragKind AKind, TZTPos& APos,
                        TZTRect& ARect) const {
     THit hit;
     if (!HitLine(AX, AY, hit)) return false;
-    const TZTBlockLayout& b = *FBlocks[size_t(hit.Block)];
+    const TZTBlockLayout& b = Blocks(hit.Block);
     for (int32_t i = 0; i < hit.Line->FragCount; ++i) {
         const TZTFragment& f = hit.Container->Frags[size_t(hit.Line->FirstFrag + i)];
         if (f.Kind != AKind) continue;
@@ -309,7 +309,7 @@ bool TZTLayout::FindFragAt(const TZTPos& APos, TZTFragKind AKind, const TZTBlock
             const TZTLine& l = c->Lines[size_t(k)];
             return int64_t(l.FirstFrag) + l.FragCount > i;
         });
-        ABlock = FBlocks[size_t(APos.Block)].get();
+        ABlock = &Blocks(APos.Block);
         AContainer = c;
         ALine = &c->Lines[size_t(li)];
         AFrag = &c->Frags[size_t(i)];
