@@ -205,8 +205,10 @@ TZTRectArray TZTLayout::SelectionRects(int32_t ABlock, const TZTPos& AStart,
         const bool extendEnd = ABlock < AEnd.Block || ci < AEnd.Cell;
         const int64_t cx = ContainerX(c);
         const int64_t cy = ContainerY(b, c);
-        for (int32_t li = 0; li < c.LineCount(); ++li) {
+        // Lines before the one holding the start or starting after the end add nothing.
+        for (int32_t li = FindLineIndex(c, from); li < c.LineCount(); ++li) {
             const TZTLine& line = c.Lines[size_t(li)];
+            if (line.CharStart > to) break;
             const int32_t a = std::max(from, line.CharStart);
             const int32_t z = std::min(to, line.CharStart + line.CharCount);
             if (a > z) continue;

@@ -168,6 +168,8 @@ TEST_F(LayoutQueryTest, SelectionRects) {
               (TZTRectArray{{m, top1, m + 6, top1 + 15}}));
     EXPECT_TRUE(Layout.SelectionRects(2, ZTPos(0, 0, 2), ZTPos(2, 0, 1)).empty());
     EXPECT_TRUE(Layout.SelectionRects(1, ZTPos(1, 0, 1), ZTPos(1, 0, 1)).empty());
+    EXPECT_EQ(Layout.SelectionRects(0, ZTPos(0, 0, 6), ZTPos(0, 0, 8)),
+              (TZTRectArray{{m + 6, top0 + 15, m + 18, top0 + 30}}));
     // A selection ending at the wrap covers the visible part of the first line only.
     EXPECT_EQ(Layout.SelectionRects(0, ZTPos(0, 0, 0), ZTPos(0, 0, 5)),
               (TZTRectArray{{m, top0, m + 24, top0 + 15}}));
