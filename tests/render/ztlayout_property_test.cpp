@@ -80,18 +80,30 @@ TZTFakeMetrics MakeMetrics() {
     return m;
 }
 
+// A random document laid out with random settings.
+struct TRandomCase {
+    TRandomCase(uint32_t ASeed, int32_t AMaxBlocks)
+        : Rng(ASeed), Metrics(MakeMetrics()), Settings(RandomSettings(Rng)) {
+        ZTRandomDocument(Rng, Doc, DocOptions(Rng, AMaxBlocks));
+        Configure(Layout, Metrics, Settings);
+        Layout.Build(&Doc, Settings.Width);
+    }
+
+    TZTRandom Rng;
+    const TZTFakeMetrics Metrics;
+    const TSettings Settings;
+    TZTDocument Doc;
+    TZTLayout Layout;
+};
+
 class LayoutProperty : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
     SCOPED_TRACE("seed " + std::to_string(GetParam()));
-    TZTRandom rng(GetParam());
-    const TZTFakeMetrics metrics = MakeMetrics();
-    const TSettings settings = RandomSettings(rng);
-    TZTDocument doc;
-    ZTRandomDocument(rng, doc, DocOptions(rng, 25));
-    TZTLayout partial;
-    Configure(partial, metrics, settings);
-    partial.Build(&doc, settings.Width);
+    TRandomCase t(GetParam(), 25);
+    TZTRandom& rng = t.Rng;
+    TZTDocument& doc = t.Doc;
+    TZTLayout& partial = t.Layout;
     for (int step = 0; step < 25; ++step) {
         const int32_t first = Uniform(rng, 0, doc.Count());
         const int32_t oldCount = Uniform(rng, 0, std::min(3, doc.Count() - first));
@@ -104,8 +116,8 @@ TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
         partial.Rebuild(first, oldCount, newCount);
 
         TZTLayout full;
-        Configure(full, metrics, settings);
-        full.Build(&doc, settings.Width);
+        Configure(full, t.Metrics, t.Settings);
+        full.Build(&doc, t.Settings.Width);
         ASSERT_EQ(LayoutDifference(partial, full), "")
             << "step " << step << ": " << first << " " << oldCount << " -> " << newCount;
     }
@@ -113,14 +125,8 @@ TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
 
 TEST_P(LayoutProperty, PointToPosInvertsPosToPoint) {
     SCOPED_TRACE("seed " + std::to_string(GetParam()));
-    TZTRandom rng(GetParam());
-    const TZTFakeMetrics metrics = MakeMetrics();
-    const TSettings settings = RandomSettings(rng);
-    TZTDocument doc;
-    ZTRandomDocument(rng, doc, DocOptions(rng, 12));
-    TZTLayout layout;
-    Configure(layout, metrics, settings);
-    layout.Build(&doc, settings.Width);
+    const TRandomCase t(GetParam(), 12);
+    const TZTLayout& layout = t.Layout;
     const int32_t margin = layout.Params().Margin;
     for (int32_t bi = 0; bi < layout.Count(); ++bi) {
         const TZTBlockLayout& b = layout.Blocks(bi);
