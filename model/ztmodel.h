@@ -88,8 +88,7 @@ public:
     void Clear() { FItems.clear(); }
 
     TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
-    TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
-                     int32_t AHeight);
+    TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth, int32_t AHeight);
     TZTRun& AddBreak();
 
     // Drops empty text runs and merges neighbouring text runs of the same format.

@@ -81,14 +81,11 @@ void AddRandomRun(TZTRandom& R, TZTRunList& ARuns, bool AAllowBreaks, bool ARead
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
-// Blanks at the edges of a line and control characters are gone after a read.
-void ReaderNormalize(TZTRunList& ARuns) {
-    for (const auto& r : ARuns) {
-        if (r->Kind != mrText && r->Kind != mrImage) continue;
-        for (char& c : r->Text)
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
-    }
-    ARuns.Normalize();
+bool IsPlainEdgeText(const TZTRun& ARun) {
+    return ARun.Kind == mrText && !ARun.Styles.Has(misCode) && ARun.Url.empty();
+}
+
+void TrimLineEdges(TZTRunList& ARuns) {
     bool lineStart = true;
     for (int32_t i = 0; i < ARuns.Count(); ++i) {
         TZTRun& r = ARuns[i];
@@ -96,17 +93,34 @@ void ReaderNormalize(TZTRunList& ARuns) {
             lineStart = true;
             continue;
         }
-        const bool lineEnd = i + 1 == ARuns.Count() || ARuns[i + 1].Kind == mrBreak;
-        if (r.Kind == mrText && !r.Styles.Has(misCode) && r.Url.empty()) {
-            if (lineStart)
-                while (!r.Text.empty() && IsBlank(r.Text.front())) r.Text.erase(0, 1);
-            if (lineEnd)
-                while (!r.Text.empty() && IsBlank(r.Text.back())) r.Text.pop_back();
-        }
+        const bool beforeBreak = i + 1 < ARuns.Count() && ARuns[i + 1].Kind == mrBreak;
+        const bool lineEnd = beforeBreak || i + 1 == ARuns.Count();
+        if (r.Kind == mrText && IsPlainEdgeText(r) && lineStart)
+            while (!r.Text.empty() && IsBlank(r.Text.front())) r.Text.erase(0, 1);
+        if (r.Kind == mrText && !r.Styles.Has(misCode) &&
+            ((lineEnd && IsPlainEdgeText(r)) || beforeBreak))
+            while (!r.Text.empty() && IsBlank(r.Text.back())) r.Text.pop_back();
         lineStart = false;
     }
-    ARuns.Normalize();
+}
+
+// Blanks at the edges of a line and control characters are gone after a read:
+// before a break from any text but code, at the start and end of a line from text
+// that is neither code nor link. Emphasis edges are trimmed first, since that
+// moves blanks out of styles and onto the line edges.
+void ReaderNormalize(TZTRunList& ARuns) {
+    for (const auto& r : ARuns) {
+        if (r->Kind != mrText && r->Kind != mrImage) continue;
+        for (char& c : r->Text)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
+    }
     ARuns.TrimStyleEdges();
+    // A run trimmed away exposes its neighbour: repeat until nothing changes.
+    for (int32_t before = -1; before != ARuns.Count();) {
+        before = ARuns.Count();
+        TrimLineEdges(ARuns);
+        ARuns.Normalize();
+    }
 }
 
 void FillBlock(TZTRandom& R, TZTBlock& B, const TZTRandomDocOptions& O) {
