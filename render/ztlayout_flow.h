@@ -58,6 +58,9 @@ private:
     void AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo,
                       int32_t& AOffset) const;
     void PlaceFragments(TZTContainer& C, int32_t AFirst, int32_t ATabW, int64_t& AX) const;
+    // Where a word too wide for a line is cut: at least one character, never inside
+    // an emoji cluster; 0 when it cannot be cut.
+    int32_t SplitPoint(const TZTAtom& AAtom, int64_t AAvailable) const;
     int32_t FitChars(const TZTAtom& AAtom, int64_t AAvailable) const;
     void SplitAtom(TZTAtoms& AAtoms, size_t AIndex, int32_t AK) const;
     int32_t TabWidth(const TZTFontSpec& AFont) const;

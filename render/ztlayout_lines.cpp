@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "model/zttext.h"
+#include "render/ztemoji.h"
 #include "render/ztlayout_flow.h"
 
 namespace {
@@ -8,6 +9,22 @@ namespace {
 bool JoinsText(const TZTAtom& A, const TZTAtom& B) {
     return (B.Kind == akWord || B.Kind == akSpace) && A.Font == B.Font && A.Strike == B.Strike &&
            A.Under == B.Under && A.Url == B.Url;
+}
+
+// The longest cut of at most AK code points that keeps every emoji cluster whole;
+// when the first cluster alone is longer, the cut after it.
+int32_t ClusterSafeCut(std::string_view AText, int32_t AK) {
+    if (!ZTTextHasEmojiBytes(AText)) return AK;
+    int32_t cut = 0;
+    for (int64_t p = 1; p <= int64_t(AText.size());) {
+        int len = ZTEmojiClusterLen(AText, p);
+        if (len <= 0) ZTCodePointAt(AText, p, len);
+        const int32_t count = int32_t(ZTUTF8Length(AText.substr(size_t(p - 1), size_t(len))));
+        if (cut > 0 && cut + count > AK) break;
+        cut += count;
+        p += len;
+    }
+    return cut;
 }
 
 } // namespace
@@ -37,21 +54,30 @@ void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, T
         case akBreak:
             finish(i + 1, true, false);
             break;
-        default:
+        default: {
             if (curW + a.Width > AWidth && content) finish(i, false, true);
-            if (a.Kind == akWord && a.Width > AWidth && a.CharCount > 1) {
-                int32_t k = FitChars(a, std::max<int64_t>(AWidth - curW, 1));
-                if (k >= a.CharCount) k = a.CharCount - 1;
-                SplitAtom(AAtoms, i, std::max(k, 1));
+            const int32_t k =
+                a.Kind == akWord && a.Width > AWidth ? SplitPoint(a, AWidth - curW) : 0;
+            if (k > 0) {
+                SplitAtom(AAtoms, i, k);
                 finish(i + 1, false, true);
             } else {
                 curW += a.Width;
                 content = true;
             }
         }
+        }
     }
     finish(AAtoms.size(), false, false);
     C.CharCount = C.Lines.back().CharStart + C.Lines.back().CharCount;
+}
+
+int32_t TZTLineFlow::SplitPoint(const TZTAtom& AAtom, int64_t AAvailable) const {
+    if (AAtom.CharCount <= 1) return 0;
+    const int32_t k =
+        std::clamp(FitChars(AAtom, std::max<int64_t>(AAvailable, 1)), 1, AAtom.CharCount - 1);
+    const int32_t cut = ClusterSafeCut(AAtom.Text, k);
+    return cut < AAtom.CharCount ? cut : 0;
 }
 
 int32_t TZTLineFlow::FitChars(const TZTAtom& AAtom, int64_t AAvailable) const {

@@ -33,6 +33,28 @@ TEST_F(LayoutTest, LineBreaking) {
     }
 }
 
+TEST_F(LayoutTest, ForcedSplitKeepsEmojiClustersWhole) {
+    const std::string thumb = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"; // thumbs up, skin tone
+    const std::string zwj = "\xE2\x80\x8D";
+    const std::string family = "\xF0\x9F\x91\xA8" + zwj + "\xF0\x9F\x91\xA9" + zwj +
+                               "\xF0\x9F\x91\xA7"; // five code points, 60 wide
+    const struct {
+        std::string Text;
+        Strings Lines;
+    } cases[] = {
+        {"ab" + thumb, {"ab", thumb}},       // the cut after three would split the pair
+        {family + family, {family, family}}, // the first cluster alone is too wide
+        {family, {family}},                  // one cluster is never cut
+        {"abcdefg" + thumb, {"abcdef", "g" + thumb}},
+    };
+    for (const auto& c : cases) {
+        Doc.Clear();
+        Para(c.Text);
+        Build(40);
+        EXPECT_EQ(Lines(Con(0)), c.Lines) << c.Text;
+    }
+}
+
 TEST_F(LayoutTest, WrappedLineRecords) {
     Para("aaaa bbbb");
     Build(40);
