@@ -1,51 +1,38 @@
-// Layout of large documents with the fake metrics: a full build, a partial
-// rebuild after a one-block change in the middle, and caret queries at the end.
+// Layout of the realistic 10 MB document with the fake metrics: a full build, a
+// partial rebuild after a one-block change in the middle, and caret queries at the
+// end of documents of 1,000 blocks, 100,000 blocks and the whole.
 #include <benchmark/benchmark.h>
 #include <map>
 
+#include "model/ztparser.h"
 #include "render/ztlayout.h"
 #include "support/ztfakemetrics.h"
-#include "support/ztrandomdoc.h"
+#include "ztbenchdoc.h"
 
 namespace {
 
 constexpr int32_t ZT_BENCH_WIDTH = 900;
 
-size_t BlockBytes(const TZTBlock& ABlock) {
-    size_t bytes = ABlock.Runs.PlainText().size() + ABlock.Code.size();
-    for (const auto& row : ABlock.Rows)
-        for (const auto& cell : row->Cells) bytes += cell->Runs.PlainText().size();
-    return bytes;
-}
-
-// Random documents of every block and run kind, appended in chunks until the
-// text reaches ABytes or the document AMaxBlocks blocks.
-std::unique_ptr<TZTDocument> MakeDocument(size_t ABytes, int32_t AMaxBlocks) {
-    auto doc = std::make_unique<TZTDocument>();
-    TZTRandom rng(20261216);
-    TZTRandomDocOptions options;
-    options.MaxBlocks = 40;
-    size_t bytes = 0;
-    while (bytes < ABytes && doc->Count() < AMaxBlocks) {
-        TZTDocument chunk;
-        ZTRandomDocument(rng, chunk, options);
-        while (chunk.Count() > 0 && doc->Count() < AMaxBlocks) {
-            bytes += BlockBytes(chunk.Blocks(0));
-            doc->InsertBlockObject(doc->Count(), chunk.ExtractBlock(0));
-        }
-    }
-    return doc;
-}
-
-const TZTDocument& TenMegabytes() {
-    static const auto doc = MakeDocument(10u << 20, INT32_MAX);
+// The realistic 10 MB benchmark document.
+TZTDocument& TenMegabytes() {
+    static TZTDocument* doc = [] {
+        auto* d = new TZTDocument;
+        ZTParseMarkdown(ZTBenchMarkdown(10u << 20), *d, true);
+        return d;
+    }();
     return *doc;
 }
 
+// ACount blocks taken in turn from the 10 MB document.
 const TZTDocument& BlocksDocument(int32_t ACount) {
     static std::map<int32_t, std::unique_ptr<TZTDocument>> docs;
     auto& doc = docs[ACount];
-    if (!doc) doc = MakeDocument(SIZE_MAX, ACount);
+    if (!doc) {
+        doc = std::make_unique<TZTDocument>();
+        const TZTDocument& all = TenMegabytes();
+        for (int32_t i = 0; i < ACount; ++i)
+            doc->InsertBlockObject(i, all.Blocks(i % all.Count()).Clone());
+    }
     return *doc;
 }
 
@@ -70,7 +57,7 @@ BENCHMARK(BM_LayoutFull)->Unit(benchmark::kMillisecond);
 // rebuilt. With ANewLine each change also adds or removes a line, so every block
 // after it moves.
 void PartialMiddle(benchmark::State& AState, bool ANewLine) {
-    TZTDocument& doc = const_cast<TZTDocument&>(TenMegabytes());
+    TZTDocument& doc = TenMegabytes();
     const int32_t mid = doc.Count() / 2;
     std::unique_ptr<TZTBlock> saved = doc.ExtractBlock(mid);
     TZTBlock& typed = doc.InsertBlock(mid, mbParagraph);
@@ -125,6 +112,7 @@ void SetUpQueries(const TZTDocument& ADoc, TQuerySetup& ASetup) {
     ASetup.Layout.PosToPoint(ASetup.End, ASetup.X, ASetup.Y, h);
 }
 
+// 0 stands for the whole 10 MB document.
 const TZTDocument& QueryDocument(int64_t AArg) {
     return AArg == 0 ? TenMegabytes() : BlocksDocument(int32_t(AArg));
 }
@@ -138,13 +126,13 @@ void BM_PosToPointAtEnd(benchmark::State& AState) {
         benchmark::DoNotOptimize(x + y + h);
     }
 }
-BENCHMARK(BM_PosToPointAtEnd)->Arg(1000)->Arg(100000)->Arg(0);
+BENCHMARK(BM_PosToPointAtEnd)->Arg(1000)->Arg(100000)->Arg(0)->ArgName("blocks");
 
 void BM_PointToPosAtEnd(benchmark::State& AState) {
     TQuerySetup s;
     SetUpQueries(QueryDocument(AState.range(0)), s);
     for (auto _ : AState) benchmark::DoNotOptimize(s.Layout.PointToPos(s.X, s.Y));
 }
-BENCHMARK(BM_PointToPosAtEnd)->Arg(1000)->Arg(100000)->Arg(0);
+BENCHMARK(BM_PointToPosAtEnd)->Arg(1000)->Arg(100000)->Arg(0)->ArgName("blocks");
 
 } // namespace
