@@ -219,6 +219,11 @@ private:
     void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
     void LayoutList(TZTBlockLayout& B, int32_t AIndex) const;
     void LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const;
+    void LayoutTableRows(TZTBlockLayout& B, const TZTBlock& ABlock,
+                         const std::vector<int64_t>& AColW,
+                         const std::vector<int64_t>& ADecimalPad) const;
+    std::vector<int64_t> DecimalPaddings(const TZTBlock& ABlock, int32_t ARows,
+                                         int32_t ACols) const;
     // Relayouts the ordered items after a change whose outline marker changed;
     // returns the index after the last one.
     int32_t RelayoutChangedMarkers(int32_t AFrom);

@@ -55,6 +55,10 @@ private:
                    TZTAlign AAlign) const;
     void FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo, bool AHard,
                     bool ASoft, int32_t AWidth, TZTFontRole ARole, TZTAlign AAlign) const;
+    void AddLineEnd(TZTContainer& C, const TZTAtoms& AAtoms, size_t AHangStart, size_t AVisibleEnd,
+                    bool AHard, int32_t ALineWidth, int32_t& AOffset) const;
+    void AlignAndMeasure(TZTContainer& C, int32_t AFirst, int64_t AAlign, TZTFontRole ARole,
+                         int64_t& AAscent, int64_t& ADescent) const;
     void AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo,
                       int32_t& AOffset) const;
     void PlaceFragments(TZTContainer& C, int32_t AFirst, int32_t ATabW, int64_t& AX) const;

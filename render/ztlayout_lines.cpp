@@ -127,31 +127,7 @@ void TZTLineFlow::FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFr
     const int32_t lineWidth = ZTClampCoord(x);
     const int32_t caretEnd = offset;
 
-    if (hangStart < visibleEnd) {
-        TZTFragment& f = C.Frags[size_t(C.AddFrag())];
-        const TZTAtom& h = AAtoms[hangStart];
-        f.Kind = mfkText;
-        f.X = lineWidth;
-        f.Font = h.Font;
-        f.Strike = h.Strike;
-        f.Under = h.Under;
-        f.CharStart = offset;
-        for (size_t i = hangStart; i < visibleEnd; ++i) {
-            f.Text += AAtoms[i].Text;
-            f.CharCount += AAtoms[i].CharCount;
-        }
-        offset += f.CharCount;
-    }
-    if (AHard) {
-        TZTFragment& f = C.Frags[size_t(C.AddFrag())];
-        f.Kind = mfkBreak;
-        f.X = lineWidth;
-        f.Text = "\n";
-        f.Font = AAtoms[ATo - 1].Font;
-        f.CharStart = offset;
-        f.CharCount = 1;
-        offset += 1;
-    }
+    AddLineEnd(C, AAtoms, hangStart, visibleEnd, AHard, lineWidth, offset);
 
     int64_t align = 0;
     if (AAlign == maCenter)
@@ -161,21 +137,7 @@ void TZTLineFlow::FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFr
     align = std::max<int64_t>(align, 0);
     int64_t ascent = 0;
     int64_t descent = 0;
-    for (size_t i = size_t(first); i < C.Frags.size(); ++i) {
-        TZTFragment& f = C.Frags[i];
-        f.X = ZTClampCoord(f.X + align);
-        if (f.Kind == mfkImage) {
-            ascent = std::max<int64_t>(ascent, f.Height);
-        } else {
-            ascent = std::max<int64_t>(ascent, FMetrics.Ascent(f.Font));
-            descent = std::max<int64_t>(descent, FMetrics.Descent(f.Font));
-        }
-    }
-    if (C.FragCount() == first) {
-        const TZTFontSpec base = ZTFontSpec(ARole, false, false, false, false);
-        ascent = FMetrics.Ascent(base);
-        descent = FMetrics.Descent(base);
-    }
+    AlignAndMeasure(C, first, align, ARole, ascent, descent);
 
     TZTLine& line = C.Lines[size_t(lineIndex)];
     line.Y = C.Height;
@@ -189,6 +151,58 @@ void TZTLineFlow::FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFr
     line.CharCount = offset - lineStart;
     line.CaretEnd = caretEnd;
     C.Height = ZTClampCoord(int64_t(C.Height) + line.Height);
+}
+
+// Hanging spaces (zero wide, at the line end) and the hard break.
+void TZTLineFlow::AddLineEnd(TZTContainer& C, const TZTAtoms& AAtoms, size_t AHangStart,
+                             size_t AVisibleEnd, bool AHard, int32_t ALineWidth,
+                             int32_t& AOffset) const {
+    if (AHangStart < AVisibleEnd) {
+        TZTFragment& f = C.Frags[size_t(C.AddFrag())];
+        const TZTAtom& h = AAtoms[AHangStart];
+        f.Kind = mfkText;
+        f.X = ALineWidth;
+        f.Font = h.Font;
+        f.Strike = h.Strike;
+        f.Under = h.Under;
+        f.CharStart = AOffset;
+        for (size_t i = AHangStart; i < AVisibleEnd; ++i) {
+            f.Text += AAtoms[i].Text;
+            f.CharCount += AAtoms[i].CharCount;
+        }
+        AOffset += f.CharCount;
+    }
+    if (AHard) {
+        TZTFragment& f = C.Frags[size_t(C.AddFrag())];
+        f.Kind = mfkBreak;
+        f.X = ALineWidth;
+        f.Text = "\n";
+        f.Font = AAtoms[AVisibleEnd].Font;
+        f.CharStart = AOffset;
+        f.CharCount = 1;
+        AOffset += 1;
+    }
+}
+
+// Shifts the line's fragments by the alignment offset and takes the line's ascent
+// and descent; images stand on the baseline.
+void TZTLineFlow::AlignAndMeasure(TZTContainer& C, int32_t AFirst, int64_t AAlign,
+                                  TZTFontRole ARole, int64_t& AAscent, int64_t& ADescent) const {
+    for (size_t i = size_t(AFirst); i < C.Frags.size(); ++i) {
+        TZTFragment& f = C.Frags[i];
+        f.X = ZTClampCoord(f.X + AAlign);
+        if (f.Kind == mfkImage) {
+            AAscent = std::max<int64_t>(AAscent, f.Height);
+        } else {
+            AAscent = std::max<int64_t>(AAscent, FMetrics.Ascent(f.Font));
+            ADescent = std::max<int64_t>(ADescent, FMetrics.Descent(f.Font));
+        }
+    }
+    if (C.FragCount() == AFirst) {
+        const TZTFontSpec base = ZTFontSpec(ARole, false, false, false, false);
+        AAscent = FMetrics.Ascent(base);
+        ADescent = FMetrics.Descent(base);
+    }
 }
 
 void TZTLineFlow::AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo,

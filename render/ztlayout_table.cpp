@@ -78,6 +78,28 @@ int32_t TZTLayout::DecimalTail(const TZTRunList& ARuns, bool ABold) const {
                                ZTFontSpec(mfrNormal, ABold, false, false, false));
 }
 
+// Right-aligned body cells are padded so that their decimal separators line up;
+// one entry per cell in row-major order.
+std::vector<int64_t> TZTLayout::DecimalPaddings(const TZTBlock& ABlock, int32_t ARows,
+                                                int32_t ACols) const {
+    std::vector<int64_t> padding(size_t(ARows) * size_t(ACols), 0);
+    if (!FDecimalAlign) return padding;
+    for (int32_t c = 0; c < ACols && c < int32_t(ABlock.Aligns.size()); ++c) {
+        if (ABlock.Aligns[size_t(c)] != maRight) continue;
+        std::vector<int64_t> tails(size_t(ARows), -1);
+        int64_t mx = -1;
+        for (int32_t r = 1; r < ARows; ++r) {
+            const TZTTableCell* cell = CellAt(ABlock, r, c);
+            tails[size_t(r)] = cell ? DecimalTail(cell->Runs, false) : -1;
+            mx = std::max(mx, tails[size_t(r)]);
+        }
+        for (int32_t r = 1; r < ARows; ++r)
+            if (tails[size_t(r)] >= 0)
+                padding[size_t(r) * size_t(ACols) + size_t(c)] = mx - tails[size_t(r)];
+    }
+    return padding;
+}
+
 void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
     const int32_t rows = int32_t(ABlock.Rows.size());
     const int32_t cols = ZTTableColCount(ABlock);
@@ -89,25 +111,10 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
         return;
     }
     const int64_t pad = FParams.CellPadding;
-    const auto alignOf = [&ABlock](int32_t c) {
-        return c < int32_t(ABlock.Aligns.size()) ? ABlock.Aligns[size_t(c)] : maNone;
+    const std::vector<int64_t> decimalPad = DecimalPaddings(ABlock, rows, cols);
+    const auto padOf = [&](int32_t r, int32_t c) {
+        return decimalPad[size_t(r) * size_t(cols) + size_t(c)];
     };
-    // Right-aligned body cells are padded so that their decimal separators line up.
-    std::vector<int64_t> decimalPad(size_t(rows) * size_t(cols), 0);
-    if (FDecimalAlign)
-        for (int32_t c = 0; c < cols; ++c) {
-            if (alignOf(c) != maRight) continue;
-            std::vector<int64_t> tails(size_t(rows), -1);
-            int64_t mx = -1;
-            for (int32_t r = 1; r < rows; ++r) {
-                const TZTTableCell* cell = CellAt(ABlock, r, c);
-                tails[size_t(r)] = cell ? DecimalTail(cell->Runs, false) : -1;
-                mx = std::max(mx, tails[size_t(r)]);
-            }
-            for (int32_t r = 1; r < rows; ++r)
-                if (tails[size_t(r)] >= 0)
-                    decimalPad[size_t(r) * size_t(cols) + size_t(c)] = mx - tails[size_t(r)];
-        }
 
     const TZTLineFlow flow(*FMetrics, FParams);
     TColumnWidths widths{std::vector<int64_t>(size_t(cols), 1),
@@ -119,10 +126,8 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
             int64_t natural = 0;
             int64_t min = 0;
             flow.MeasureRuns(cell->Runs, mfrNormal, r == 0, natural, min);
-            const size_t i = size_t(c);
-            widths.Want[i] = std::max(widths.Want[i],
-                                      natural + decimalPad[size_t(r) * size_t(cols) + size_t(c)]);
-            widths.Min[i] = std::max(widths.Min[i], min);
+            widths.Want[size_t(c)] = std::max(widths.Want[size_t(c)], natural + padOf(r, c));
+            widths.Min[size_t(c)] = std::max(widths.Min[size_t(c)], min);
         }
     for (int32_t c = 0; c < cols; ++c) {
         widths.Want[size_t(c)] += 2 * pad;
@@ -131,7 +136,6 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
     const int64_t floor = 2 * pad + 4;
     const int64_t avail = std::max<int64_t>(int64_t(B.ContentWidth) - (cols + 1), floor * cols);
     const std::vector<int64_t> colW = DistributeColumns(widths, avail, floor);
-
     B.ColX.resize(size_t(cols));
     B.ColW.resize(size_t(cols));
     int64_t x = 1;
@@ -140,6 +144,17 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
         B.ColW[size_t(c)] = ZTClampCoord(colW[size_t(c)]);
         x += colW[size_t(c)] + 1;
     }
+    LayoutTableRows(B, ABlock, colW, decimalPad);
+}
+
+void TZTLayout::LayoutTableRows(TZTBlockLayout& B, const TZTBlock& ABlock,
+                                const std::vector<int64_t>& AColW,
+                                const std::vector<int64_t>& ADecimalPad) const {
+    static const TZTRunList NoRuns;
+    const TZTLineFlow flow(*FMetrics, FParams);
+    const int64_t pad = FParams.CellPadding;
+    const int32_t rows = B.RowCount;
+    const int32_t cols = B.ColCount;
     B.RowY.resize(size_t(rows));
     B.RowH.resize(size_t(rows));
     int64_t y = 1;
@@ -151,13 +166,14 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
             con.Row = r;
             con.Col = c;
             con.Left = ZTClampCoord(B.ColX[size_t(c)] + pad);
-            int64_t textW =
-                colW[size_t(c)] - 2 * pad - decimalPad[size_t(r) * size_t(cols) + size_t(c)];
-            if (textW < 4) textW = colW[size_t(c)] - 2 * pad;
+            const int64_t cellW = AColW[size_t(c)] - 2 * pad;
+            int64_t textW = cellW - ADecimalPad[size_t(r) * size_t(cols) + size_t(c)];
+            if (textW < 4) textW = cellW;
             const TZTTableCell* cell = CellAt(ABlock, r, c);
-            static const TZTRunList NoRuns;
+            const TZTAlign align =
+                c < int32_t(ABlock.Aligns.size()) ? ABlock.Aligns[size_t(c)] : maNone;
             flow.FillContainer(con, cell ? &cell->Runs : &NoRuns, {}, false, ZTClampCoord(textW),
-                               mfrNormal, r == 0, alignOf(c));
+                               mfrNormal, r == 0, align);
             rowH = std::max<int64_t>(rowH, con.Height + 2 * pad);
         }
         B.RowY[size_t(r)] = ZTClampCoord(y);
