@@ -1,0 +1,329 @@
+#include "render/ztlayout.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "render/ztlayout_flow.h"
+
+// ---- TZTMetrics defaults ------------------------------------------------------
+
+bool TZTMetrics::ImageSize(const std::string&, int32_t& AWidth, int32_t& AHeight) const {
+    AWidth = 0;
+    AHeight = 0;
+    return false;
+}
+
+std::string TZTMetrics::FieldText(const std::string& AName, bool& AResolved) const {
+    AResolved = false;
+    return "{{" + AName + "}}";
+}
+
+int32_t TZTMetrics::GapMinWidth(const TZTFontSpec& AFont) const {
+    return TextWidth("0000000", AFont);
+}
+
+// ---- Records --------------------------------------------------------------------
+
+void TZTContainer::Reset() {
+    Lines.clear();
+    Frags.clear();
+    CharCount = 0;
+    Height = 0;
+}
+
+int32_t TZTContainer::AddLine() {
+    Lines.emplace_back();
+    return LineCount() - 1;
+}
+
+int32_t TZTContainer::AddFrag() {
+    Frags.emplace_back();
+    return FragCount() - 1;
+}
+
+void TZTBlockLayout::Reset(int32_t AContentWidth) {
+    Containers.clear();
+    QuoteBar = false;
+    Background = false;
+    MarkerKind = mmkNone;
+    MarkerText.clear();
+    RuleY = -1;
+    ColCount = 0;
+    RowCount = 0;
+    Height = 0;
+    ContentWidth = AContentWidth;
+}
+
+// ---- Building -------------------------------------------------------------------
+
+TZTLayout::TZTLayout() : FParams(ZTDefaultLayoutParams(100)) {}
+TZTLayout::~TZTLayout() = default;
+
+int32_t TZTLayout::ContentWidth() const {
+    return std::max(ZTClampCoord(int64_t(FWidth) - 2 * int64_t(FParams.Margin)), 40);
+}
+
+int32_t TZTLayout::ContainerX(const TZTContainer& AContainer) const {
+    return ZTClampCoord(int64_t(AContainer.Left) + FParams.Margin);
+}
+
+int32_t TZTLayout::ContainerY(const TZTBlockLayout& ABlock, const TZTContainer& AContainer) const {
+    return ZTClampCoord(int64_t(ABlock.Top) + AContainer.Top);
+}
+
+const TZTBlockLayout& TZTLayout::Blocks(int32_t AIndex) const {
+    TZTBlockLayout& b = *FBlocks[size_t(AIndex)];
+    b.Top = FGeometry[size_t(AIndex)].Top;
+    b.GapBefore = FGeometry[size_t(AIndex)].GapBefore;
+    return b;
+}
+
+void TZTLayout::Build(const TZTDocument* ADocument, int32_t AWidth) {
+    FDocument = ADocument;
+    FWidth = AWidth;
+    FBlocks.clear();
+    FGeometry.clear();
+    if (FDocument && FMetrics) {
+        FBlocks.resize(size_t(FDocument->Count()));
+        FGeometry.resize(size_t(FDocument->Count()));
+        for (int32_t i = 0; i < FDocument->Count(); ++i) SetBlock(i, LayoutBlock(i));
+    }
+    RecomputeTops(0);
+}
+
+void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    const int64_t count = Count();
+    const bool fits = FDocument && FMetrics && AFirst >= 0 && AOldCount >= 0 && ANewCount >= 0 &&
+                      int64_t(AFirst) + AOldCount <= count &&
+                      count - AOldCount + ANewCount == FDocument->Count();
+    if (!fits) {
+        Build(FDocument, FWidth);
+        return;
+    }
+    const ptrdiff_t grow = ptrdiff_t(ANewCount) - AOldCount;
+    if (grow < 0) {
+        FBlocks.erase(FBlocks.begin() + AFirst, FBlocks.begin() + AFirst - grow);
+        FGeometry.erase(FGeometry.begin() + AFirst, FGeometry.begin() + AFirst - grow);
+    } else if (grow > 0) {
+        std::vector<std::unique_ptr<TZTBlockLayout>> room(static_cast<size_t>(grow));
+        FBlocks.insert(FBlocks.begin() + AFirst, std::make_move_iterator(room.begin()),
+                       std::make_move_iterator(room.end()));
+        FGeometry.insert(FGeometry.begin() + AFirst, size_t(grow), TGeometry{});
+    }
+    for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) SetBlock(i, LayoutBlock(i));
+    // The blocks after the range kept their content; only an outline marker can
+    // depend on the blocks before it.
+    int32_t settled = AFirst + ANewCount;
+    if (FOutlineNumbers) settled = RelayoutChangedMarkers(settled);
+    UpdateTops(AFirst, settled);
+}
+
+void TZTLayout::SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock) {
+    FGeometry[size_t(AIndex)] = GeometryOf(*ABlock);
+    FBlocks[size_t(AIndex)] = std::move(ABlock);
+}
+
+TZTLayout::TGeometry TZTLayout::GeometryOf(const TZTBlockLayout& B) const {
+    const TZTBlock& block = *B.Block;
+    const uint32_t key =
+        uint32_t(block.Kind) | (block.Ordered ? 0x100u : 0u) | (block.Level != 0 ? 0x200u : 0u);
+    return TGeometry{0, B.Height, 0, key};
+}
+
+int32_t TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
+    int32_t settled = AFrom;
+    for (int32_t i = AFrom; i < Count(); ++i) {
+        const TZTBlock& block = FDocument->Blocks(i);
+        if (block.Kind != mbListItem) break;
+        if (!block.Ordered) continue;
+        int32_t parts = 0;
+        if (ListMarkerText(i, parts) == FBlocks[size_t(i)]->MarkerText) continue;
+        SetBlock(i, LayoutBlock(i));
+        settled = i + 1;
+    }
+    return settled;
+}
+
+void TZTLayout::RecomputeTops(int32_t AFrom) {
+    UpdateTops(AFrom, INT32_MAX);
+}
+
+void TZTLayout::UpdateTops(int32_t AFrom, int32_t ASettled) {
+    const int32_t from = std::clamp(AFrom, 0, Count());
+    int64_t y = FParams.Margin;
+    if (from > 0) y = int64_t(FGeometry[size_t(from - 1)].Top) + FGeometry[size_t(from - 1)].Height;
+    for (size_t i = size_t(from); i < FGeometry.size(); ++i) {
+        TGeometry& g = FGeometry[i];
+        const int32_t gap = i == 0 ? 0 : GapBetween(FGeometry[i - 1].GapKey, g.GapKey);
+        y += gap;
+        // From here on nothing changed but the place: the tail moves as a whole.
+        if (int64_t(i) >= ASettled && gap == g.GapBefore) {
+            ShiftTops(i, y - g.Top);
+            return;
+        }
+        g.GapBefore = gap;
+        g.Top = ZTClampCoord(y);
+        y += g.Height;
+    }
+    FTotalHeight = ZTClampCoord(y + FParams.Margin);
+}
+
+void TZTLayout::ShiftTops(size_t AFrom, int64_t ADelta) {
+    if (ADelta == 0) return;
+    for (size_t i = AFrom; i < FGeometry.size(); ++i)
+        FGeometry[i].Top = ZTClampCoord(FGeometry[i].Top + ADelta);
+    FTotalHeight = ZTClampCoord(FTotalHeight + ADelta);
+}
+
+int32_t TZTLayout::BlockAtY(int32_t AY) const {
+    if (FGeometry.empty()) return -1;
+    int32_t lo = 0;
+    int32_t hi = Count() - 1;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo + 1) / 2;
+        const TGeometry& g = FGeometry[size_t(mid)];
+        if (int64_t(AY) < int64_t(g.Top) - g.GapBefore)
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    return lo;
+}
+
+int32_t TZTLayout::GapBetween(uint32_t APrevKey, uint32_t ACurKey) const {
+    const auto kind = [](uint32_t AKey) { return TZTBlockKind(AKey & 0xFF); };
+    const auto ordered = [](uint32_t AKey) { return (AKey & 0x100) != 0; };
+    const bool nested = (ACurKey & 0x200) != 0;
+    if (kind(APrevKey) == mbListItem && kind(ACurKey) == mbListItem &&
+        (nested || ordered(APrevKey) == ordered(ACurKey)))
+        return FParams.ListGap;
+    if (kind(ACurKey) == mbHeading) return FParams.ParagraphGap + FParams.ParagraphGap / 2;
+    return FParams.ParagraphGap;
+}
+
+TZTAlign TZTLayout::BlockAlign(const TZTBlock& ABlock) const {
+    return FParagraphAlign ? ABlock.Align : maNone;
+}
+
+namespace {
+TZTFontRole HeadingRole(int32_t ALevel) {
+    if (ALevel == 1) return mfrHeading1;
+    if (ALevel == 2) return mfrHeading2;
+    return mfrHeading3;
+}
+} // namespace
+
+// ---- One block ------------------------------------------------------------------
+
+std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex) const {
+    auto b = std::make_unique<TZTBlockLayout>();
+    const TZTBlock& block = FDocument->Blocks(AIndex);
+    b->Block = &block;
+    b->Reset(ContentWidth());
+    switch (block.Kind) {
+    case mbParagraph:
+    case mbHeading:
+    case mbQuote:
+    case mbCodeBlock:
+        LayoutText(*b, block);
+        break;
+    case mbListItem:
+        LayoutList(*b, AIndex);
+        break;
+    case mbTable:
+        LayoutTable(*b, block);
+        break;
+    case mbRule:
+        b->Height = FParams.RuleHeight;
+        b->RuleY = FParams.RuleHeight / 2;
+        break;
+    }
+    return b;
+}
+
+// Paragraphs, headings, quotes and code blocks: one container.
+void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const {
+    const TZTLineFlow flow(*FMetrics, FParams);
+    const int32_t cw = B.ContentWidth;
+    TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
+    switch (ABlock.Kind) {
+    case mbQuote:
+        B.QuoteBar = true;
+        B.BarX = 0;
+        B.BarWidth = std::max(FParams.QuoteIndent / 6, 2);
+        c.Left = FParams.QuoteIndent;
+        flow.FillContainer(c, &ABlock.Runs, {}, false,
+                           std::max(ZTClampCoord(int64_t(cw) - FParams.QuoteIndent), 40), mfrQuote,
+                           false, BlockAlign(ABlock));
+        B.Height = c.Height;
+        break;
+    case mbCodeBlock:
+        B.Background = true;
+        c.Left = FParams.CodePadding;
+        c.Top = FParams.CodePadding;
+        flow.FillContainer(
+            c, nullptr, ABlock.Code, true,
+            std::max(ZTClampCoord(int64_t(cw) - 2 * int64_t(FParams.CodePadding)), 40), mfrCode,
+            false, maNone);
+        B.Height = ZTClampCoord(int64_t(c.Height) + 2 * int64_t(FParams.CodePadding));
+        break;
+    default: {
+        const TZTFontRole role = ABlock.Kind == mbHeading ? HeadingRole(ABlock.Level) : mfrNormal;
+        flow.FillContainer(c, &ABlock.Runs, {}, false, cw, role, false, BlockAlign(ABlock));
+        B.Height = c.Height;
+    }
+    }
+}
+
+void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex) const {
+    const TZTBlock& block = FDocument->Blocks(AIndex);
+    const int64_t cw = B.ContentWidth;
+    int64_t indent = int64_t(block.Level) * FParams.Indent;
+    indent = std::max<int64_t>(std::min(indent, cw - 40 - FParams.Indent), 0);
+    B.MarkerX = ZTClampCoord(indent);
+    int64_t column = FParams.Indent;
+    if (!block.Ordered) {
+        B.MarkerKind = mmkBullet;
+    } else {
+        B.MarkerKind = mmkNumber;
+        int32_t parts = 1;
+        B.MarkerText = ListMarkerText(AIndex, parts);
+        const TZTFontSpec normal = ZTFontSpec(mfrNormal, false, false, false, false);
+        std::string widest;
+        for (int32_t i = 0; i < parts; ++i) widest += "99.";
+        column = std::max<int64_t>(column, int64_t(FMetrics->TextWidth(widest, normal)) +
+                                               FParams.MarkerGap);
+        column = std::max<int64_t>(column, int64_t(FMetrics->TextWidth(B.MarkerText, normal)) +
+                                               FParams.MarkerGap);
+    }
+    B.MarkerWidth = ZTClampCoord(column);
+    TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
+    c.Left = ZTClampCoord(int64_t(B.MarkerX) + B.MarkerWidth);
+    const TZTLineFlow flow(*FMetrics, FParams);
+    flow.FillContainer(c, &block.Runs, {}, false,
+                       std::max(ZTClampCoord(cw - B.MarkerX - B.MarkerWidth), 40), mfrNormal, false,
+                       maNone);
+    B.Height = c.Height;
+    if (c.LineCount() > 0) {
+        B.MarkerBaseline = c.Lines[0].Baseline;
+        B.MarkerAscent = c.Lines[0].Baseline;
+    }
+}
+
+std::string TZTLayout::ListMarkerText(int32_t AIndex, int32_t& AParts) const {
+    const TZTBlock& item = FDocument->Blocks(AIndex);
+    std::string text = std::to_string(item.Number) + ".";
+    AParts = 1;
+    if (!FOutlineNumbers) return text;
+    int32_t level = item.Level;
+    for (int32_t i = AIndex - 1; i >= 0 && level > 0; --i) {
+        const TZTBlock& b = FDocument->Blocks(i);
+        if (b.Kind != mbListItem) break;
+        if (b.Level >= level) continue;
+        if (!b.Ordered) break;
+        text = std::to_string(b.Number) + "." + text;
+        ++AParts;
+        level = b.Level;
+    }
+    return text;
+}

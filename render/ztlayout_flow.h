@@ -1,0 +1,74 @@
+#pragma once
+// Inside the layout engine: content becomes atoms (words, spaces, tabs, images,
+// chips, breaks), and atoms flow into the lines of a container.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/ztlayout.h"
+
+enum TZTAtomKind : uint8_t { akWord, akSpace, akTab, akImage, akChip, akBreak };
+
+struct TZTAtom {
+    TZTAtomKind Kind = akWord;
+    std::string Text;
+    TZTFontSpec Font;
+    bool Strike = false;
+    bool Under = false;
+    std::string Url;
+    int32_t CharCount = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool ChipGap = false;
+    bool ChipFilled = false;
+    bool ChipRequired = false;
+};
+using TZTAtoms = std::vector<TZTAtom>;
+
+// Clamps a 64-bit geometry value into the 32-bit fields of the layout records.
+int32_t ZTClampCoord(int64_t AValue);
+
+class TZTLineFlow {
+public:
+    TZTLineFlow(const TZTMetrics& AMetrics, const TZTLayoutParams& AParams)
+        : FMetrics(AMetrics), FParams(AParams) {}
+
+    // Content to lines: runs, or code text when AIsCode.
+    void FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::string_view ACode,
+                       bool AIsCode, int32_t AWidth, TZTFontRole ARole, bool ABold,
+                       TZTAlign AAlign) const;
+    // Widest line and widest unbreakable atom of runs laid out without a width limit.
+    void MeasureRuns(const TZTRunList& ARuns, TZTFontRole ARole, bool ABold, int64_t& ANatural,
+                     int64_t& AMin) const;
+
+private:
+    void MakeAtoms(const TZTRunList* ARuns, std::string_view ACode, bool AIsCode, TZTFontRole ARole,
+                   bool ABold, int32_t AMaxImageWidth, TZTAtoms& AAtoms) const;
+    void AddText(std::string_view AText, const TZTFontSpec& AFont, const TZTFontSpec& ABaseFont,
+                 bool AStrike, bool AUnder, const std::string& AUrl, TZTAtoms& AAtoms) const;
+    TZTAtom ImageAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont, int32_t AMaxWidth) const;
+    TZTAtom ChipAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont) const;
+    int32_t ScaleImage(int64_t AValue) const;
+
+    void FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, TZTFontRole ARole,
+                   TZTAlign AAlign) const;
+    void FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo, bool AHard,
+                    bool ASoft, int32_t AWidth, TZTFontRole ARole, TZTAlign AAlign) const;
+    void AddLineEnd(TZTContainer& C, const TZTAtoms& AAtoms, size_t AHangStart, size_t AVisibleEnd,
+                    bool AHard, int32_t ALineWidth, int32_t& AOffset) const;
+    void AlignAndMeasure(TZTContainer& C, int32_t AFirst, int64_t AAlign, TZTFontRole ARole,
+                         int64_t& AAscent, int64_t& ADescent) const;
+    void AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo,
+                      int32_t& AOffset) const;
+    void PlaceFragments(TZTContainer& C, int32_t AFirst, int32_t ATabW, int64_t& AX) const;
+    // Where a word too wide for a line is cut: at least one character, never inside
+    // an emoji cluster; 0 when it cannot be cut.
+    int32_t SplitPoint(const TZTAtom& AAtom, int64_t AAvailable) const;
+    int32_t FitChars(const TZTAtom& AAtom, int64_t AAvailable) const;
+    void SplitAtom(TZTAtoms& AAtoms, size_t AIndex, int32_t AK) const;
+    int32_t TabWidth(const TZTFontSpec& AFont) const;
+
+    const TZTMetrics& FMetrics;
+    const TZTLayoutParams& FParams;
+};
