@@ -1,0 +1,325 @@
+// Construction, the Markdown property, settings and state listeners.
+#include "control/ztedit.h"
+
+#include <algorithm>
+
+#include <QScrollBar>
+#include <QTimer>
+
+#include "export/zttextfile.h"
+#include "model/ztparser.h"
+#include "model/ztwriter.h"
+#include "render/qt/ztcanvasmetrics.h"
+
+namespace {
+
+constexpr int CCaretBlinkMs = 530;
+
+} // namespace
+
+TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
+    QFont F = font();
+    F.setPointSize(11);
+    setFont(F);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setLineWidth(1);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    // Clicks focus the control in its own mouse handler, after the code-button check.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::IBeamCursor);
+    setMouseTracking(true);
+
+    FCore = std::make_unique<TZTEditCore>(FDoc);
+    FCore->OnChange = [this](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {
+        CoreChange(AFirst, AOld, ANew);
+    };
+    FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
+
+    FCaretTimer = new QTimer(this);
+    FCaretTimer->setInterval(CCaretBlinkMs);
+    connect(FCaretTimer, &QTimer::timeout, this, [this] { CaretTick(); });
+
+    FEmojiTimer = new QTimer(this);
+    FEmojiTimer->setInterval(80);
+    connect(FEmojiTimer, &QTimer::timeout, this, [this] { EmojiTick(); });
+
+    FStyles.OnChange = [this] { StylesChanged(); };
+    FImages = std::make_unique<TZTImageCache>(this);
+    FMetrics = std::make_unique<TZTCanvasMetrics>(FStyles, font(), FImages.get(), logicalDpiY());
+    FMetrics->OnResolve = [this](const std::string& AName, std::string& AValue) {
+        return ResolveField(AName, AValue);
+    };
+    FLayout.SetMetrics(FMetrics.get());
+
+    FScrollBar = new QScrollBar(Qt::Vertical, this);
+    FScrollBar->setFocusPolicy(Qt::NoFocus);
+    FScrollBar->setCursor(Qt::ArrowCursor);
+    FScrollBar->hide();
+    connect(FScrollBar, &QScrollBar::valueChanged, this,
+            [this](int AValue) { ScrollBarMoved(AValue); });
+    resize(sizeHint());
+}
+
+TZTEdit::~TZTEdit() {
+    FListeners.clear();
+    FCaretTimer->stop();
+    FEmojiTimer->stop();
+    // The core holds the document; it goes before the document and the layout's metrics.
+    FCore->OnChange = nullptr;
+    FCore->OnSelectionChange = nullptr;
+    FStyles.OnChange = nullptr;
+    FCore.reset();
+}
+
+// ---- Markdown ----
+
+const std::string& TZTEdit::Markdown() {
+    if (FZTDirty) {
+        FMarkdown = ZTWriteMarkdown(FDoc);
+        FZTDirty = false;
+    }
+    return FMarkdown;
+}
+
+void TZTEdit::SetMarkdown(const std::string& AValue) {
+    if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
+    FDoc.Clear();
+    ZTParseMarkdown(AValue, FDoc, FCore->ParagraphAlign());
+    FMarkdown = AValue;
+    FZTDirty = false;
+    FChangePending = false;
+    FScrollY = 0;
+    FAnchorBlock = -1;
+    FGoalX = -1;
+    FCore->DocumentReplaced();
+    InvalidateLayout();
+    Changed();
+}
+
+void TZTEdit::LoadFromFile(const std::string& AFileName) {
+    SetMarkdown(ZTLoadTextFile(AFileName));
+}
+
+void TZTEdit::SaveToFile(const std::string& AFileName) {
+    ZTSaveTextFile(AFileName, Markdown());
+}
+
+void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    FZTDirty = true;
+    FChangePending = true;
+    QueueRelayout(AFirst, AOldCount, ANewCount);
+}
+
+void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    if (!FLayoutValid) return;
+    if (!FRangePending) {
+        FRangePending = true;
+        FPendFirst = AFirst;
+        FPendOld = AOldCount;
+        FPendNew = ANewCount;
+    } else {
+        // Merge with the range already pending: in the document between the two
+        // changes the pending blocks end at FPendFirst + FPendNew, the new change
+        // replaced AFirst .. AFirst + AOldCount - 1.
+        const int32_t First = std::min(FPendFirst, AFirst);
+        const int32_t End = std::max(FPendFirst + FPendNew, AFirst + AOldCount);
+        const int32_t Shift = FPendNew - FPendOld;
+        FPendOld = End - Shift - First;
+        FPendNew = End + ANewCount - AOldCount - First;
+        FPendFirst = First;
+    }
+    update();
+}
+
+void TZTEdit::Changed() {
+    if (OnChange) OnChange(*this);
+    NotifyStateListeners();
+}
+
+// ---- Settings ----
+
+void TZTEdit::SetReadOnly(bool AValue) {
+    if (FReadOnly == AValue) return;
+    FReadOnly = AValue;
+    UpdateCaretTimer();
+    update();
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetFormMode(bool AValue) {
+    if (FFormMode == AValue) return;
+    FFormMode = AValue;
+    UpdateCursor(false);
+    update();
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetPdfFontSize(int32_t AValue) {
+    FPdfFontSize = std::clamp(AValue, 6, 40);
+}
+
+void TZTEdit::SetEmojiFrameMs(int32_t AValue) {
+    AValue = std::max(AValue, 20);
+    FImages->Emoji().SetFrameMs(AValue);
+    FEmojiTimer->setInterval(AValue);
+}
+
+void TZTEdit::EmojiSettingChanged() {
+    FMetrics->Reset();
+    RememberAnchor();
+    InvalidateLayout();
+}
+
+void TZTEdit::SetEmojiPath(const std::string& AValue) {
+    if (EmojiPath() == AValue) return;
+    FImages->Emoji().SetPath(AValue);
+    EmojiSettingChanged();
+}
+
+void TZTEdit::SetEmojiImages(bool AValue) {
+    if (EmojiImages() == AValue) return;
+    FImages->Emoji().SetUseImages(AValue);
+    EmojiSettingChanged();
+}
+
+void TZTEdit::SetEmojiResource(bool AValue) {
+    if (EmojiResource() == AValue) return;
+    FImages->Emoji().SetUseResource(AValue);
+    EmojiSettingChanged();
+}
+
+void TZTEdit::SetEmojiFontName(const std::string& AValue) {
+    if (FImages->Emoji().FontName() == AValue) return;
+    FImages->Emoji().SetFontName(AValue);
+    EmojiSettingChanged();
+}
+
+void TZTEdit::SetZoomPercent(int32_t AValue) {
+    ChangeZoom(AValue);
+}
+
+bool TZTEdit::ChangeZoom(int32_t AValue) {
+    AValue = std::clamp(AValue, 50, 400);
+    if (AValue == FStyles.Zoom()) return false;
+    FStyles.SetZoom(AValue);
+    NotifyStateListeners();
+    return true;
+}
+
+void TZTEdit::SetColorScheme(TZTColorScheme AValue) {
+    if (FColorScheme == AValue) return;
+    FColorScheme = AValue;
+    // One style change for the whole scheme, not one per colour.
+    auto Saved = std::move(FStyles.OnChange);
+    FStyles.OnChange = nullptr;
+    const TZTSchemeColors Colors = FStyles.ApplyScheme(AValue);
+    FColor = Colors.Background;
+    FFontColor = Colors.Text;
+    FStyles.OnChange = std::move(Saved);
+    StylesChanged();
+    update();
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetColor(TZTColor AValue) {
+    if (FColor == AValue) return;
+    FColor = AValue;
+    update();
+}
+
+void TZTEdit::SetFontColor(TZTColor AValue) {
+    if (FFontColor == AValue) return;
+    FFontColor = AValue;
+    update();
+}
+
+const std::string& TZTEdit::ImageBasePath() const {
+    return FImages->BasePath();
+}
+
+void TZTEdit::SetImageBasePath(const std::string& AValue) {
+    if (FImages->BasePath() == AValue) return;
+    FImages->SetBasePath(AValue);
+    FImages->Clear();
+    FMetrics->Reset();
+    InvalidateLayout();
+}
+
+void TZTEdit::SetOnLoadImage(TZTLoadImageEvent AValue) {
+    FImages->OnLoad = std::move(AValue);
+    FImages->Clear();
+    InvalidateLayout();
+}
+
+void TZTEdit::SetParagraphAlign(bool AValue) {
+    if (FCore->ParagraphAlign() == AValue) return;
+    FCore->SetParagraphAlign(AValue);
+    InvalidateLayout();
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetOutlineNumbers(bool AValue) {
+    if (FOutlineNumbers == AValue) return;
+    FOutlineNumbers = AValue;
+    InvalidateLayout();
+}
+
+void TZTEdit::SetDecimalAlign(bool AValue) {
+    if (FDecimalAlign == AValue) return;
+    FDecimalAlign = AValue;
+    InvalidateLayout();
+}
+
+void TZTEdit::SetDecimalSeparator(char AValue) {
+    if (FDecimalSeparator == AValue) return;
+    FDecimalSeparator = AValue;
+    InvalidateLayout();
+}
+
+void TZTEdit::SetImageResize(bool AValue) {
+    if (FImageResize == AValue) return;
+    FImageResize = AValue;
+    update();
+}
+
+void TZTEdit::SetSnippets(TZTSnippets* AValue) {
+    if (FSnippets == AValue) return;
+    FSnippets = AValue;
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetStandardMarkdownOnly(bool AValue) {
+    if (FCore->StandardOnly() == AValue) return;
+    FCore->SetStandardOnly(AValue);
+    update();
+    NotifyStateListeners();
+}
+
+// ---- State listeners and fields ----
+
+void TZTEdit::AddStateListener(const void* AOwner, TZTNotifyEvent AEvent) {
+    for (const TZTStateListener& L : FListeners)
+        if (L.Owner == AOwner) return;
+    FListeners.push_back({AOwner, std::move(AEvent)});
+}
+
+void TZTEdit::RemoveStateListener(const void* AOwner) {
+    auto It = std::find_if(FListeners.begin(), FListeners.end(),
+                           [AOwner](const TZTStateListener& L) { return L.Owner == AOwner; });
+    if (It != FListeners.end()) FListeners.erase(It);
+}
+
+void TZTEdit::NotifyStateListeners() {
+    // A copy, so that listeners may add or remove listeners while being notified.
+    const std::vector<TZTStateListener> Copy = FListeners;
+    for (const TZTStateListener& L : Copy) L.Event(*this);
+}
+
+bool TZTEdit::ResolveField(const std::string& AName, std::string& AValue) {
+    AValue.clear();
+    bool Resolved = false;
+    if (OnResolveField) OnResolveField(*this, AName, AValue, Resolved);
+    if (!Resolved) Resolved = ZTBuiltinField(AName, AValue);
+    return Resolved;
+}

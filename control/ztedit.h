@@ -1,0 +1,406 @@
+#pragma once
+// TZTEdit: the WYSIWYG Markdown editor control. It owns the document, the editing
+// core, the layout with its screen metrics, the style set and the image cache, and
+// paints everything itself into a back buffer. Keys and mouse become operations of
+// the editing core; after each operation the layout is brought up to date for the
+// blocks the core reports, the caret is scrolled into view and the view repaints.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
+#include <QPoint>
+
+#include "control/ztclickcount.h"
+#include "editing/ztedcore.h"
+#include "model/ztfields.h"
+#include "model/ztmodel.h"
+#include "render/qt/ztimagecache.h"
+#include "render/ztlayout.h"
+#include "render/ztstyles.h"
+
+class QScrollBar;
+class QTimer;
+class TZTCanvasMetrics;
+class TZTSnippets;
+class TZTEdit;
+
+using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
+using TZTLinkClickEvent =
+    std::function<void(TZTEdit& ASender, const std::string& AUrl, bool& AHandled)>;
+using TZTQueryLinkEvent = std::function<void(
+    TZTEdit& ASender, std::string& AUrl, std::string& AText, bool AHasSelection, bool& AAccepted)>;
+using TZTQueryImageEvent =
+    std::function<void(TZTEdit& ASender, std::string& AUrl, std::string& AAlt, bool& AAccepted)>;
+using TZTQueryImageSizeEvent =
+    std::function<void(TZTEdit& ASender, int32_t& AWidth, int32_t& AHeight, bool& AAccepted)>;
+using TZTQueryTableEvent =
+    std::function<void(TZTEdit& ASender, int32_t& ARows, int32_t& ACols, bool& AAccepted)>;
+using TZTQueryFieldEvent =
+    std::function<void(TZTEdit& ASender, std::string& AName, bool& AAccepted)>;
+using TZTQueryGapEvent = std::function<void(TZTEdit& ASender, std::string& AName, bool& ARequired,
+                                            std::string& AValue, bool& AAccepted)>;
+using TZTCodeCopyEvent = std::function<void(TZTEdit& ASender, const std::string& AText,
+                                            int32_t ALine, int32_t ALineCount)>;
+using TZTResolveFieldEvent = std::function<void(TZTEdit& ASender, const std::string& AName,
+                                                std::string& AValue, bool& AResolved)>;
+
+// A state listener: a callback plus the object it belongs to, so that the owner
+// can remove exactly its own entry again.
+struct TZTStateListener {
+    const void* Owner = nullptr;
+    TZTNotifyEvent Event;
+};
+
+class TZTEdit : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit TZTEdit(QWidget* AParent = nullptr);
+    ~TZTEdit() override;
+
+    // ---- Content ----
+    const std::string& Markdown();
+    void SetMarkdown(const std::string& AValue);
+    const std::string& AsMarkdown() { return Markdown(); }
+    void Clear() { SetMarkdown(std::string()); }
+    // Raise std::system_error when the file cannot be read or written.
+    void LoadFromFile(const std::string& AFileName);
+    void SaveToFile(const std::string& AFileName);
+
+    TZTDocument& Document() { return FDoc; }
+    TZTEditCore& Core() { return *FCore; }
+    const TZTLayout& Layout() { return FLayout; }
+    int32_t ScrollY() const { return FScrollY; }
+
+    // ---- Properties ----
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+    bool FormMode() const { return FFormMode; }
+    void SetFormMode(bool AValue);
+    bool Locked() const { return FReadOnly || FFormMode; }
+    const std::string& FormActionUrl() const { return FFormActionUrl; }
+    void SetFormActionUrl(const std::string& AValue) { FFormActionUrl = AValue; }
+    const std::string& FormSubmitCaption() const { return FFormSubmitCaption; }
+    void SetFormSubmitCaption(const std::string& AValue) { FFormSubmitCaption = AValue; }
+    const std::string& PdfTitle() const { return FPdfTitle; }
+    void SetPdfTitle(const std::string& AValue) { FPdfTitle = AValue; }
+    const std::string& PdfAuthor() const { return FPdfAuthor; }
+    void SetPdfAuthor(const std::string& AValue) { FPdfAuthor = AValue; }
+    bool PdfPageNumbers() const { return FPdfPageNumbers; }
+    void SetPdfPageNumbers(bool AValue) { FPdfPageNumbers = AValue; }
+    int32_t PdfFontSize() const { return FPdfFontSize; }
+    void SetPdfFontSize(int32_t AValue);
+    TZTStyles& Styles() { return FStyles; }
+    void SetStyles(const TZTStyles& AValue) { FStyles.Assign(AValue); }
+    int32_t ZoomPercent() const { return FStyles.Zoom(); }
+    void SetZoomPercent(int32_t AValue);
+    bool ZoomWheel() const { return FZoomWheel; }
+    void SetZoomWheel(bool AValue) { FZoomWheel = AValue; }
+    TZTColorScheme ColorScheme() const { return FColorScheme; }
+    void SetColorScheme(TZTColorScheme AValue);
+    // The background (Color) and the font colour; clDefault uses the window text colour.
+    TZTColor Color() const { return FColor; }
+    void SetColor(TZTColor AValue);
+    TZTColor FontColor() const { return FFontColor; }
+    void SetFontColor(TZTColor AValue);
+    const std::string& ImageBasePath() const;
+    void SetImageBasePath(const std::string& AValue);
+    int32_t UndoLimit() const { return FCore->GetUndoLimit(); }
+    void SetUndoLimit(int32_t AValue) { FCore->SetUndoLimit(AValue); }
+    bool AutoFormat() const { return FCore->AutoFormat(); }
+    void SetAutoFormat(bool AValue) { FCore->SetAutoFormat(AValue); }
+    bool AutoEmoticons() const { return FCore->AutoEmoticons(); }
+    void SetAutoEmoticons(bool AValue) { FCore->SetAutoEmoticons(AValue); }
+    bool AutoInline() const { return FCore->AutoInline(); }
+    void SetAutoInline(bool AValue) { FCore->SetAutoInline(AValue); }
+    bool AutoFields() const { return FCore->AutoFields(); }
+    void SetAutoFields(bool AValue) { FCore->SetAutoFields(AValue); }
+    bool ParagraphAlign() const { return FCore->ParagraphAlign(); }
+    void SetParagraphAlign(bool AValue);
+    bool OutlineNumbers() const { return FOutlineNumbers; }
+    void SetOutlineNumbers(bool AValue);
+    bool DecimalAlign() const { return FDecimalAlign; }
+    void SetDecimalAlign(bool AValue);
+    char DecimalSeparator() const { return FDecimalSeparator; }
+    void SetDecimalSeparator(char AValue);
+    bool PasteHtml() const { return FPasteHtml; }
+    void SetPasteHtml(bool AValue) { FPasteHtml = AValue; }
+    bool PastePlainAsMarkdown() const { return FPastePlainAsMarkdown; }
+    void SetPastePlainAsMarkdown(bool AValue) { FPastePlainAsMarkdown = AValue; }
+    bool ImageResize() const { return FImageResize; }
+    void SetImageResize(bool AValue);
+    TZTSnippets* Snippets() const { return FSnippets; }
+    void SetSnippets(TZTSnippets* AValue);
+    bool EmojiSuggest() const { return FEmojiSuggest; }
+    void SetEmojiSuggest(bool AValue) { FEmojiSuggest = AValue; }
+    bool CommandList() const { return FCommandList; }
+    void SetCommandList(bool AValue) { FCommandList = AValue; }
+    int32_t EmojiFrameMs() const { return FImages->Emoji().FrameMs(); }
+    void SetEmojiFrameMs(int32_t AValue);
+    bool CodeCopyButton() const { return FCodeCopyButton; }
+    void SetCodeCopyButton(bool AValue) { FCodeCopyButton = AValue; }
+    bool ContextMenu() const { return FContextMenu; }
+    void SetContextMenu(bool AValue) { FContextMenu = AValue; }
+    bool MiniToolbar() const { return FMiniToolbar; }
+    void SetMiniToolbar(bool AValue) { FMiniToolbar = AValue; }
+    bool KeyHelp() const { return FKeyHelp; }
+    void SetKeyHelp(bool AValue) { FKeyHelp = AValue; }
+    bool StandardMarkdownOnly() const { return FCore->StandardOnly(); }
+    void SetStandardMarkdownOnly(bool AValue);
+    void SetOnLoadImage(TZTLoadImageEvent AValue);
+    const std::string& EmojiPath() const { return FImages->Emoji().Path(); }
+    void SetEmojiPath(const std::string& AValue);
+    bool EmojiImages() const { return FImages->Emoji().UseImages(); }
+    void SetEmojiImages(bool AValue);
+    bool EmojiResource() const { return FImages->Emoji().UseResource(); }
+    void SetEmojiResource(bool AValue);
+    std::string EmojiFontName() const { return FImages->Emoji().FontName(); }
+    void SetEmojiFontName(const std::string& AValue);
+    TZTEmojiSet& EmojiSet() { return FImages->Emoji(); }
+
+    // ---- Events ----
+    TZTNotifyEvent OnChange;
+    TZTNotifyEvent OnSelectionChange;
+    TZTLinkClickEvent OnLinkClick;
+    TZTResolveFieldEvent OnResolveField;
+    TZTCodeCopyEvent OnCodeCopy;
+    TZTQueryLinkEvent OnQueryLink;
+    TZTQueryImageEvent OnQueryImage;
+    TZTQueryImageSizeEvent OnQueryImageSize;
+    TZTQueryTableEvent OnQueryTable;
+    TZTQueryFieldEvent OnQueryField;
+    TZTQueryGapEvent OnQueryGap;
+
+    // ---- Undo and selection ----
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return !FReadOnly && FCore->CanUndo(); }
+    bool CanRedo() const { return !FReadOnly && FCore->CanRedo(); }
+    void ClearUndo() { FCore->ClearUndo(); }
+    void SelectAll();
+    bool HasSelection() const { return FCore->HasSelection(); }
+    std::string SelectedText() const { return FCore->SelectedPlainText(); }
+
+    // ---- Formatting and insertion (false and nothing happens while Locked) ----
+    bool ToggleStyle(TZTInlineStyle AStyle);
+    bool SetBlockFormat(TZTBlockFormat AFormat);
+    bool ToggleBlockFormat(TZTBlockFormat AFormat);
+    bool InsertTableRow(bool ABelow);
+    bool DeleteTableRow();
+    bool InsertTableColumn(bool ARight);
+    bool DeleteTableColumn();
+    bool SetColumnAlign(TZTAlign AAlign);
+    bool SetBlockAlign(TZTAlign AAlign);
+    bool ToggleBlockAlign(TZTAlign AAlign);
+    bool SetLink(const std::string& AUrl);
+    bool InsertLink(const std::string& AUrl, const std::string& AText);
+    bool InsertImage(const std::string& AUrl, const std::string& AAlt);
+    bool InsertTable(int32_t ARows, int32_t ACols);
+    bool SetImageSize(int32_t AWidth, int32_t AHeight);
+    bool InsertField(const std::string& AName);
+    bool InsertGap(const std::string& AName, bool ARequired, const std::string& AValue);
+    bool InsertMarkdown(const std::string& AMarkdown);
+    bool InsertEmoji(const std::string& AEmoji);
+    bool FreezeFields(bool AIncludeGaps);
+
+    // ---- Queries ----
+    bool HasStyle(TZTInlineStyle AStyle) const { return FCore->HasStyle(AStyle); }
+    TZTBlockFormat CurrentBlockFormat() const { return FCore->CurrentBlockFormat(); }
+    bool CanFormatBlock() const { return FCore->CanFormatBlock(); }
+    bool CaretInTable() const { return FCore->CaretInTable(); }
+    TZTAlign CurrentBlockAlign() const { return FCore->CurrentBlockAlign(); }
+    std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
+    bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
+
+    // ---- Commands of the clipboard and the dialogs; they arrive with their own work ----
+    bool CopyToClipboard() { return false; }
+    bool CutToClipboard() { return false; }
+    bool PasteFromClipboard() { return false; }
+    bool PasteAsPlainText() { return false; }
+    bool ShowSnippetList() { return false; }
+    bool ShowEmojiPicker() { return false; }
+    bool ExecLink() { return false; }
+    bool ExecImage() { return false; }
+    bool ExecImageSize() { return false; }
+    bool ExecTable() { return false; }
+
+    // ---- View ----
+    bool ZoomIn() { return ChangeZoom(ZoomPercent() + 10); }
+    bool ZoomOut() { return ChangeZoom(ZoomPercent() - 10); }
+    void ResetZoom() { SetZoomPercent(100); }
+    void AddStateListener(const void* AOwner, TZTNotifyEvent AEvent);
+    void RemoveStateListener(const void* AOwner);
+    TZTPos PosAt(int32_t X, int32_t Y);
+    // The caret in client coordinates.
+    QRect CaretRect();
+    bool ResolveField(const std::string& AName, std::string& AValue);
+    void SetScrollY(int32_t AValue);
+    void ScrollTo(int32_t AY) { SetScrollY(AY); }
+    void ScrollToEnd() { SetScrollY(MaxScroll()); }
+    bool IsAtEnd();
+    void UpdateLayout() { EnsureLayout(); }
+    // The client area: the widget without its frame.
+    int32_t ClientWidth() const { return contentsRect().width(); }
+    int32_t ClientHeight() const { return contentsRect().height(); }
+    int32_t LineStep();
+    bool ScrollBarVisible() const;
+
+    // ---- Caret movement ----
+    void MoveVertical(int ADir, bool AExtend);
+    void MovePage(int ADir, bool AExtend);
+    void MoveLineEdge(bool AToEnd, bool AExtend);
+    bool TabWanted(bool ABack) const;
+    bool EnterWanted(bool ABack) const;
+
+    // The common tail of every operation: layout, caret into view, repaint, OnChange.
+    void AfterOperation();
+    void EnsureLayout();
+
+protected:
+    bool event(QEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void inputMethodEvent(QInputMethodEvent* AEvent) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void leaveEvent(QEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+    QSize sizeHint() const override { return QSize(320, 160); }
+
+    // Fires OnChange, then notifies the state listeners.
+    virtual void Changed();
+
+private:
+    // ---- Layout and scrolling ----
+    void CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    void CoreSelectionChange();
+    // Blocks AFirst .. AFirst + AOldCount - 1 became ANewCount blocks: lay out only those.
+    void QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    void InvalidateLayout();
+    void RememberAnchor();
+    void StylesChanged();
+    void ApplyLayoutSettings();
+    void PlaceScrollBar();
+    void UpdateScrollBar();
+    void ScrollBarMoved(int AValue);
+    int32_t ScrollBarWidth() const;
+    int32_t MaxScroll() const;
+    void EnsureCaretVisible();
+    bool ChangeZoom(int32_t AValue);
+    void NotifyStateListeners();
+    template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
+
+    // ---- Caret and painting ----
+    void UpdateCaretTimer();
+    void RestartBlink();
+    void CaretTick();
+    void RepaintCaret();
+    void PaintContent(QPainter& APainter, const QRect& AClip);
+    void TrackAnimatedEmoji(const QRect& AClip);
+    void EmojiTick();
+    void EmojiSettingChanged();
+    void DrawImageHandles(QPainter& APainter);
+    QColor ResolvedColor(TZTColor AColor) const;
+    TZTColor TextColor() const;
+
+    // ---- Keys ----
+    bool HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
+    void TypeText(const QString& AText);
+
+    // ---- Mouse ----
+    void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
+                   int ACount);
+    bool ClickOnImage(QPoint APoint, int ACount);
+    void UpdateCursor(bool AOverLink);
+    bool SelectedImageRect(TZTRect& ARect, TZTRun*& ARun);
+    QRect ImageHandleRect(const TZTRect& ARect, int AHandle) const;
+    int ImageHandleAt(QPoint APoint);
+    void ApplyImageDrag(QPoint APoint, bool AFree);
+    void EndImageDrag();
+    QPoint ClientPoint(const QPointF& AWidgetPoint) const;
+
+    TZTDocument FDoc;
+    TZTLayout FLayout;
+    TZTStyles FStyles;
+    std::unique_ptr<TZTImageCache> FImages;
+    std::unique_ptr<TZTCanvasMetrics> FMetrics;
+    std::unique_ptr<TZTEditCore> FCore;
+    QScrollBar* FScrollBar = nullptr;
+    QTimer* FCaretTimer = nullptr;
+    QTimer* FEmojiTimer = nullptr;
+    // Client rectangles of animated emoji that the emoji timer repaints.
+    std::vector<QRect> FAnimRects;
+    QImage FBackBuffer;
+    int32_t FScrollY = 0;
+    bool FCaretOn = true;
+    std::string FMarkdown;
+    bool FZTDirty = false;
+    bool FChangePending = false;
+    int32_t FGoalX = -1;
+    bool FKeepGoal = false;
+    bool FSelecting = false;
+    bool FMoved = false;
+    QPoint FDownPt;
+    TZTClickCounter FClicks;
+    bool FReadOnly = false;
+    bool FFormMode = false;
+    std::string FFormActionUrl;
+    std::string FFormSubmitCaption = "Absenden";
+    std::string FPdfTitle;
+    std::string FPdfAuthor;
+    bool FPdfPageNumbers = false;
+    int32_t FPdfFontSize = 11;
+    // The layout: valid as a whole, or valid but for the block range the core
+    // reported since (FPendFirst .. FPendFirst + FPendOld - 1 became FPendNew blocks).
+    bool FLayoutValid = false;
+    bool FRangePending = false;
+    int32_t FPendFirst = 0;
+    int32_t FPendOld = 0;
+    int32_t FPendNew = 0;
+    bool FSettingBar = false;
+    int32_t FAnchorBlock = -1;
+    int32_t FAnchorOffset = 0;
+    std::string FDownUrl;
+    std::string FHoverUrl;
+    bool FOutlineNumbers = true;
+    bool FPasteHtml = true;
+    bool FPastePlainAsMarkdown = false;
+    TZTColorScheme FColorScheme = mcsLight;
+    TZTColor FColor = clWindow;
+    TZTColor FFontColor = clDefault;
+    bool FZoomWheel = true;
+    bool FImageResize = true;
+    bool FDragOn = false;
+    int FDragHandle = -1;
+    QPoint FDragStart;
+    TZTRect FDragRect;
+    TZTRun* FDragRun = nullptr;
+    int32_t FDragBlock = -1;
+    int32_t FDragW = 0;
+    int32_t FDragH = 0;
+    TZTSnippets* FSnippets = nullptr;
+    bool FEmojiSuggest = true;
+    bool FCommandList = false;
+    bool FContextMenu = true;
+    bool FMiniToolbar = true;
+    bool FKeyHelp = true;
+    bool FCodeCopyButton = true;
+    bool FDecimalAlign = true;
+    char FDecimalSeparator = ',';
+    std::vector<TZTStateListener> FListeners;
+};

@@ -1,0 +1,116 @@
+// Undo, selection and the formatting and insertion commands a host or toolbar calls.
+#include "control/ztedit.h"
+
+template <class TOperation> bool TZTEdit::RunEdit(TOperation AOperation, bool ANotify) {
+    if (Locked()) return false;
+    const bool Result = AOperation();
+    AfterOperation();
+    if (ANotify) NotifyStateListeners();
+    return Result;
+}
+
+bool TZTEdit::Undo() {
+    if (FReadOnly) return false;
+    const bool Result = FCore->Undo();
+    AfterOperation();
+    return Result;
+}
+
+bool TZTEdit::Redo() {
+    if (FReadOnly) return false;
+    const bool Result = FCore->Redo();
+    AfterOperation();
+    return Result;
+}
+
+void TZTEdit::SelectAll() {
+    FCore->SelectAll();
+    AfterOperation();
+}
+
+bool TZTEdit::ToggleStyle(TZTInlineStyle AStyle) {
+    return RunEdit([&] { return FCore->ToggleStyle(AStyle); }, true);
+}
+
+bool TZTEdit::SetBlockFormat(TZTBlockFormat AFormat) {
+    return RunEdit([&] { return FCore->SetBlockFormat(AFormat); }, true);
+}
+
+bool TZTEdit::ToggleBlockFormat(TZTBlockFormat AFormat) {
+    return RunEdit([&] { return FCore->ToggleBlockFormat(AFormat); }, true);
+}
+
+bool TZTEdit::InsertTableRow(bool ABelow) {
+    return RunEdit([&] { return FCore->InsertTableRow(ABelow); }, true);
+}
+
+bool TZTEdit::DeleteTableRow() {
+    return RunEdit([&] { return FCore->DeleteTableRow(); }, true);
+}
+
+bool TZTEdit::InsertTableColumn(bool ARight) {
+    return RunEdit([&] { return FCore->InsertTableColumn(ARight); }, true);
+}
+
+bool TZTEdit::DeleteTableColumn() {
+    return RunEdit([&] { return FCore->DeleteTableColumn(); }, true);
+}
+
+bool TZTEdit::SetColumnAlign(TZTAlign AAlign) {
+    return RunEdit([&] { return FCore->SetTableColumnAlign(AAlign); }, true);
+}
+
+bool TZTEdit::SetBlockAlign(TZTAlign AAlign) {
+    return RunEdit([&] { return FCore->SetBlockAlign(AAlign); }, true);
+}
+
+bool TZTEdit::ToggleBlockAlign(TZTAlign AAlign) {
+    // Pressing Ctrl+M twice returns the paragraph to its default alignment.
+    if ((AAlign == maCenter || AAlign == maRight) && AAlign == CurrentBlockAlign()) AAlign = maNone;
+    return SetBlockAlign(AAlign);
+}
+
+bool TZTEdit::SetLink(const std::string& AUrl) {
+    return RunEdit([&] { return FCore->SetLink(AUrl); }, true);
+}
+
+bool TZTEdit::InsertLink(const std::string& AUrl, const std::string& AText) {
+    return RunEdit([&] { return FCore->InsertLink(AUrl, AText); }, true);
+}
+
+bool TZTEdit::InsertImage(const std::string& AUrl, const std::string& AAlt) {
+    return RunEdit([&] { return FCore->InsertImage(AUrl, AAlt); }, true);
+}
+
+bool TZTEdit::InsertTable(int32_t ARows, int32_t ACols) {
+    return RunEdit([&] { return FCore->InsertTable(ARows, ACols); }, true);
+}
+
+bool TZTEdit::SetImageSize(int32_t AWidth, int32_t AHeight) {
+    return RunEdit([&] { return FCore->SetImageSize(AWidth, AHeight); }, false);
+}
+
+bool TZTEdit::InsertField(const std::string& AName) {
+    return RunEdit([&] { return FCore->InsertField(AName); }, false);
+}
+
+bool TZTEdit::InsertGap(const std::string& AName, bool ARequired, const std::string& AValue) {
+    return RunEdit([&] { return FCore->InsertGap(AName, ARequired, AValue); }, false);
+}
+
+bool TZTEdit::InsertMarkdown(const std::string& AMarkdown) {
+    if (AMarkdown.empty()) return false;
+    return RunEdit([&] { return FCore->InsertMarkdown(AMarkdown); }, false);
+}
+
+bool TZTEdit::InsertEmoji(const std::string& AEmoji) {
+    if (AEmoji.empty()) return false;
+    return RunEdit([&] { return FCore->InsertEmoji(AEmoji); }, false);
+}
+
+bool TZTEdit::FreezeFields(bool AIncludeGaps) {
+    const TZTFieldResolver Resolver = [this](const std::string& AName, std::string& AValue) {
+        return ResolveField(AName, AValue);
+    };
+    return RunEdit([&] { return FCore->FreezeFields(Resolver, AIncludeGaps); }, false);
+}

@@ -1,0 +1,300 @@
+// Keys, typed text and caret movement by lines and pages.
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include "control/ztedit.h"
+#include "control/ztkeys.h"
+
+namespace {
+
+bool IsTabKey(const QKeyEvent* AEvent) {
+    return (AEvent->key() == Qt::Key_Tab || AEvent->key() == Qt::Key_Backtab) &&
+           !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool IsCommandLetter(uint16_t AKey) {
+    static constexpr char CLetters[] = "ABCEIKLMQRTUVXYZ";
+    for (const char* P = CLetters; *P; ++P)
+        if (AKey == uint16_t(*P)) return true;
+    return false;
+}
+
+} // namespace
+
+bool TZTEdit::event(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::KeyPress) {
+        // Qt moves the focus on Tab before keyPressEvent; keep Tab when it indents.
+        auto* Key = static_cast<QKeyEvent*>(AEvent);
+        if (IsTabKey(Key) &&
+            TabWanted(Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier))) {
+            keyPressEvent(Key);
+            return true;
+        }
+    } else if (AEvent->type() == QEvent::ShortcutOverride) {
+        // The editor's own keys win over window shortcuts; other shortcuts still work.
+        auto* Key = static_cast<QKeyEvent*>(AEvent);
+        if (KeyTableApplies(ZTVirtualKey(Key), Key->modifiers())) {
+            AEvent->accept();
+            return true;
+        }
+    }
+    return QFrame::event(AEvent);
+}
+
+bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const {
+    const bool Ctrl = ZTCtrlOnly(AModifiers);
+    switch (AKey) {
+    case vkBack:
+    case vkDelete:
+    case vkInsert:
+    case vkPrior:
+    case vkNext:
+    case vkEnd:
+    case vkHome:
+    case vkLeft:
+    case vkRight:
+    case vkUp:
+    case vkDown:
+    case vkReturn:
+        return true;
+    case vkSpace:
+    case vk0:
+    case vk0 + 1:
+    case vk0 + 2:
+    case vk0 + 3:
+    case vk0 + 7:
+    case vk0 + 8:
+    case vkNumpad0:
+    case vkAdd:
+    case vkOemPlus:
+    case vkSubtract:
+    case vkOemMinus:
+        return Ctrl;
+    default:
+        return Ctrl && IsCommandLetter(AKey);
+    }
+}
+
+void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
+    const uint16_t Key = ZTVirtualKey(AEvent);
+    if (Key != vkNone && HandleKey(Key, AEvent->modifiers())) {
+        AEvent->accept();
+        AfterOperation();
+        return;
+    }
+    const QString Text = AEvent->text();
+    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && !Locked()) {
+        const std::string Utf8 = Text.toStdString();
+        if (uint8_t(Utf8[0]) > 31 && uint8_t(Utf8[0]) != 127) {
+            AEvent->accept();
+            TypeText(Text);
+            return;
+        }
+    }
+    QFrame::keyPressEvent(AEvent);
+}
+
+void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
+    // Dead keys, compose sequences and input methods deliver their character here.
+    const QString Text = AEvent->commitString();
+    if (!Text.isEmpty() && !Locked()) TypeText(Text);
+    AEvent->accept();
+}
+
+QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
+    switch (AQuery) {
+    case Qt::ImEnabled:
+        return !Locked();
+    case Qt::ImCursorRectangle:
+        return const_cast<TZTEdit*>(this)->CaretRect().translated(contentsRect().topLeft());
+    default:
+        return QFrame::inputMethodQuery(AQuery);
+    }
+}
+
+void TZTEdit::TypeText(const QString& AText) {
+    const std::string Utf8 = AText.toStdString();
+    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || Locked()) return;
+    FCore->InsertText(Utf8);
+    AfterOperation();
+}
+
+bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
+    EnsureLayout();
+    const bool Shift = AModifiers & Qt::ShiftModifier;
+    const bool Ctrl = ZTCtrlOnly(AModifiers);
+    return HandleEditKey(AKey, Shift, Ctrl) || HandleCommandKey(AKey, Shift, Ctrl);
+}
+
+bool TZTEdit::HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl) {
+    switch (AKey) {
+    case vkBack:
+        return !Locked() && (FCore->Backspace(ACtrl), true);
+    case vkTab:
+        return !Locked() && FCore->TabHandled() && (FCore->IndentTab(AShift), true);
+    case vkReturn:
+        if (Locked() || !EnterWanted(AShift)) return false;
+        if (ACtrl && FCore->CaretInTable())
+            FCore->InsertTableRow(!AShift);
+        else if (AShift)
+            FCore->InsertLineBreak();
+        else
+            FCore->InsertEnter();
+        return true;
+    case vkSpace:
+        return ACtrl && !AShift && !Locked() && (ShowSnippetList(), true);
+    case vkPrior:
+    case vkNext:
+        MovePage(AKey == vkPrior ? -1 : 1, AShift);
+        return true;
+    case vkEnd:
+    case vkHome:
+        if (ACtrl)
+            FCore->MoveDocument(AKey == vkEnd, AShift);
+        else
+            MoveLineEdge(AKey == vkEnd, AShift);
+        return true;
+    case vkLeft:
+    case vkRight:
+        if (ACtrl)
+            FCore->MoveWord(AKey == vkLeft ? -1 : 1, AShift);
+        else
+            FCore->MoveChar(AKey == vkLeft ? -1 : 1, AShift);
+        return true;
+    case vkUp:
+    case vkDown:
+        MoveVertical(AKey == vkUp ? -1 : 1, AShift);
+        return true;
+    case vkInsert:
+        if (ACtrl) return CopyToClipboard(), true;
+        return AShift && (PasteFromClipboard(), true);
+    case vkDelete:
+        if (Locked()) return false;
+        if (AShift && !ACtrl)
+            CutToClipboard();
+        else if (AShift && ACtrl && FCore->CaretInTable())
+            FCore->DeleteTableRow();
+        else
+            FCore->DeleteForward(ACtrl);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TZTEdit::HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl) {
+    if (!ACtrl) return false;
+    const bool Edit = !Locked();
+    const bool Plain = !AShift;
+    switch (AKey) {
+    case vk0:
+        return Plain && Edit && (FCore->SetBlockFormat(bfParagraph), true);
+    case vk0 + 1:
+    case vk0 + 2:
+    case vk0 + 3: {
+        static constexpr TZTBlockFormat CHeadings[] = {bfHeading1, bfHeading2, bfHeading3};
+        return Plain && Edit && (FCore->ToggleBlockFormat(CHeadings[AKey - vk0 - 1]), true);
+    }
+    case vk0 + 7:
+        return AShift && Edit && (FCore->ToggleBlockFormat(bfNumberList), true);
+    case vk0 + 8:
+        return AShift && Edit && (FCore->ToggleBlockFormat(bfBulletList), true);
+    case 'A':
+        return Plain && (FCore->SelectAll(), true);
+    case 'B':
+        return Plain && Edit && (FCore->ToggleStyle(misBold), true);
+    case 'C':
+        if (AShift) return Edit && (FCore->ToggleBlockFormat(bfCode), true);
+        return CopyToClipboard(), true;
+    case 'E':
+        if (!Edit) return false;
+        return AShift ? (ShowEmojiPicker(), true) : (FCore->ToggleStyle(misCode), true);
+    case 'I':
+        if (!Edit) return false;
+        return AShift ? (ExecImage(), true) : (FCore->ToggleStyle(misItalic), true);
+    case 'K':
+        return Plain && Edit && (ExecLink(), true);
+    case 'L':
+        return Plain && Edit && (ToggleBlockAlign(maLeft), true);
+    case 'M':
+        return Plain && Edit && (ToggleBlockAlign(maCenter), true);
+    case 'Q':
+        return AShift && Edit && (FCore->ToggleBlockFormat(bfQuote), true);
+    case 'R':
+        return Plain && Edit && (ToggleBlockAlign(maRight), true);
+    case 'T':
+        return AShift && Edit && (ExecTable(), true);
+    case 'U':
+        return Plain && Edit && (FCore->ToggleStyle(misUnderline), true);
+    case 'V':
+        return (AShift ? PasteAsPlainText() : PasteFromClipboard()), true;
+    case 'X':
+        if (AShift) return Edit && (FCore->ToggleStyle(misStrike), true);
+        return CutToClipboard(), true;
+    case 'Y':
+        return Plain && (Redo(), true);
+    case 'Z':
+        return (AShift ? Redo() : Undo()), true;
+    case vkNumpad0:
+        return ResetZoom(), true;
+    case vkAdd:
+    case vkOemPlus:
+        if (AShift && Edit && FCore->CaretInTable()) return FCore->InsertTableColumn(true), true;
+        return ZoomIn(), true;
+    case vkSubtract:
+    case vkOemMinus:
+        if (AShift && Edit && FCore->CaretInTable()) return FCore->DeleteTableColumn(), true;
+        return ZoomOut(), true;
+    default:
+        return false;
+    }
+}
+
+bool TZTEdit::TabWanted(bool) const {
+    if (FReadOnly) return false;
+    // Form mode moves between gaps; until gaps can be edited in place it keeps Tab for the focus
+    // chain.
+    if (FFormMode) return false;
+    return FCore->TabHandled();
+}
+
+bool TZTEdit::EnterWanted(bool) const {
+    return !FReadOnly && !FFormMode;
+}
+
+// ---- Caret movement ----
+
+void TZTEdit::MoveVertical(int ADir, bool AExtend) {
+    EnsureLayout();
+    const TZTPos C = FCore->Caret();
+    if (FGoalX < 0) {
+        int32_t X = 0, Y = 0, H = 0;
+        FGoalX = FLayout.PosToPoint(C, X, Y, H) ? X : FLayout.Params().Margin;
+    }
+    TZTPos N = C;
+    if (!FLayout.MoveLine(C, ADir, FGoalX, N))
+        N.Offset = ADir < 0 ? FLayout.LineStartOffset(C) : FLayout.LineEndOffset(C);
+    FKeepGoal = true;
+    FCore->SetCaret(N, AExtend);
+    FKeepGoal = false;
+}
+
+void TZTEdit::MovePage(int ADir, bool AExtend) {
+    EnsureLayout();
+    const int32_t Dy = ADir * (ClientHeight() * 9 / 10);
+    int32_t X = 0, Y = 0, H = 0;
+    const bool Known = FLayout.PosToPoint(FCore->Caret(), X, Y, H);
+    if (FGoalX < 0) FGoalX = Known ? X : FLayout.Params().Margin;
+    if (!Known) Y = H = 0;
+    FKeepGoal = true;
+    FCore->SetCaret(FLayout.PointToPos(FGoalX, Y + Dy + H / 2), AExtend);
+    FKeepGoal = false;
+    SetScrollY(FScrollY + Dy);
+}
+
+void TZTEdit::MoveLineEdge(bool AToEnd, bool AExtend) {
+    EnsureLayout();
+    TZTPos P = FCore->Caret();
+    P.Offset = AToEnd ? FLayout.LineEndOffset(P) : FLayout.LineStartOffset(P);
+    FCore->SetCaret(P, AExtend);
+}

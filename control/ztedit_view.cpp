@@ -1,0 +1,187 @@
+// Layout validity, the scroll anchor, scrolling and the caret rectangle.
+#include <algorithm>
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "control/ztedit.h"
+#include "render/qt/ztcanvasmetrics.h"
+
+void TZTEdit::InvalidateLayout() {
+    FLayoutValid = false;
+    FRangePending = false;
+    update();
+}
+
+void TZTEdit::RememberAnchor() {
+    if (FAnchorBlock >= 0 || !FLayoutValid || FLayout.Count() == 0) return;
+    FAnchorBlock = FLayout.BlockAtY(FScrollY);
+    if (FAnchorBlock < 0) return;
+    FAnchorOffset = FScrollY - FLayout.Blocks(FAnchorBlock).Top;
+}
+
+void TZTEdit::StylesChanged() {
+    FMetrics->Reset();
+    RememberAnchor();
+    InvalidateLayout();
+}
+
+void TZTEdit::ApplyLayoutSettings() {
+    FLayout.SetParams(FStyles.Params(logicalDpiY()));
+    FLayout.SetOutlineNumbers(FOutlineNumbers);
+    FLayout.SetParagraphAlign(FCore->ParagraphAlign());
+    FLayout.SetDecimalAlign(FDecimalAlign);
+    FLayout.SetDecimalChar(FDecimalSeparator);
+}
+
+void TZTEdit::EnsureLayout() {
+    if (FLayoutValid && !FRangePending) return;
+    const int32_t OldHeight = FLayout.TotalHeight();
+    if (FLayoutValid) {
+        // Only the blocks the editing core changed since the last layout.
+        FRangePending = false;
+        FLayout.Rebuild(FPendFirst, FPendOld, FPendNew);
+        const bool NeedBar = ClientHeight() < FLayout.TotalHeight();
+        if (NeedBar != ScrollBarVisible()) FLayoutValid = false;
+    }
+    if (!FLayoutValid) {
+        const int32_t W = std::max(ClientWidth(), 20);
+        ApplyLayoutSettings();
+        FLayout.Build(&FDoc, W);
+        const bool NeedBar = ClientHeight() < FLayout.TotalHeight();
+        if (NeedBar) {
+            FLayout.Build(&FDoc, std::max(W - ScrollBarWidth(), 20));
+            PlaceScrollBar();
+        }
+        if (NeedBar != ScrollBarVisible()) FScrollBar->setVisible(NeedBar);
+    }
+    if (FAnchorBlock >= 0 && FAnchorBlock < FLayout.Count())
+        FScrollY = FLayout.Blocks(FAnchorBlock).Top + FAnchorOffset;
+    FAnchorBlock = -1;
+    FScrollY = std::clamp(FScrollY, 0, MaxScroll());
+    FLayoutValid = true;
+    if (OldHeight != FLayout.TotalHeight() || ScrollBarVisible()) UpdateScrollBar();
+}
+
+bool TZTEdit::ScrollBarVisible() const {
+    return !FScrollBar->isHidden();
+}
+
+int32_t TZTEdit::ScrollBarWidth() const {
+    const int W = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return W <= 7 ? 17 : W;
+}
+
+int32_t TZTEdit::MaxScroll() const {
+    return std::max(0, FLayout.TotalHeight() - ClientHeight());
+}
+
+int32_t TZTEdit::LineStep() {
+    const TZTFontSpec Normal = ZTFontSpec(mfrNormal, false, false, false, false);
+    const int32_t Step =
+        FMetrics->Ascent(Normal) + FMetrics->Descent(Normal) + FLayout.Params().LineGap;
+    return Step < 8 ? 16 : Step;
+}
+
+void TZTEdit::PlaceScrollBar() {
+    const QRect C = contentsRect();
+    FScrollBar->setGeometry(C.left() + C.width() - ScrollBarWidth(), C.top(), ScrollBarWidth(),
+                            C.height());
+}
+
+void TZTEdit::UpdateScrollBar() {
+    if (!ScrollBarVisible()) return;
+    FSettingBar = true;
+    // QScrollBar's range excludes the page, so its maximum is the largest scroll position.
+    FScrollBar->setRange(0, MaxScroll());
+    FScrollBar->setPageStep(ClientHeight());
+    FScrollBar->setSingleStep(LineStep());
+    FScrollBar->setValue(FScrollY);
+    FSettingBar = false;
+}
+
+void TZTEdit::ScrollBarMoved(int AValue) {
+    if (FSettingBar) return;
+    // The bar's value is clamped too: a stale range must not scroll past the end.
+    const int32_t V = std::clamp(int32_t(AValue), 0, MaxScroll());
+    if (V == FScrollY) return;
+    FScrollY = V;
+    update();
+}
+
+void TZTEdit::SetScrollY(int32_t AValue) {
+    EnsureLayout();
+    AValue = std::max(std::min(AValue, MaxScroll()), 0);
+    if (AValue == FScrollY) return;
+    FScrollY = AValue;
+    UpdateScrollBar();
+    update();
+}
+
+bool TZTEdit::IsAtEnd() {
+    EnsureLayout();
+    return FScrollY >= MaxScroll();
+}
+
+TZTPos TZTEdit::PosAt(int32_t X, int32_t Y) {
+    EnsureLayout();
+    return FLayout.PointToPos(X, Y + FScrollY);
+}
+
+QRect TZTEdit::CaretRect() {
+    EnsureLayout();
+    int32_t X = 0, Y = 0, H = 0;
+    if (!FLayout.PosToPoint(FCore->Caret(), X, Y, H)) {
+        X = Y = FLayout.Params().Margin;
+        H = LineStep();
+    }
+    const int32_t W = std::clamp(logicalDpiY() / 96, 1, 2);
+    return QRect(X, Y - FScrollY, W, H);
+}
+
+void TZTEdit::EnsureCaretVisible() {
+    const QRect R = CaretRect();
+    const int32_t M = FLayout.Params().Margin;
+    const int32_t Bottom = R.top() + R.height();
+    if (R.top() < 0)
+        SetScrollY(FScrollY + R.top() - M);
+    else if (Bottom > ClientHeight())
+        SetScrollY(FScrollY + Bottom + M - ClientHeight());
+}
+
+void TZTEdit::AfterOperation() {
+    EnsureLayout();
+    EnsureCaretVisible();
+    RestartBlink();
+    update();
+    if (FChangePending) {
+        FChangePending = false;
+        Changed();
+    }
+}
+
+void TZTEdit::CoreSelectionChange() {
+    if (!FKeepGoal) FGoalX = -1;
+    RestartBlink();
+    update();
+    if (OnSelectionChange) OnSelectionChange(*this);
+    NotifyStateListeners();
+}
+
+void TZTEdit::resizeEvent(QResizeEvent* AEvent) {
+    QFrame::resizeEvent(AEvent);
+    PlaceScrollBar();
+    RememberAnchor();
+    InvalidateLayout();
+}
+
+void TZTEdit::changeEvent(QEvent* AEvent) {
+    QFrame::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange && FMetrics) {
+        FMetrics->SetBaseFont(font());
+        FMetrics->Reset();
+        RememberAnchor();
+        InvalidateLayout();
+    }
+}
