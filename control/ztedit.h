@@ -292,6 +292,7 @@ private:
     void RememberAnchor();
     void StylesChanged();
     void ApplyLayoutSettings();
+    void BuildLayout();
     void PlaceScrollBar();
     void UpdateScrollBar();
     void ScrollBarMoved(int AValue);

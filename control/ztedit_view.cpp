@@ -45,23 +45,36 @@ void TZTEdit::EnsureLayout() {
         const bool NeedBar = ClientHeight() < FLayout.TotalHeight();
         if (NeedBar != ScrollBarVisible()) FLayoutValid = false;
     }
-    if (!FLayoutValid) {
-        const int32_t W = std::max(ClientWidth(), 20);
-        ApplyLayoutSettings();
-        FLayout.Build(&FDoc, W);
-        const bool NeedBar = ClientHeight() < FLayout.TotalHeight();
-        if (NeedBar) {
-            FLayout.Build(&FDoc, std::max(W - ScrollBarWidth(), 20));
-            PlaceScrollBar();
-        }
-        if (NeedBar != ScrollBarVisible()) FScrollBar->setVisible(NeedBar);
-    }
+    if (!FLayoutValid) BuildLayout();
     if (FAnchorBlock >= 0 && FAnchorBlock < FLayout.Count())
         FScrollY = FLayout.Blocks(FAnchorBlock).Top + FAnchorOffset;
     FAnchorBlock = -1;
     FScrollY = std::clamp(FScrollY, 0, MaxScroll());
     FLayoutValid = true;
     if (OldHeight != FLayout.TotalHeight() || ScrollBarVisible()) UpdateScrollBar();
+}
+
+void TZTEdit::BuildLayout() {
+    const int32_t W = std::max(ClientWidth(), 20);
+    const int32_t NarrowW = std::max(W - ScrollBarWidth(), 20);
+    ApplyLayoutSettings();
+    // The result is the layout at the full width, or at the narrower width when the
+    // full one does not fit. A long document surely needs the bar, so it starts
+    // narrow and a 10 MB text is not laid out twice; the guess is checked.
+    const bool GuessBar =
+        ScrollBarVisible() || int64_t(FDoc.Count()) * LineStep() > 4 * int64_t(ClientHeight());
+    bool NeedBar = false;
+    if (GuessBar) {
+        FLayout.Build(&FDoc, NarrowW);
+        NeedBar = ClientHeight() < FLayout.TotalHeight();
+    }
+    if (!NeedBar) {
+        FLayout.Build(&FDoc, W);
+        NeedBar = ClientHeight() < FLayout.TotalHeight();
+        if (NeedBar) FLayout.Build(&FDoc, NarrowW);
+    }
+    if (NeedBar) PlaceScrollBar();
+    if (NeedBar != ScrollBarVisible()) FScrollBar->setVisible(NeedBar);
 }
 
 bool TZTEdit::ScrollBarVisible() const {
