@@ -9,7 +9,9 @@
 TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
     : Kind(AKind), Text(std::move(AText)), Styles(AStyles), Url(std::move(AUrl)) {}
 
-std::unique_ptr<TZTRun> TZTRun::Clone() const { return std::make_unique<TZTRun>(*this); }
+std::unique_ptr<TZTRun> TZTRun::Clone() const {
+    return std::make_unique<TZTRun>(*this);
+}
 
 bool TZTRun::SameFormat(const TZTRun& ARun) const {
     return Kind == mrText && ARun.Kind == mrText && Styles == ARun.Styles && Url == ARun.Url;
@@ -49,14 +51,16 @@ TZTRun& TZTRunList::AddText(std::string_view AText, TZTInlineStyles AStyles,
 
 TZTRun& TZTRunList::AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
                              int32_t AHeight) {
-    TZTRun& run = Add(std::make_unique<TZTRun>(mrImage, std::string(AAlt), TZTInlineStyles{},
-                                               std::string(AUrl)));
+    TZTRun& run = Add(
+        std::make_unique<TZTRun>(mrImage, std::string(AAlt), TZTInlineStyles{}, std::string(AUrl)));
     run.Width = AWidth;
     run.Height = AHeight;
     return run;
 }
 
-TZTRun& TZTRunList::AddBreak() { return Add(std::make_unique<TZTRun>(mrBreak)); }
+TZTRun& TZTRunList::AddBreak() {
+    return Add(std::make_unique<TZTRun>(mrBreak));
+}
 
 // ---- TZTRunList: normal form ----------------------------------------------
 
@@ -105,7 +109,9 @@ void TZTRunList::Normalize() {
 
 namespace {
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
 
 size_t LeadingBlanks(const std::string& S) {
     size_t k = 0;
@@ -121,54 +127,69 @@ size_t TrailingBlanks(const std::string& S) {
 
 } // namespace
 
+namespace {
+
+// Moves the blanks at both ends of one stretch of runs that carry AStyle out of it.
+void TrimStretch(TZTRunList::TItems& AStretch, TZTInlineStyle AStyle) {
+    const TZTInlineStyles without = TZTInlineStyles{AStyle};
+    for (size_t l = 0; l < AStretch.size(); ++l) {
+        TZTRun& r = *AStretch[l];
+        const size_t m = LeadingBlanks(r.Text);
+        if (m == 0) break;
+        if (m < r.Text.size()) {
+            auto blanks =
+                std::make_unique<TZTRun>(mrText, r.Text.substr(0, m), r.Styles - without, r.Url);
+            r.Text.erase(0, m);
+            AStretch.insert(AStretch.begin() + long(l), std::move(blanks));
+            break;
+        }
+        r.Styles.Exclude(AStyle);
+    }
+    for (size_t l = AStretch.size(); l-- > 0;) {
+        TZTRun& r = *AStretch[l];
+        if (!r.Styles.Has(AStyle)) break;
+        const size_t m = TrailingBlanks(r.Text);
+        if (m == 0) break;
+        if (m < r.Text.size()) {
+            auto blanks = std::make_unique<TZTRun>(mrText, r.Text.substr(r.Text.size() - m),
+                                                   r.Styles - without, r.Url);
+            r.Text.resize(r.Text.size() - m);
+            AStretch.insert(AStretch.begin() + long(l) + 1, std::move(blanks));
+            break;
+        }
+        r.Styles.Exclude(AStyle);
+    }
+}
+
+} // namespace
+
+// Each pass rebuilds the list, so that splitting many stretches stays linear.
 void TZTRunList::TrimStyleEdges() {
     for (TZTInlineStyle st : {misBold, misItalic, misStrike, misUnderline}) {
-        int32_t j = 0;
-        while (j < Count()) {
-            auto inStretch = [&](int32_t AIndex, const std::string& AUrl) {
-                const TZTRun& r = (*this)[AIndex];
-                return r.Kind == mrText && r.Styles.Has(st) && !r.Styles.Has(misCode) &&
-                       r.Url == AUrl;
-            };
-            const TZTRun& first = (*this)[j];
-            if (!(first.Kind == mrText && first.Styles.Has(st) && !first.Styles.Has(misCode))) {
-                ++j;
+        auto styled = [st](const TZTRun& ARun) {
+            return ARun.Kind == mrText && ARun.Styles.Has(st) && !ARun.Styles.Has(misCode);
+        };
+        if (std::none_of(FItems.begin(), FItems.end(), [&](const auto& r) { return styled(*r); }))
+            continue;
+        TItems out;
+        out.reserve(FItems.size());
+        TItems stretch;
+        size_t j = 0;
+        while (j < FItems.size()) {
+            if (!styled(*FItems[j])) {
+                out.push_back(std::move(FItems[j++]));
                 continue;
             }
-            const std::string url = first.Url;
-            int32_t k = j;
-            while (k + 1 < Count() && inStretch(k + 1, url)) ++k;
-
-            for (int32_t l = j; l <= k; ++l) {
-                TZTRun& r = (*this)[l];
-                const size_t m = LeadingBlanks(r.Text);
-                if (m == 0) break;
-                if (m < r.Text.size()) {
-                    Insert(l, std::make_unique<TZTRun>(mrText, r.Text.substr(0, m),
-                                                       r.Styles - TZTInlineStyles{st}, r.Url));
-                    (*this)[l + 1].Text.erase(0, m);
-                    ++k;
-                    break;
-                }
-                r.Styles.Exclude(st);
-            }
-            for (int32_t l = k; l >= j; --l) {
-                TZTRun& r = (*this)[l];
-                if (!r.Styles.Has(st)) break;
-                const size_t m = TrailingBlanks(r.Text);
-                if (m == 0) break;
-                if (m < r.Text.size()) {
-                    Insert(l + 1,
-                           std::make_unique<TZTRun>(mrText, r.Text.substr(r.Text.size() - m),
-                                                    r.Styles - TZTInlineStyles{st}, r.Url));
-                    r.Text.resize(r.Text.size() - m);
-                    ++k;
-                    break;
-                }
-                r.Styles.Exclude(st);
-            }
-            j = k + 1;
+            const std::string& url = FItems[j]->Url;
+            size_t k = j + 1;
+            while (k < FItems.size() && styled(*FItems[k]) && FItems[k]->Url == url) ++k;
+            stretch.clear();
+            for (size_t l = j; l < k; ++l) stretch.push_back(std::move(FItems[l]));
+            TrimStretch(stretch, st);
+            for (auto& run : stretch) out.push_back(std::move(run));
+            j = k;
         }
+        FItems.swap(out);
     }
     Normalize();
 }
@@ -193,10 +214,18 @@ std::string TZTRunList::PlainText() const {
     for (const auto& r : FItems) {
         switch (r->Kind) {
         case mrText:
-        case mrImage: s += r->Text; break;
-        case mrBreak: s += ' '; break;
-        case mrField: s += "{{" + r->Text + "}}"; break;
-        case mrGap: s += r->Value; break;
+        case mrImage:
+            s += r->Text;
+            break;
+        case mrBreak:
+            s += ' ';
+            break;
+        case mrField:
+            s += "{{" + r->Text + "}}";
+            break;
+        case mrGap:
+            s += r->Value;
+            break;
         }
     }
     return s;
@@ -345,7 +374,7 @@ void TZTDocument::Clear() {
 
 TZTBlock& TZTDocument::AddBlock(TZTBlockKind AKind) {
     FBlocks.push_back(std::make_unique<TZTBlock>(AKind));
-    return *FBlocks.back();
+    return *FBlocks[FBlocks.size() - 1];
 }
 
 TZTBlock& TZTDocument::InsertBlock(int32_t AIndex, TZTBlockKind AKind) {
@@ -353,19 +382,18 @@ TZTBlock& TZTDocument::InsertBlock(int32_t AIndex, TZTBlockKind AKind) {
 }
 
 void TZTDocument::DeleteBlock(int32_t AIndex) {
-    if (AIndex >= 0 && AIndex < Count()) FBlocks.erase(FBlocks.begin() + AIndex);
+    if (AIndex >= 0 && AIndex < Count()) FBlocks.erase(size_t(AIndex));
 }
 
 TZTBlock& TZTDocument::InsertBlockObject(int32_t AIndex, std::unique_ptr<TZTBlock> ABlock) {
     const int32_t at = std::clamp(AIndex, 0, Count());
-    return **FBlocks.insert(FBlocks.begin() + at, std::move(ABlock));
+    FBlocks.insert(size_t(at), std::move(ABlock));
+    return *FBlocks[size_t(at)];
 }
 
 std::unique_ptr<TZTBlock> TZTDocument::ExtractBlock(int32_t AIndex) {
     if (AIndex < 0 || AIndex >= Count()) return nullptr;
-    std::unique_ptr<TZTBlock> block = std::move(FBlocks[size_t(AIndex)]);
-    FBlocks.erase(FBlocks.begin() + AIndex);
-    return block;
+    return FBlocks.extract(size_t(AIndex));
 }
 
 void TZTDocument::RenumberLists(int32_t AFrom, int32_t ATo) {

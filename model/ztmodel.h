@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ztgapvector.h"
 #include "model/ztset.h"
 
 enum TZTInlineStyle : uint8_t { misBold, misItalic, misStrike, misUnderline, misCode };
@@ -88,8 +89,7 @@ public:
     void Clear() { FItems.clear(); }
 
     TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
-    TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth,
-                     int32_t AHeight);
+    TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth, int32_t AHeight);
     TZTRun& AddBreak();
 
     // Drops empty text runs and merges neighbouring text runs of the same format.
@@ -185,6 +185,6 @@ public:
     std::function<void(TZTDocument& ASender)> OnChange;
 
 private:
-    std::vector<std::unique_ptr<TZTBlock>> FBlocks;
+    TZTGapVector<std::unique_ptr<TZTBlock>> FBlocks;
     int32_t FUpdateCount = 0;
 };

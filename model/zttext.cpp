@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsContinuation(uint8_t B) { return (B & 0xC0) == 0x80; }
+bool IsContinuation(uint8_t B) {
+    return (B & 0xC0) == 0x80;
+}
 
 std::vector<uint32_t> DecodeAll(std::string_view S) {
     std::vector<uint32_t> cps;
@@ -206,8 +208,7 @@ std::string ZTUrlDecode(std::string_view S) {
     std::string out;
     out.reserve(S.size());
     for (size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '%' && i + 2 < S.size() && HexValue(S[i + 1]) >= 0 &&
-            HexValue(S[i + 2]) >= 0) {
+        if (S[i] == '%' && i + 2 < S.size() && HexValue(S[i + 1]) >= 0 && HexValue(S[i + 2]) >= 0) {
             out += char(HexValue(S[i + 1]) * 16 + HexValue(S[i + 2]));
             i += 2;
         } else {
@@ -224,9 +225,8 @@ std::string ZTUrlEncodePath(std::string_view S) {
     for (char ch : S) {
         const uint8_t b = uint8_t(ch);
         // '#' and '?' too: a file named "Bild #2.png" must not turn into a fragment.
-        const bool encode = b < 0x20 || b == ' ' || b == '"' || b == '%' || b == '(' ||
-                            b == ')' || b == '<' || b == '>' || b == '\\' || b == '#' ||
-                            b == '?';
+        const bool encode = b < 0x20 || b == ' ' || b == '"' || b == '%' || b == '(' || b == ')' ||
+                            b == '<' || b == '>' || b == '\\' || b == '#' || b == '?';
         if (encode) {
             out += '%';
             out += Hex[b >> 4];

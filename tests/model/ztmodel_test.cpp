@@ -31,11 +31,14 @@ TEST(RunList, NormalizeDropsEdgeBreaks) {
 
 TEST(RunList, SplitAt) {
     TZTRunList l;
-    l.AddText("\xC3\xA4" "bc", {}, "");
+    l.AddText("\xC3\xA4"
+              "bc",
+              {}, "");
     EXPECT_EQ(l.SplitAt(0), 0);
     EXPECT_EQ(l.Count(), 1);
     EXPECT_EQ(l.SplitAt(2), 1);
-    EXPECT_EQ(ZTDumpRuns(l), "\"\xC3\xA4" "b\" \"c\"");
+    EXPECT_EQ(ZTDumpRuns(l), "\"\xC3\xA4"
+                             "b\" \"c\"");
     EXPECT_EQ(l.SplitAt(99), 2);
     EXPECT_EQ(l.SplitAt(-5), 0);
 }

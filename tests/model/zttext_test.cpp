@@ -28,14 +28,27 @@ TEST(Text, CodePointBefore) {
     EXPECT_EQ(ZTCodePointBefore("", 1), 0x0Au);
     EXPECT_EQ(ZTCodePointBefore("abc", 1), 0x0Au);
     EXPECT_EQ(ZTCodePointBefore("a\xC3\xA4", 4), 0xE4u);
-    EXPECT_EQ(ZTCodePointBefore("a\xA4", 3), 0xA4u);   // stray continuation byte
+    EXPECT_EQ(ZTCodePointBefore("a\xA4", 3), 0xA4u);       // stray continuation byte
     EXPECT_EQ(ZTCodePointBefore("ab", 99), uint32_t('b')); // clamped to the end
 }
 
 TEST(Text, SequenceLengths) {
-    struct Case { uint8_t Byte; int Len; };
-    for (Case c : {Case{0x41, 1}, {0x80, 1}, {0xC0, 1}, {0xC1, 1}, {0xC2, 2}, {0xDF, 2},
-                   {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1}})
+    struct Case {
+        uint8_t Byte;
+        int Len;
+    };
+    for (Case c : {Case{0x41, 1},
+                   {0x80, 1},
+                   {0xC0, 1},
+                   {0xC1, 1},
+                   {0xC2, 2},
+                   {0xDF, 2},
+                   {0xE0, 3},
+                   {0xEF, 3},
+                   {0xF0, 4},
+                   {0xF4, 4},
+                   {0xF5, 1},
+                   {0xFF, 1}})
         EXPECT_EQ(ZTUTF8SeqLen(c.Byte), c.Len) << int(c.Byte);
 }
 
@@ -56,10 +69,21 @@ TEST(Text, CharacterClasses) {
 TEST(Text, TrimAndCount) {
     EXPECT_EQ(ZTTrimSpaces(" \t \t"), "");
     EXPECT_EQ(ZTTrimSpaces(" a\r\n"), "a\r\n");
-    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4" "b", 1), 2);
-    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4" "b", 5), 3);
-    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4" "b", -1), 0);
-    EXPECT_EQ(ZTUTF8Length("\xC3\xA4" "b"), 2);
+    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4"
+                           "b",
+                           1),
+              2);
+    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4"
+                           "b",
+                           5),
+              3);
+    EXPECT_EQ(ZTUTF8Offset("\xC3\xA4"
+                           "b",
+                           -1),
+              0);
+    EXPECT_EQ(ZTUTF8Length("\xC3\xA4"
+                           "b"),
+              2);
     // Malformed text counts the way ZTCodePointAt steps through it.
     EXPECT_EQ(ZTUTF8Length("\xA4\xA4x"), 3);
     EXPECT_EQ(ZTUTF8Offset("\xA4\xA4x", 2), 2);

@@ -1,0 +1,79 @@
+// Editing steps in the middle of large documents, each followed by its undo:
+// their cost must not grow with the document, and Enter in a long bullet list
+// must not grow with the list.
+#include <malloc.h>
+
+#include <benchmark/benchmark.h>
+
+#include "editing/ztedcore.h"
+
+namespace {
+
+const char* const Sentence = "Ein ganz gewoehnlicher Absatz mit einigen Woertern darin.";
+
+void FillParagraphs(TZTDocument& ADoc, int32_t ACount) {
+    for (int32_t i = 0; i < ACount; ++i) ADoc.AddBlock(mbParagraph).Runs.AddText(Sentence, {}, "");
+}
+
+void FillBulletList(TZTDocument& ADoc, int32_t ACount) {
+    for (int32_t i = 0; i < ACount; ++i) ADoc.AddBlock(mbListItem).Runs.AddText("Punkt", {}, "");
+}
+
+// Runs AStep followed by Undo at the middle of a document, caret in mid-text.
+template <typename TStep>
+void StepAndUndo(benchmark::State& AState, void (*AFill)(TZTDocument&, int32_t), TStep AStep) {
+    TZTDocument doc;
+    AFill(doc, int32_t(AState.range(0)));
+    TZTEditCore core(doc);
+    const int32_t mid = doc.Count() / 2;
+    for (auto _ : AState) {
+        core.SetCaret(ZTPos(mid, 0, 3), false);
+        AStep(core);
+        core.Undo();
+    }
+    if (doc.Blocks(mid).Runs.CharCount() == 0) AState.SkipWithError("document damaged");
+}
+
+void BM_TypeCharAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillParagraphs, [](TZTEditCore& C) { C.InsertText("x"); });
+}
+
+void BM_EnterAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillParagraphs, [](TZTEditCore& C) { C.InsertEnter(); });
+}
+
+void BM_BackspaceAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillParagraphs, [](TZTEditCore& C) { C.Backspace(false); });
+}
+
+void BM_EnterInBulletListAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillBulletList, [](TZTEditCore& C) { C.InsertEnter(); });
+}
+
+// Heap taken by the undo history after 1,000 typed characters (words and spaces)
+// in the middle of the document.
+void BM_UndoMemoryAfterTyping(benchmark::State& AState) {
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        TZTDocument doc;
+        FillParagraphs(doc, int32_t(AState.range(0)));
+        TZTEditCore core(doc);
+        core.SetCaret(ZTPos(doc.Count() / 2, 0, 3), false);
+        const size_t before = mallinfo2().uordblks;
+        AState.ResumeTiming();
+        for (int32_t i = 0; i < 1000; ++i) core.InsertText(i % 6 == 5 ? " " : "w");
+        AState.PauseTiming();
+        const size_t docGrowth = 1000; // the typed bytes themselves
+        AState.counters["undo_bytes"] = double(mallinfo2().uordblks - before - docGrowth);
+        AState.counters["undo_steps"] = core.UndoStack().Count();
+        AState.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TypeCharAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EnterAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_BackspaceAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EnterInBulletListAndUndo)->Arg(100)->Arg(10000);
+BENCHMARK(BM_UndoMemoryAfterTyping)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);

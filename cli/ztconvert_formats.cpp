@@ -1,0 +1,82 @@
+#include "ztconvert_formats.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "export/ztexport.h"
+#include "export/zthtml.h"
+#include "export/zthtmlform.h"
+#include "model/ztfields.h"
+#include "model/ztparser.h"
+#include "model/ztwriter.h"
+
+namespace {
+
+// The system's clock, user and date format, with what the options pin in their place.
+TZTFieldEnvironment PinnedEnvironment(const TZTConvertOptions& AOptions) {
+    TZTFieldEnvironment env = ZTSystemFieldEnvironment();
+    if (!AOptions.Date.empty()) env.ShortDate = [date = AOptions.Date](std::time_t) { return date; };
+    if (!AOptions.Time.empty()) {
+        const int hour = std::stoi(AOptions.Time.substr(0, 2));
+        const int minute = std::stoi(AOptions.Time.substr(3, 2));
+        env.Now = [now = env.Now, hour, minute] {
+            std::time_t t = now();
+            std::tm local{};
+            localtime_r(&t, &local);
+            local.tm_hour = hour;
+            local.tm_min = minute;
+            local.tm_sec = 0;
+            local.tm_isdst = -1;
+            return std::mktime(&local);
+        };
+    }
+    if (!AOptions.User.empty())
+        env.GetEnv = [user = AOptions.User](const char*) { return user; };
+    return env;
+}
+
+std::string DefaultTitle(const TZTConvertOptions& AOptions) {
+    if (AOptions.HasTitle) return AOptions.Title;
+    if (AOptions.Input == "-") return {};
+    return std::filesystem::path(AOptions.Input).stem().string();
+}
+
+std::string FormPage(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
+                     const TZTFieldResolver& AResolver) {
+    TZTHtmlFormOptions form = ZTHtmlFormDefaultOptions();
+    if (!AOptions.Action.empty() && ZTSafeFormAction(AOptions.Action).empty())
+        throw EZTConvertRefused(std::string(ZT_FORM_ACTION_REFUSED));
+    form.ActionUrl = AOptions.Action;
+    if (!AOptions.Submit.empty()) form.SubmitCaption = AOptions.Submit;
+    form.PrintCaption = "Drucken";
+    form.OnResolveField = AResolver;
+    return ZTHtmlFormPage(ADoc, form, DefaultTitle(AOptions));
+}
+
+std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
+    const std::string& f = AOptions.Format;
+    if (f == "md") return ZTWriteMarkdown(ADoc);
+    const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    if (f == "form") return FormPage(ADoc, AOptions, resolver);
+    if (f == "plain-md") {
+        const auto plain = ZTCloneDocument(ADoc);
+        ZTStripExtensions(*plain);
+        return ZTWriteMarkdown(*plain);
+    }
+    const auto filled = ZTFilledDocument(ADoc, resolver);
+    if (f == "filled") return ZTWriteMarkdown(*filled);
+    if (f == "text") return ZTToPlainText(*filled);
+    if (f == "page") return ZTHtmlPage(ZTToHtml(*filled), DefaultTitle(AOptions), ZT_HTML_PAGE_CSS);
+    return ZTToHtml(*filled);
+}
+
+} // namespace
+
+std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown) {
+    TZTDocument doc;
+    ZTParseMarkdown(AMarkdown, doc, true);
+    std::string out = Render(doc, AOptions);
+    // A text file ends with a line feed.
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
+}

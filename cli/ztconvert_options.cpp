@@ -1,0 +1,104 @@
+#include "ztconvert_options.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const std::array<const char*, 7> Formats = {"md", "html", "page", "form", "text", "filled",
+                                            "plain-md"};
+
+bool IsFormat(const std::string& AName) {
+    return std::any_of(Formats.begin(), Formats.end(), [&](const char* f) { return AName == f; });
+}
+
+bool IsClockTime(const std::string& S) {
+    auto digit = [&](size_t i) { return S[i] >= '0' && S[i] <= '9'; };
+    return S.size() == 5 && digit(0) && digit(1) && S[2] == ':' && digit(3) && digit(4) &&
+           (S[0] - '0') * 10 + (S[1] - '0') < 24 && S[3] < '6';
+}
+
+} // namespace
+
+std::string ZTConvertUsage() {
+    return "usage: ztconvert [--to FORMAT] [options] [-o OUT] [IN|-]\n"
+           "Reads Markdown from IN (or standard input) and writes it in another form.\n"
+           "\n"
+           "  --to FORMAT       md        Markdown as the editor writes it (default)\n"
+           "                    html      HTML fragment\n"
+           "                    page      complete HTML page\n"
+           "                    form      HTML form page: every gap becomes an input\n"
+           "                    text      plain text\n"
+           "                    filled    Markdown with fields resolved and gaps filled in\n"
+           "                    plain-md  Markdown without the editor's extensions\n"
+           "  -o, --output OUT  write to OUT instead of standard output\n"
+           "  --title TEXT      title of a page or form (default: the input's file name)\n"
+           "  --action URL      address the form posts to (https or relative)\n"
+           "  --submit TEXT     caption of the form's submit button (default: Absenden)\n"
+           "  --date TEXT       value of {{datum}} instead of today's date\n"
+           "  --time HH:MM      value of {{uhrzeit}} instead of the current time\n"
+           "  --user NAME       value of {{benutzer}} instead of the user's name\n"
+           "  --help            show this help\n"
+           "  --version         show the version\n"
+           "\n"
+           "Exit codes: 0 done, 1 a file could not be read or written or the form action\n"
+           "was refused, 2 bad arguments.\n";
+}
+
+bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOptions& AOptions,
+                           std::string& AError) {
+    bool haveInput = false;
+    for (size_t i = 0; i < AArgs.size(); ++i) {
+        const std::string& a = AArgs[i];
+        auto value = [&](std::string& AOut) {
+            if (i + 1 >= AArgs.size()) {
+                AError = "option " + a + " needs a value";
+                return false;
+            }
+            AOut = AArgs[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--help" || a == "-h") {
+            AOptions.Help = true;
+        } else if (a == "--version") {
+            AOptions.Version = true;
+        } else if (a == "--to") {
+            ok = value(AOptions.Format);
+            if (ok && !IsFormat(AOptions.Format)) {
+                AError = "unknown format: " + AOptions.Format;
+                return false;
+            }
+        } else if (a == "-o" || a == "--output") {
+            ok = value(AOptions.Output);
+        } else if (a == "--title") {
+            ok = value(AOptions.Title);
+            AOptions.HasTitle = true;
+        } else if (a == "--action") {
+            ok = value(AOptions.Action);
+        } else if (a == "--submit") {
+            ok = value(AOptions.Submit);
+        } else if (a == "--date") {
+            ok = value(AOptions.Date);
+        } else if (a == "--time") {
+            ok = value(AOptions.Time);
+            if (ok && !IsClockTime(AOptions.Time)) {
+                AError = "--time needs HH:MM, got: " + AOptions.Time;
+                return false;
+            }
+        } else if (a == "--user") {
+            ok = value(AOptions.User);
+        } else if (a.size() > 1 && a[0] == '-') {
+            AError = "unknown option: " + a;
+            return false;
+        } else if (haveInput) {
+            AError = "more than one input file";
+            return false;
+        } else {
+            AOptions.Input = a;
+            haveInput = true;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}

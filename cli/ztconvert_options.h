@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of ztconvert.
+#include <string>
+#include <vector>
+
+struct TZTConvertOptions {
+    std::string Format = "md";
+    std::string Input = "-";
+    std::string Output; // empty: standard output
+    bool HasTitle = false;
+    std::string Title;  // page and form title; defaults to the input's file name
+    std::string Action; // where the form posts to
+    std::string Submit; // caption of the form's submit button
+    // Pinned values of the built-in fields; empty: the real date, time, user.
+    std::string Date;
+    std::string Time; // "hh:mm"
+    std::string User;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Parses the arguments after the program name; false and a message on bad input.
+bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOptions& AOptions,
+                           std::string& AError);
+std::string ZTConvertUsage();

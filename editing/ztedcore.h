@@ -1,0 +1,258 @@
+#pragma once
+// The editing engine: caret and selection, document positions, and every change
+// to the document as an undoable transaction. It never paints; the control maps
+// keys and commands to its operations and repaints when OnChange reports a range.
+//
+// A position addresses one container: the runs of a paragraph, heading, quote or
+// list item, the code of a code block, or one table cell (Cell = Row * Cols + Col).
+// Offsets count code points; images, fields, gaps and line breaks count one each.
+// Boolean results of commands tell whether the document or the selection changed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/ztundo.h"
+#include "model/ztfields.h"
+#include "model/ztmodel.h"
+#include "model/ztpos.h"
+
+// The block format as commands and the toolbar see it.
+enum TZTBlockFormat : uint8_t {
+    bfParagraph,
+    bfHeading1,
+    bfHeading2,
+    bfHeading3,
+    bfQuote,
+    bfCode,
+    bfBulletList,
+    bfNumberList
+};
+
+using TZTPosArray = std::vector<TZTPos>;
+using TZTRunArray = std::vector<TZTRun*>;
+using TZTCpArray = std::vector<uint32_t>;
+
+// Blocks First .. First+OldCount-1 were replaced by First .. First+NewCount-1.
+using TZTRangeChangeEvent = std::function<void(class TZTEditCore& ASender, int32_t AFirst,
+                                               int32_t AOldCount, int32_t ANewCount)>;
+
+class TZTEditCore {
+public:
+    explicit TZTEditCore(TZTDocument& ADoc);
+    TZTEditCore(const TZTEditCore&) = delete;
+    TZTEditCore& operator=(const TZTEditCore&) = delete;
+    ~TZTEditCore();
+
+    TZTDocument& Doc() const { return FDoc; }
+    TZTPos Anchor() const { return FAnchor; }
+    TZTPos Caret() const { return FCaret; }
+
+    bool AutoFormat() const { return FAutoFormat; }
+    void SetAutoFormat(bool AValue) { FAutoFormat = AValue; }
+    bool AutoEmoticons() const { return FAutoEmoticons; }
+    void SetAutoEmoticons(bool AValue) { FAutoEmoticons = AValue; }
+    bool AutoInline() const { return FAutoInline; }
+    void SetAutoInline(bool AValue) { FAutoInline = AValue; }
+    bool AutoFields() const { return FAutoFields; }
+    void SetAutoFields(bool AValue) { FAutoFields = AValue; }
+    bool ParagraphAlign() const { return FParagraphAlign; }
+    void SetParagraphAlign(bool AValue) { FParagraphAlign = AValue; }
+    bool StandardOnly() const { return FStandardOnly; }
+    void SetStandardOnly(bool AValue) { FStandardOnly = AValue; }
+    int32_t GetUndoLimit() const { return FUndo.Limit(); }
+    void SetUndoLimit(int32_t AValue) { FUndo.SetLimit(AValue); }
+    const TZTUndoStack& UndoStack() const { return FUndo; }
+
+    TZTRangeChangeEvent OnChange;
+    std::function<void(TZTEditCore& ASender)> OnSelectionChange;
+
+    // --- Positions and containers (no side effects) ---
+    int32_t CellCount(int32_t ABlock) const;
+    bool BlockHasText(int32_t AIndex) const;
+    // Null for code blocks, rules, bad indices and absent cells; ACreate fills a
+    // ragged table row up to the cell.
+    TZTRunList* CellRuns(int32_t ABlock, int32_t ACell, bool ACreate) const;
+    int32_t ContainerLen(const TZTPos& P) const;
+    // U+FFFC for each image, field and gap, a line feed for each line break.
+    std::string ContainerText(const TZTPos& P) const;
+    TZTPos SnapPos(const TZTPos& P) const;
+    TZTPos FirstTextPos() const;
+    TZTPos LastTextPos() const;
+    // Moves an offset inside an emoji cluster to its end (AForward) or start.
+    TZTPos ClusterSnap(const TZTPos& P, bool AForward) const;
+    TZTPos StepChar(const TZTPos& P, int ADir) const;
+    bool HasSelection() const { return !(FAnchor == FCaret); }
+    void GetSelection(TZTPos& S, TZTPos& E) const;
+    // The part AFrom .. ATo of a container that the range S .. E covers; false when empty.
+    bool ContainerSpan(int32_t ABlock, int32_t ACell, const TZTPos& S, const TZTPos& E,
+                       int32_t& AFrom, int32_t& ATo) const;
+
+    // --- Caret and selection ---
+    void SetCaret(const TZTPos& P, bool AExtend);
+    void MoveChar(int ADir, bool AExtend);
+    void MoveWord(int ADir, bool AExtend);
+    void MoveDocument(bool AToEnd, bool AExtend);
+    void SelectAll();
+    void SelectWord(const TZTPos& P);
+    void SelectContainer(const TZTPos& P);
+    void SelectionChanged();
+    // The control loaded a new document: history, caret and pending state start afresh.
+    void DocumentReplaced();
+
+    // --- Text and styles ---
+    std::string SelectedPlainText() const;
+    // Line ends become line feeds, control characters vanish; in tables tabs and
+    // line feeds become spaces.
+    static std::string CleanText(std::string_view AText, bool AInTable);
+    bool HasStyle(TZTInlineStyle AStyle) const;
+    bool ToggleStyle(TZTInlineStyle AStyle);
+    bool ApplyToSelection(TZTInlineStyle AStyle, bool AOn, std::string_view AUrl, bool AIsLink);
+    // Makes sure the caret stands in a container before something is inserted.
+    void PrepareTarget();
+
+    // --- Transactions and undo ---
+    void SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const;
+    // Snapshots the selection's blocks plus AMargin on each side. List numbering
+    // after the edit is kept consistent by RenumberTx, which widens the range to
+    // exactly the items whose numbers change.
+    void BeginTx(TZTUndoKind AKind, int32_t AMargin);
+    // Widens the open transaction over AFirst .. ALast; call before changing them.
+    void TxCover(int32_t AFirst, int32_t ALast);
+    // TxCover widened over the list items adjacent to AFirst .. ALast.
+    void CoverNeighbourLists(int32_t AFirst, int32_t ALast);
+    int32_t TxLastNow() const;
+    // Renumbers the lists in and after the covered range, covering what it changes.
+    void RenumberTx();
+    void EndTx(bool AChanged);
+    void ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource);
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return FUndo.CanUndo(); }
+    bool CanRedo() const { return FUndo.CanRedo(); }
+    void ClearUndo();
+
+    // --- Text insertion and deletion ---
+    bool InsertText(std::string_view AText);
+    bool InsertEmoji(std::string_view AEmoji);
+    bool InsertLineBreak();
+    bool InsertEnter();
+    bool Backspace(bool AWord);
+    bool DeleteForward(bool AWord);
+    bool DeleteSelection();
+    void DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom, int32_t ATo);
+    void DeleteRange(const TZTPos& S, const TZTPos& E);
+    bool DeleteSelectionInternal();
+    void InsertAtCaret(std::string_view AText);
+    TZTBlock& SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind);
+
+    // --- Typing shortcuts ---
+    bool TryMarkerFormat();
+    bool TryTypedConvert(uint32_t ATyped);
+    bool TryEmoticon(uint32_t ATyped);
+    bool TryGapBeforeEnter();
+    bool TryTableBeforeEnter();
+    static bool IsFenceText(std::string_view AText);
+    static bool IsRuleText(std::string_view AText);
+    bool ReplaceByMarkdown(const TZTPos& P, int32_t AFrom, int32_t ATo, const TZTRunList& AParsed,
+                           TZTInlineStyles AOuter);
+    void FinishTypedConvert(const TZTPos& ACaret, TZTInlineStyles AOuter);
+
+    // --- Block formats, lists and alignment ---
+    TZTBlockFormat CurrentBlockFormat() const;
+    bool CanFormatBlock() const;
+    bool SetBlockFormat(TZTBlockFormat AFormat);
+    bool ToggleBlockFormat(TZTBlockFormat AFormat);
+    bool ConvertGroup(int32_t AFirst, int32_t ALast, TZTBlockFormat AFormat);
+    std::string BlockCodeText(const TZTBlock& ABlock) const;
+    bool ListContext(const TZTPos& P) const;
+    bool TabHandled() const;
+    bool IndentTab(bool AShift);
+    bool CanAlignBlock() const;
+    TZTAlign CurrentBlockAlign() const;
+    bool SetBlockAlign(TZTAlign AAlign);
+
+    // --- Tables ---
+    bool TableCellAt(int32_t& ABlock, int32_t& ARow, int32_t& ACol, int32_t& ACols) const;
+    bool CaretInTable() const;
+    void NormalizeTable(TZTBlock& ABlock) const;
+    bool RowIsEmpty(const TZTBlock& ABlock, int32_t ARow) const;
+    bool InsertTable(int32_t ARows, int32_t ACols);
+    bool InsertTableRow(bool ABelow);
+    bool DeleteTableRow();
+    bool DoDeleteTableRow(bool ACaretBack);
+    bool InsertTableColumn(bool ARight);
+    bool DeleteTableColumn();
+    TZTAlign TableColumnAlign() const;
+    bool SetTableColumnAlign(TZTAlign AAlign);
+
+    // --- Links, images, fields and form gaps ---
+    bool LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo, std::string& AUrl) const;
+    std::string CurrentLinkUrl() const;
+    bool SelectLinkAtCaret();
+    bool SetLink(std::string_view AUrl);
+    bool InsertLink(std::string_view AUrl, std::string_view AText);
+    bool InsertImage(std::string_view AUrl, std::string_view AAlt);
+    TZTRun* ImageRunAt(const TZTPos& P) const;
+    TZTRun* SelectedImage(TZTPos& APos) const;
+    bool SetImageSize(int32_t AWidth, int32_t AHeight);
+    bool InsertField(std::string_view AName);
+    bool InsertGap(std::string_view AName, bool ARequired, std::string_view AValue);
+    bool InsertChipRun(std::unique_ptr<TZTRun> ARun);
+    TZTRun* ChipRunAt(const TZTPos& P) const;
+    void CollectGaps(TZTPosArray& APos, TZTRunArray& ARuns) const;
+    int32_t GapCount() const;
+    TZTRun* GapAt(int32_t AIndex, TZTPos& APos) const;
+    bool NextGap(const TZTPos& P, int ADir, bool AWrap, TZTPos& ANext) const;
+    bool SetGapValue(const TZTPos& P, std::string_view AValue);
+    bool ChangeGaps(std::string_view AName, std::string_view AValue, TZTUndoKind AKind);
+    int32_t GapNames(std::vector<std::string>& AList) const;
+    int32_t EmptyGapCount(bool ARequiredOnly) const;
+    bool ClearGaps();
+    // Turns fields (and with AIncludeGaps gaps) into plain text; true when any existed.
+    bool FreezeFields(const TZTFieldResolver& AResolver, bool AIncludeGaps);
+
+    // --- Fragment copy and paste ---
+    bool CopySelectionTo(TZTDocument& ADest) const;
+    bool InsertFragment(const TZTDocument* AFrag);
+    bool PastePlainText(std::string_view AText, bool AAsMarkdown);
+    bool InsertMarkdown(std::string_view AMarkdown);
+
+private:
+    // Sets a block's kind and empties every field the new kind does not use.
+    static void ChangeKind(TZTBlock& ABlock, TZTBlockKind AKind);
+    void SetSel(const TZTPos& AAnchor, const TZTPos& ACaret);
+    // One code point or one whole emoji cluster from AOffset.
+    static int32_t ClusterStep(const std::string& AText, int32_t AOffset, int ADir);
+    bool BackspaceAtBlockStart(const TZTPos& P);
+    bool DeleteAtBlockEnd(const TZTPos& P);
+    bool EnterInBlock(TZTBlock& ABlock, const TZTPos& P);
+    bool EnterInParagraph(TZTBlock& ABlock, const TZTPos& P);
+    bool EnterInTable(const TZTPos& P);
+
+    TZTDocument& FDoc;
+    TZTPos FAnchor;
+    TZTPos FCaret;
+    TZTUndoStack FUndo;
+    TZTUndoKind FTxKind = ukOther;
+    int32_t FTxFirst = 0;
+    int32_t FTxLastOld = -1;
+    int32_t FTxCountBefore = 0;
+    std::unique_ptr<TZTBlockList> FTxOld;
+    TZTSelState FTxBefore;
+    bool FNoCoalesce = false;
+    bool FNextNoCoalesce = false;
+    bool FPendOn = false;
+    TZTInlineStyles FPendStyles;
+    TZTPos FPendAt;
+    bool FAutoFormat = true;
+    bool FAutoEmoticons = true;
+    bool FEmoOn = false;
+    TZTPos FEmoCaret;
+    bool FAutoInline = true;
+    bool FAutoFields = true;
+    bool FParagraphAlign = true;
+    bool FStandardOnly = false;
+};

@@ -1,0 +1,139 @@
+// Edit transactions: snapshots of the affected block range, the undo entry with
+// its merge rule, undo and redo, and the change notification.
+#include <algorithm>
+
+#include "editing/ztedcore.h"
+
+void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const {
+    for (int32_t i = std::max(AFirst, 0); i <= ALast && i < FDoc.Count(); ++i)
+        ADest.push_back(FDoc.Blocks(i).Clone());
+}
+
+void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
+    FEmoOn = false;
+    FTxOld = std::make_unique<TZTBlockList>();
+    FTxKind = AKind;
+    FTxCountBefore = FDoc.Count();
+    FTxBefore = MakeSel(FAnchor, FCaret);
+    const int32_t n = FDoc.Count();
+    if (n == 0) {
+        FTxFirst = 0;
+        FTxLastOld = -1;
+        return;
+    }
+    TZTPos s, e;
+    GetSelection(s, e);
+    const int32_t sb = std::clamp(s.Block, 0, n - 1);
+    const int32_t eb = std::clamp(e.Block, sb, n - 1);
+    FTxFirst = std::max(0, sb - AMargin);
+    FTxLastOld = std::min(n - 1, eb + AMargin);
+    SnapshotBlocks(FTxFirst, FTxLastOld, *FTxOld);
+}
+
+void TZTEditCore::TxCover(int32_t AFirst, int32_t ALast) {
+    const int32_t n = FDoc.Count();
+    if (n == 0 || !FTxOld) return;
+    AFirst = std::max(AFirst, 0);
+    ALast = std::min(ALast, n - 1);
+    if (ALast < AFirst) return;
+    if (FTxLastOld < FTxFirst) {
+        FTxFirst = AFirst;
+        FTxLastOld = ALast;
+    } else {
+        FTxFirst = std::min(FTxFirst, AFirst);
+        FTxLastOld = std::max(FTxLastOld, ALast);
+    }
+    FTxOld->clear();
+    SnapshotBlocks(FTxFirst, FTxLastOld, *FTxOld);
+}
+
+void TZTEditCore::CoverNeighbourLists(int32_t AFirst, int32_t ALast) {
+    const int32_t n = FDoc.Count();
+    if (n == 0) return;
+    ALast = std::min(ALast, n - 1);
+    AFirst = std::max(AFirst, 0);
+    while (AFirst > 0 && FDoc.Blocks(AFirst - 1).Kind == mbListItem) --AFirst;
+    while (ALast + 1 < n && FDoc.Blocks(ALast + 1).Kind == mbListItem) ++ALast;
+    TxCover(AFirst, ALast);
+}
+
+int32_t TZTEditCore::TxLastNow() const {
+    return FDoc.Count() + FTxLastOld - FTxCountBefore;
+}
+
+void TZTEditCore::EndTx(bool AChanged) {
+    if (!AChanged) {
+        FTxOld.reset();
+        SelectionChanged();
+        return;
+    }
+    FPendOn = false;
+    auto entry = std::make_unique<TZTUndoEntry>();
+    entry->Kind = FTxKind;
+    entry->First = FTxFirst;
+    entry->OldBlocks = std::move(*FTxOld);
+    FTxOld.reset();
+    SnapshotBlocks(FTxFirst, TxLastNow(), entry->NewBlocks);
+    entry->Before = FTxBefore;
+    entry->After = MakeSel(FAnchor, FCaret);
+    const int32_t first = entry->First;
+    const int32_t oldCount = int32_t(entry->OldBlocks.size());
+    const int32_t newCount = int32_t(entry->NewBlocks.size());
+    TZTUndoEntry* top = FUndo.Top();
+    if (FTxKind != ukOther && top && top->Kind == FTxKind && !FNoCoalesce && top->First == first &&
+        int32_t(top->NewBlocks.size()) == oldCount && SameSel(top->After, entry->Before)) {
+        top->NewBlocks = std::move(entry->NewBlocks);
+        top->After = entry->After;
+    } else {
+        FUndo.Push(std::move(entry));
+    }
+    FNoCoalesce = FNextNoCoalesce;
+    FNextNoCoalesce = false;
+    if (OnChange) OnChange(*this, first, oldCount, newCount);
+    SelectionChanged();
+}
+
+// Blocks present on both sides are overwritten in place, so only the difference
+// in count shifts the document's block list.
+void TZTEditCore::ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource) {
+    const int32_t common = std::min(ARemove, int32_t(ASource.size()));
+    for (int32_t i = 0; i < common; ++i) FDoc.Blocks(AFirst + i).Assign(*ASource[size_t(i)]);
+    for (int32_t i = common; i < ARemove; ++i) FDoc.DeleteBlock(AFirst + common);
+    for (size_t i = size_t(common); i < ASource.size(); ++i)
+        FDoc.InsertBlockObject(AFirst + int32_t(i), ASource[i]->Clone());
+}
+
+bool TZTEditCore::Undo() {
+    TZTUndoEntry* e = FUndo.StepBack();
+    if (!e) return false;
+    ReplaceBlocks(e->First, int32_t(e->NewBlocks.size()), e->OldBlocks);
+    FAnchor = SnapPos(e->Before.Anchor);
+    FCaret = SnapPos(e->Before.Caret);
+    FNoCoalesce = true;
+    FPendOn = false;
+    FEmoOn = false;
+    if (OnChange)
+        OnChange(*this, e->First, int32_t(e->NewBlocks.size()), int32_t(e->OldBlocks.size()));
+    SelectionChanged();
+    return true;
+}
+
+bool TZTEditCore::Redo() {
+    TZTUndoEntry* e = FUndo.StepForward();
+    if (!e) return false;
+    ReplaceBlocks(e->First, int32_t(e->OldBlocks.size()), e->NewBlocks);
+    FAnchor = SnapPos(e->After.Anchor);
+    FCaret = SnapPos(e->After.Caret);
+    FNoCoalesce = true;
+    FPendOn = false;
+    FEmoOn = false;
+    if (OnChange)
+        OnChange(*this, e->First, int32_t(e->OldBlocks.size()), int32_t(e->NewBlocks.size()));
+    SelectionChanged();
+    return true;
+}
+
+void TZTEditCore::ClearUndo() {
+    FUndo.Clear();
+    FNoCoalesce = false;
+}

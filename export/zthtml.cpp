@@ -1,0 +1,321 @@
+// The HTML fragment of a document and the page around it.
+#include "export/zthtml.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/ztfields.h"
+
+namespace {
+
+// ---- Inline content -------------------------------------------------------
+
+constexpr TZTInlineStyle TagOrder[] = {misBold, misItalic, misStrike, misUnderline};
+
+std::string_view OpenTag(TZTInlineStyle AStyle) {
+    switch (AStyle) {
+    case misBold:
+        return "<strong>";
+    case misItalic:
+        return "<em>";
+    case misStrike:
+        return "<del>";
+    default:
+        return "<u>";
+    }
+}
+
+std::string_view CloseTag(TZTInlineStyle AStyle) {
+    switch (AStyle) {
+    case misBold:
+        return "</strong>";
+    case misItalic:
+        return "</em>";
+    case misStrike:
+        return "</del>";
+    default:
+        return "</u>";
+    }
+}
+
+// The runs AFrom..ATo (text runs of one link group) with properly nested style tags:
+// a style that ends closes everything opened after it, so the tags never overlap.
+void AppendStyledText(std::string& AOut, const TZTRunList& ARuns, int32_t AFrom, int32_t ATo) {
+    std::vector<TZTInlineStyle> open;
+    for (int32_t i = AFrom; i <= ATo; ++i) {
+        const TZTRun& run = ARuns[i];
+        TZTInlineStyles want = run.Styles;
+        want.Exclude(misCode);
+        const auto keep = size_t(
+            std::find_if(open.begin(), open.end(), [&](TZTInlineStyle s) { return !want.Has(s); }) -
+            open.begin());
+        while (open.size() > keep) {
+            AOut += CloseTag(open.back());
+            open.pop_back();
+        }
+        for (TZTInlineStyle s : TagOrder) {
+            if (!want.Has(s) || std::find(open.begin(), open.end(), s) != open.end()) continue;
+            AOut += OpenTag(s);
+            open.push_back(s);
+        }
+        if (run.Styles.Has(misCode)) {
+            AOut += "<code>" + ZTEscapeHtml(run.Text) + "</code>";
+        } else {
+            AOut += ZTEscapeHtml(run.Text);
+        }
+    }
+    while (!open.empty()) {
+        AOut += CloseTag(open.back());
+        open.pop_back();
+    }
+}
+
+void AppendImage(std::string& AOut, const TZTRun& ARun) {
+    const std::string src = ZTSafeImageUrl(ARun.Url);
+    if (src.empty()) {
+        AOut += ZTEscapeHtml(ARun.Text);
+        return;
+    }
+    AOut += "<img src=\"" + ZTEscapeHtml(src) + "\" alt=\"" + ZTEscapeHtml(ARun.Text) + "\"";
+    if (ARun.Width > 0) AOut += " width=\"" + std::to_string(ARun.Width) + "\"";
+    if (ARun.Height > 0) AOut += " height=\"" + std::to_string(ARun.Height) + "\"";
+    AOut += ">";
+}
+
+std::string AlignAttr(TZTAlign AAlign) {
+    switch (AAlign) {
+    case maLeft:
+        return " align=\"left\"";
+    case maCenter:
+        return " align=\"center\"";
+    case maRight:
+        return " align=\"right\"";
+    default:
+        return {};
+    }
+}
+
+// ---- Block output ---------------------------------------------------------
+
+struct TListState {
+    bool Ordered = false;
+    bool ItemOpen = false;
+};
+
+// The fragment under construction: pieces joined by line feeds, the open lists
+// and blockquote, and the list item whose closing tag waits for what follows.
+class THtmlWriter {
+public:
+    void Block(const TZTBlock& ABlock);
+    std::string Finish();
+
+private:
+    void Add(std::string_view APiece);
+    void AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber, const std::string& AInner);
+    void OpenList(bool AOrdered, int32_t ANumber);
+    void CloseList();
+    void CloseAllLists();
+    void CloseQuote();
+    void Table(const TZTBlock& ABlock);
+
+    std::string FOut;
+    bool FFirst = true;
+    std::vector<TListState> FLists;
+    std::string FPending;
+    bool FHasPending = false;
+    bool FQuoteOpen = false;
+};
+
+void THtmlWriter::Add(std::string_view APiece) {
+    if (!FFirst) FOut += '\n';
+    FFirst = false;
+    FOut += APiece;
+}
+
+void THtmlWriter::OpenList(bool AOrdered, int32_t ANumber) {
+    FLists.push_back({AOrdered, false});
+    if (!AOrdered)
+        Add("<ul>");
+    else if (ANumber == 1)
+        Add("<ol>");
+    else
+        Add("<ol start=\"" + std::to_string(ANumber) + "\">");
+}
+
+void THtmlWriter::CloseList() {
+    TListState& top = FLists.back();
+    if (FHasPending) {
+        Add(FPending + "</li>");
+        FHasPending = false;
+    } else if (top.ItemOpen) {
+        Add("</li>");
+    }
+    top.ItemOpen = false;
+    Add(top.Ordered ? "</ol>" : "</ul>");
+    FLists.pop_back();
+}
+
+void THtmlWriter::CloseAllLists() {
+    while (!FLists.empty()) CloseList();
+}
+
+void THtmlWriter::CloseQuote() {
+    if (!FQuoteOpen) return;
+    Add("</blockquote>");
+    FQuoteOpen = false;
+}
+
+// Lists never jump levels: a deeper item opens one nested list inside the open item.
+void THtmlWriter::AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber,
+                          const std::string& AInner) {
+    const auto depth = int32_t(FLists.size());
+    const int32_t level = std::clamp(ALevel, 0, depth);
+    while (level < int32_t(FLists.size()) - 1) CloseList();
+    if (level == int32_t(FLists.size()) - 1) {
+        TListState& top = FLists.back();
+        if (top.Ordered == AOrdered) {
+            if (FHasPending) {
+                Add(FPending + "</li>");
+                FHasPending = false;
+            } else if (top.ItemOpen) {
+                Add("</li>");
+                top.ItemOpen = false;
+            }
+        } else {
+            CloseList();
+            OpenList(AOrdered, ANumber);
+        }
+    } else {
+        if (FHasPending) {
+            Add(FPending);
+            FHasPending = false;
+            FLists.back().ItemOpen = true;
+        }
+        OpenList(AOrdered, ANumber);
+    }
+    FPending = "<li>" + AInner;
+    FHasPending = true;
+}
+
+void THtmlWriter::Table(const TZTBlock& ABlock) {
+    Add("<table>");
+    for (size_t r = 0; r < ABlock.Rows.size(); ++r) {
+        if (r == 0) Add("<thead>");
+        if (r == 1) Add("<tbody>");
+        Add("<tr>");
+        const std::string_view tag = r == 0 ? "th" : "td";
+        const auto& cells = ABlock.Rows[r]->Cells;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const TZTAlign align = c < ABlock.Aligns.size() ? ABlock.Aligns[c] : maNone;
+            Add("<" + std::string(tag) + AlignAttr(align) + ">" + ZTRunsToHtml(cells[c]->Runs) +
+                "</" + std::string(tag) + ">");
+        }
+        Add("</tr>");
+        if (r == 0) Add("</thead>");
+    }
+    if (ABlock.Rows.size() > 1) Add("</tbody>");
+    Add("</table>");
+}
+
+void THtmlWriter::Block(const TZTBlock& ABlock) {
+    if (ABlock.Kind != mbListItem) CloseAllLists();
+    if (ABlock.Kind != mbQuote || !ABlock.Joined) CloseQuote();
+    switch (ABlock.Kind) {
+    case mbParagraph:
+        Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
+        break;
+    case mbHeading: {
+        // Levels 4 to 6 share the third heading style, as on screen.
+        const std::string n = std::to_string(std::clamp(ABlock.Level, 1, 3));
+        Add("<h" + n + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</h" + n + ">");
+        break;
+    }
+    case mbQuote:
+        if (!FQuoteOpen) {
+            Add("<blockquote>");
+            FQuoteOpen = true;
+        }
+        Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
+        break;
+    case mbCodeBlock:
+        if (ABlock.Code.empty())
+            Add("<pre><code></code></pre>");
+        else
+            Add("<pre><code>" + ZTEscapeHtml(ABlock.Code) + "\n</code></pre>");
+        break;
+    case mbListItem:
+        AddItem(ABlock.Level, ABlock.Ordered, ABlock.Number, ZTRunsToHtml(ABlock.Runs));
+        break;
+    case mbTable:
+        Table(ABlock);
+        break;
+    case mbRule:
+        Add("<hr>");
+        break;
+    }
+}
+
+std::string THtmlWriter::Finish() {
+    CloseAllLists();
+    CloseQuote();
+    return std::move(FOut);
+}
+
+} // namespace
+
+std::string ZTRunsToHtml(const TZTRunList& ARuns) {
+    std::string out;
+    int32_t i = 0;
+    while (i < ARuns.Count()) {
+        const TZTRun& run = ARuns[i];
+        if (run.Kind == mrText) {
+            int32_t last = i;
+            while (last + 1 < ARuns.Count() && ARuns[last + 1].Kind == mrText &&
+                   ARuns[last + 1].Url == run.Url)
+                ++last;
+            const std::string href = ZTSafeLinkUrl(run.Url);
+            if (!href.empty())
+                out += "<a href=\"" + ZTEscapeHtml(href) + "\" rel=\"noopener noreferrer\">";
+            AppendStyledText(out, ARuns, i, last);
+            if (!href.empty()) out += "</a>";
+            i = last + 1;
+            continue;
+        }
+        switch (run.Kind) {
+        case mrImage:
+            AppendImage(out, run);
+            break;
+        case mrBreak:
+            out += "<br>";
+            break;
+        default:
+            out += ZTEscapeHtml(ZTFieldText(run, {}, ZT_GAP_BLANK));
+            break;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string ZTToHtml(const TZTDocument& ADoc) {
+    THtmlWriter writer;
+    for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i));
+    return writer.Finish();
+}
+
+std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss) {
+    std::string page;
+    page.reserve(ABodyHtml.size() + ATitle.size() * 2 + ACss.size() + 160);
+    page += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    page += ZTEscapeHtml(ATitle);
+    page += "</title>\n";
+    if (!ACss.empty()) {
+        page += "<style>";
+        page += ACss;
+        page += "</style>\n";
+    }
+    page += "</head>\n<body>\n";
+    page += ABodyHtml;
+    page += "\n</body>\n</html>\n";
+    return page;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// HTML output: escaping, the address filters, the HTML fragment of a document
+// and the complete page around it. Exported pages point only to web, mail and
+// telephone addresses and take images only from secure or relative sources.
+#include <string>
+#include <string_view>
+
+#include "model/ztmodel.h"
+
+// The style sheet of the editor's HTML page.
+constexpr std::string_view ZT_HTML_PAGE_CSS =
+    "body{font-family:sans-serif;line-height:1.4;max-width:60em;margin:1em auto;padding:0 1em}"
+    "pre{background:#f4f4f4;padding:.6em;overflow:auto}code{background:#f4f4f4}"
+    "blockquote{border-left:3px solid #bbb;margin-left:0;padding-left:1em;color:#444}"
+    "table{border-collapse:collapse}th,td{border:1px solid #bbb;padding:.2em .6em}";
+
+// Text safe for element content and attribute values in double or single quotes;
+// control bytes other than tab, line feed and carriage return are dropped.
+std::string ZTEscapeHtml(std::string_view S);
+// The cleaned address when it may be linked (http, https, mailto, tel), else empty.
+std::string ZTSafeLinkUrl(std::string_view AUrl);
+// The cleaned address when it may be an image source (https or relative), else empty.
+std::string ZTSafeImageUrl(std::string_view AUrl);
+
+// Inline HTML of a run list.
+std::string ZTRunsToHtml(const TZTRunList& ARuns);
+// HTML fragment of a document: block elements, one tag or element per line.
+std::string ZTToHtml(const TZTDocument& ADoc);
+// A complete page; the body is inserted unchanged, the style sheet only when given.
+std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss);

@@ -1,0 +1,188 @@
+// The HTML form page. Gaps are replaced by numbered markers before the document
+// goes through the normal HTML output; the markers are then swapped for inputs.
+#include "export/zthtmlform.h"
+
+#include <charconv>
+#include <vector>
+
+#include "export/ztexport.h"
+#include "export/zthtml.h"
+
+namespace {
+
+// Follows the page's own style sheet: inputs framed on screen, lines to write on in print.
+constexpr std::string_view FormRules =
+    ".ztgap{font:inherit;padding:.1em .35em;border:1px solid #d68c00;background:#fff8e1;"
+    "border-radius:3px;min-width:12em;max-width:100%;box-sizing:border-box}"
+    ".ztgap:invalid{border-color:#c82828}.ztgap:focus{outline:2px solid #2e75b6}"
+    ".ztform-actions{margin-top:1.5em}"
+    ".ztform-actions button{font:inherit;padding:.3em 1.2em;margin-right:.6em}"
+    "@media print{.ztform-actions{display:none}"
+    ".ztgap{border:0;border-bottom:1px solid #000;background:none;border-radius:0}}";
+
+constexpr std::string_view DefaultSubmitCaption = "Absenden";
+
+// Private-use characters that open and close a gap marker.
+constexpr std::string_view MarkOpen = "\xEE\x80\x80";
+constexpr std::string_view MarkClose = "\xEE\x80\x81";
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+struct TGapInfo {
+    std::string Name;
+    std::string Value;
+    bool Required = false;
+};
+
+// The document's own text never holds a marker character.
+void CleanMarks(std::string& S) {
+    for (size_t at = S.find("\xEE\x80"); at != std::string::npos; at = S.find("\xEE\x80", at)) {
+        if (at + 2 < S.size() && (S[at + 2] == '\x80' || S[at + 2] == '\x81')) {
+            S.replace(at, 3, Replacement);
+            at += Replacement.size();
+        } else {
+            at += 2;
+        }
+    }
+}
+
+// Cleans the texts of a run list and turns each gap into a marker holding its index.
+void MarkGaps(TZTRunList& ARuns, std::vector<TGapInfo>& AGaps) {
+    for (const auto& run : ARuns) {
+        CleanMarks(run->Text);
+        CleanMarks(run->Url);
+        if (run->Kind != mrGap) continue;
+        AGaps.push_back({run->Text, run->Value, run->Required});
+        run->Kind = mrText;
+        run->Styles = {};
+        run->Url.clear();
+        run->Value.clear();
+        run->Required = false;
+        run->Text =
+            std::string(MarkOpen) + std::to_string(AGaps.size() - 1) + std::string(MarkClose);
+    }
+}
+
+std::vector<TGapInfo> MarkDocument(TZTDocument& ADoc) {
+    std::vector<TGapInfo> gaps;
+    for (int32_t i = 0; i < ADoc.Count(); ++i) {
+        TZTBlock& block = ADoc.Blocks(i);
+        CleanMarks(block.Code);
+        CleanMarks(block.Lang);
+        MarkGaps(block.Runs, gaps);
+        for (const auto& row : block.Rows)
+            for (const auto& cell : row->Cells) MarkGaps(cell->Runs, gaps);
+    }
+    return gaps;
+}
+
+std::string InputHtml(const TGapInfo& AInfo) {
+    const std::string name = ZTEscapeHtml(AInfo.Name);
+    std::string html = "<input type=\"text\" class=\"ztgap\" name=\"" + name + "\" value=\"" +
+                       ZTEscapeHtml(AInfo.Value) + "\" placeholder=\"" + name +
+                       (AInfo.Required ? " *" : "") + "\" aria-label=\"" + name +
+                       "\" maxlength=\"500\"";
+    if (AInfo.Required) html += " required";
+    return html + ">";
+}
+
+// One pass over the HTML: text between markers is copied once, each marker becomes
+// its input (a marker without a valid index is dropped).
+std::string ReplaceMarkers(const std::string& AHtml, const std::vector<TGapInfo>& AGaps) {
+    std::string body;
+    body.reserve(AHtml.size() + AGaps.size() * 160);
+    size_t rest = 0;
+    for (;;) {
+        const size_t open = AHtml.find(MarkOpen, rest);
+        if (open == std::string::npos) break;
+        const size_t close = AHtml.find(MarkClose, rest);
+        if (close == std::string::npos || close <= open) break;
+        body.append(AHtml, rest, open - rest);
+        const char* first = AHtml.data() + open + MarkOpen.size();
+        const char* last = AHtml.data() + close;
+        size_t index = 0;
+        const auto [end, err] = std::from_chars(first, last, index);
+        if (err == std::errc() && end == last && first != last && index < AGaps.size())
+            body += InputHtml(AGaps[index]);
+        rest = close + MarkClose.size();
+    }
+    body.append(AHtml, rest);
+    return body;
+}
+
+std::string ActionsHtml(std::string_view AAction, const TZTHtmlFormOptions& AOptions, bool APrint) {
+    std::string html = "<p class=\"ztform-actions\">";
+    if (!AAction.empty()) {
+        const std::string_view caption =
+            AOptions.SubmitCaption.empty() ? DefaultSubmitCaption : AOptions.SubmitCaption;
+        html += "<button type=\"submit\">" + ZTEscapeHtml(caption) + "</button>";
+    }
+    if (APrint && !AOptions.PrintCaption.empty())
+        html += "<button type=\"button\" onclick=\"window.print()\">" +
+                ZTEscapeHtml(AOptions.PrintCaption) + "</button>";
+    return html + "</p>";
+}
+
+std::string BuildForm(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions, bool APrint) {
+    auto copy = ZTCloneDocument(ADoc);
+    ZTResolveFields(*copy, ZTFieldResolverWithBuiltins(AOptions.OnResolveField));
+    const std::vector<TGapInfo> gaps = MarkDocument(*copy);
+    const std::string body = ReplaceMarkers(ZTToHtml(*copy), gaps);
+    copy.reset();
+
+    const std::string action = ZTSafeFormAction(AOptions.ActionUrl);
+    std::string form;
+    form.reserve(body.size() + 400);
+    form += "<form class=\"ztform\" method=\"post\"";
+    if (!action.empty()) form += " action=\"" + ZTEscapeHtml(action) + "\"";
+    form += " accept-charset=\"utf-8\">\n";
+    form += body;
+    if (!action.empty() || (APrint && !AOptions.PrintCaption.empty()))
+        form += "\n" + ActionsHtml(action, AOptions, APrint);
+    return form + "\n</form>";
+}
+
+bool IsTrimmed(char C) {
+    return static_cast<unsigned char>(C) <= 0x20;
+}
+
+bool IsRefusedActionByte(char C) {
+    const auto b = static_cast<unsigned char>(C);
+    return b <= 0x20 || b == 0x7F || C == '"' || C == '\'' || C == '<' || C == '>' || C == '\\' ||
+           C == '`';
+}
+
+} // namespace
+
+TZTHtmlFormOptions ZTHtmlFormDefaultOptions() {
+    TZTHtmlFormOptions options;
+    options.SubmitCaption = DefaultSubmitCaption;
+    return options;
+}
+
+std::string ZTSafeFormAction(std::string_view AUrl) {
+    std::string_view u = AUrl;
+    while (!u.empty() && IsTrimmed(u.front())) u.remove_prefix(1);
+    while (!u.empty() && IsTrimmed(u.back())) u.remove_suffix(1);
+    if (u.empty() || u.size() > 2000) return {};
+    for (char c : u)
+        if (IsRefusedActionByte(c)) return {};
+    std::string lower(u.substr(0, 8));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (lower == "https://") {
+        if (u.size() < 10 || std::string_view("#/:?@").find(u[8]) != std::string_view::npos)
+            return {};
+        return std::string(u);
+    }
+    if (u.starts_with("//")) return {};
+    // A relative address: a colon before any path, query or fragment would be a scheme.
+    const size_t stop = u.find_first_of("#/?:");
+    if (stop != std::string_view::npos && u[stop] == ':') return {};
+    return std::string(u);
+}
+
+std::string ZTHtmlFormPage(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions,
+                           std::string_view ATitle) {
+    const std::string css = std::string(ZT_HTML_PAGE_CSS) + std::string(FormRules);
+    return ZTHtmlPage(BuildForm(ADoc, AOptions, true), ATitle, css);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The component's text files: UTF-8 without byte-order mark, line feeds inside.
+#include <string>
+#include <string_view>
+
+// The whole file with a leading byte-order mark removed and every CR LF and lone
+// CR turned into a line feed. Raises std::system_error (path in the message).
+std::string ZTLoadTextFile(const std::string& AFileName);
+// Writes the bytes unchanged through a temporary file in the same folder and an
+// atomic rename, so a failed write never leaves a truncated file behind. Raises
+// std::system_error (path in the message).
+void ZTSaveTextFile(const std::string& AFileName, std::string_view AText);
+// The line-end and byte-order-mark cleaning of ZTLoadTextFile, for text from elsewhere.
+std::string ZTNormalizeLineEnds(std::string_view AText);

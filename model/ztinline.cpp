@@ -1,0 +1,330 @@
+// The inline reader's driver: tokenizer, flattening and the final clean-up.
+#include "model/ztinline.h"
+
+#include <array>
+
+#include "model/zttext.h"
+
+using namespace ztinline;
+
+namespace {
+
+constexpr std::array<bool, 256> MakeSpecials() {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\n!&*+<[\\_`h{~")) table[c] = true;
+    return table;
+}
+constexpr std::array<bool, 256> SpecialByte = MakeSpecials();
+
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
+
+// What one call reads into: the nodes, and the text and runs they refer to.
+struct TNodeStore {
+    TInlineNodes Nodes;
+    std::string Text;
+    TRunVector Runs;
+    TScanIndex Index;
+};
+
+// Stores kept between calls, one per nesting depth, so that reading a document
+// does not allocate them again for every paragraph.
+TNodeStore& StoreFor(int ADepth, std::string_view S) {
+    thread_local std::array<std::unique_ptr<TNodeStore>, MaxNesting + 1> stores;
+    std::unique_ptr<TNodeStore>& store = stores[size_t(ADepth)];
+    // A store grown by a huge paragraph is not kept.
+    constexpr size_t KeepBytes = 1 << 20;
+    if (!store || store->Text.capacity() > KeepBytes) store = std::make_unique<TNodeStore>();
+    store->Nodes.clear();
+    store->Text.clear();
+    store->Runs.clear();
+    store->Index.Reset(S);
+    return *store;
+}
+
+class TTokenizer {
+public:
+    TTokenizer(std::string_view S, bool AAllowLinks, int ADepth, TNodeStore& AStore)
+        : FText(S), FAllowLinks(AAllowLinks), FDepth(ADepth), FStore(AStore), FIndex(AStore.Index) {
+    }
+
+    void Run() {
+        const size_t n = FText.size();
+        FStore.Nodes.reserve(n / 16 + 4);
+        FStore.Text.reserve(n);
+        size_t p = 0;
+        while (p < n) {
+            const size_t start = p;
+            while (p < n && !SpecialByte[uint8_t(FText[p])]) ++p;
+            FStore.Text.append(FText.substr(start, p - start));
+            if (p < n) p = Special(p);
+        }
+        Flush();
+    }
+
+private:
+    // Handles the special byte at AAt; returns where the scan goes on.
+    size_t Special(size_t AAt) {
+        const bool links = FAllowLinks && FDepth < MaxNesting;
+        switch (FText[AAt]) {
+        case '\n':
+            return LineFeed(AAt);
+        case '\\':
+            return Backslash(AAt);
+        case '&': {
+            const size_t len = ReadEntity(FText, AAt, FStore.Text);
+            return len ? AAt + len : Literal(AAt, 1);
+        }
+        case '`':
+            return Backticks(AAt);
+        case '!':
+            if (At(AAt + 1) != '[' || FDepth >= MaxNesting) return Literal(AAt, 1);
+            return Construct(AAt, ReadLink(FText, AAt, true, FDepth, FIndex, FStore.Runs));
+        case '[':
+            if (!links) return Literal(AAt, 1);
+            return Construct(AAt, ReadLink(FText, AAt, false, FDepth, FIndex, FStore.Runs));
+        case '<':
+            if (!FAllowLinks) return Literal(AAt, 1);
+            return Construct(AAt, ReadAutolink(FText, AAt, FStore.Runs));
+        case 'h':
+            if (!FAllowLinks) return Literal(AAt, 1);
+            return Construct(AAt, ReadBareAddress(FText, AAt, FStore.Runs));
+        case '{':
+            if (!FAllowLinks || At(AAt + 1) != '{') return Literal(AAt, 1);
+            return Construct(AAt, ReadField(FText, AAt, FIndex, FStore.Runs));
+        default:
+            return Delimiters(AAt);
+        }
+    }
+
+    char At(size_t APos) const { return APos < FText.size() ? FText[APos] : '\0'; }
+
+    size_t Literal(size_t AAt, size_t ALength) {
+        FStore.Text.append(FText.substr(AAt, ALength));
+        return AAt + ALength;
+    }
+
+    TInlineNode& AddNode(TNodeKind AKind) {
+        TInlineNode& node = FStore.Nodes.emplace_back();
+        node.Kind = AKind;
+        return node;
+    }
+
+    // The text collected since the last node becomes a text node.
+    void Flush() {
+        if (FStore.Text.size() == FPending) return;
+        TInlineNode& node = AddNode(nkText);
+        node.From = FPending;
+        node.Length = FStore.Text.size() - FPending;
+        FPending = FStore.Text.size();
+    }
+
+    // A construct read by one of the rules: the runs it appended become one node.
+    size_t Construct(size_t AAt, size_t AEnd) {
+        if (AEnd == 0) return Literal(AAt, 1);
+        const size_t count = FStore.Runs.size() - FRunsTaken;
+        Flush();
+        TInlineNode& node = AddNode(nkRuns);
+        node.From = FRunsTaken;
+        node.Length = count;
+        FRunsTaken = FStore.Runs.size();
+        return AEnd;
+    }
+
+    size_t SkipBlanks(size_t APos) const {
+        while (APos < FText.size() && IsBlank(FText[APos])) ++APos;
+        return APos;
+    }
+
+    // Two or more spaces before a line end make a hard break; otherwise the line
+    // end reads as one space.
+    size_t LineFeed(size_t AAt) {
+        std::string& text = FStore.Text;
+        size_t spaces = 0;
+        while (text.size() - spaces > FPending && text[text.size() - 1 - spaces] == ' ') ++spaces;
+        text.resize(text.size() - spaces);
+        if (spaces >= 2) {
+            Flush();
+            AddNode(nkBreak);
+        } else {
+            text += ' ';
+        }
+        return SkipBlanks(AAt + 1);
+    }
+
+    size_t Backslash(size_t AAt) {
+        if (AAt + 1 >= FText.size()) return Literal(AAt, 1);
+        const char next = FText[AAt + 1];
+        if (next == '\n') {
+            Flush();
+            AddNode(nkBreak);
+            return SkipBlanks(AAt + 2);
+        }
+        if (ZTIsAsciiPunct(uint8_t(next))) return Literal(AAt + 1, 1);
+        return Literal(AAt, 1);
+    }
+
+    size_t Backticks(size_t AAt) {
+        size_t end = AAt;
+        while (end < FText.size() && FText[end] == '`') ++end;
+        const size_t len = end - AAt;
+        const size_t closer = FIndex.CodeSpanCloser(end, len);
+        if (closer == TScanIndex::NotFound) return Literal(AAt, len);
+        Flush();
+        AddCodeSpan(FText.substr(end, closer - end));
+        return closer + len;
+    }
+
+    // Line feeds read as spaces; one space comes off each end when both ends have one.
+    void AddCodeSpan(std::string_view AContent) {
+        bool allBlank = true;
+        for (char c : AContent) allBlank = allBlank && (IsBlank(c) || c == '\n');
+        const bool strip = AContent.size() > 1 && !allBlank &&
+                           (AContent.front() == ' ' || AContent.front() == '\n') &&
+                           (AContent.back() == ' ' || AContent.back() == '\n');
+        if (strip) AContent = AContent.substr(1, AContent.size() - 2);
+        const size_t from = FStore.Text.size();
+        for (char c : AContent) FStore.Text += c == '\n' ? ' ' : c;
+        TInlineNode& node = AddNode(nkCode);
+        node.From = from;
+        node.Length = AContent.size();
+        FPending = FStore.Text.size();
+    }
+
+    size_t Delimiters(size_t AAt) {
+        const char ch = FText[AAt];
+        size_t end = AAt;
+        while (end < FText.size() && FText[end] == ch) ++end;
+        const size_t len = end - AAt;
+        if ((ch == '~' || ch == '+') && len != 2) return Literal(AAt, len);
+
+        const uint32_t prev = ZTCodePointBefore(FText, int64_t(AAt) + 1);
+        const uint32_t next = end < FText.size() ? ZTCodePointAt(FText, int64_t(end) + 1) : 0x0A;
+        const bool prevSpace = ZTIsWhitespaceCP(prev), nextSpace = ZTIsWhitespaceCP(next);
+        const bool prevPunct = ZTIsPunctCP(prev), nextPunct = ZTIsPunctCP(next);
+        const bool left = !nextSpace && (!nextPunct || prevSpace || prevPunct);
+        const bool right = !prevSpace && (!prevPunct || nextSpace || nextPunct);
+
+        Flush();
+        TInlineNode& node = AddNode(nkDelim);
+        node.Ch = ch;
+        node.Count = node.OrigCount = int32_t(len);
+        if (ch == '_') {
+            node.CanOpen = left && (!right || prevPunct);
+            node.CanClose = right && (!left || nextPunct);
+        } else {
+            node.CanOpen = left;
+            node.CanClose = right;
+        }
+        node.Both = node.CanOpen && node.CanClose;
+        return end;
+    }
+
+    std::string_view FText;
+    bool FAllowLinks;
+    int FDepth;
+    TNodeStore& FStore;
+    TScanIndex& FIndex;
+    size_t FPending = 0;   // start of the text not yet in a node
+    size_t FRunsTaken = 0; // runs already in a node
+};
+
+// Appends text, merged into the last run when that has the same format (what
+// Compact would do, without a run for every piece).
+void AddText(TZTRunList& ARuns, std::string_view AText, TZTInlineStyles AStyles) {
+    if (AText.empty()) return;
+    if (ARuns.Count() > 0) {
+        TZTRun& last = ARuns[ARuns.Count() - 1];
+        if (last.Kind == mrText && last.Styles == AStyles && last.Url.empty()) {
+            last.Text.append(AText);
+            return;
+        }
+    }
+    ARuns.Add(std::make_unique<TZTRun>(mrText, std::string(AText), AStyles));
+}
+
+void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
+    const std::string_view text = AStore.Text;
+    for (const TInlineNode& node : AStore.Nodes) {
+        switch (node.Kind) {
+        case nkText:
+            AddText(ARuns, text.substr(node.From, node.Length), node.Styles);
+            break;
+        case nkDelim:
+            if (node.Count > 0)
+                AddText(ARuns, std::string(size_t(node.Count), node.Ch), node.Styles);
+            break;
+        case nkCode:
+            AddText(ARuns, text.substr(node.From, node.Length),
+                    node.Styles + TZTInlineStyles{misCode});
+            break;
+        case nkRuns:
+            for (size_t k = node.From; k < node.From + node.Length; ++k) {
+                std::unique_ptr<TZTRun>& run = AStore.Runs[k];
+                if (run->Kind == mrText) run->Styles = run->Styles + node.Styles;
+                ARuns.Add(std::move(run));
+            }
+            break;
+        case nkBreak:
+            ARuns.AddBreak();
+            break;
+        }
+    }
+}
+
+// A hard break swallows the blanks before it, back to the first run that keeps text.
+void TrimBeforeBreaks(TZTRunList& ARuns) {
+    for (int32_t i = 1; i < ARuns.Count(); ++i) {
+        if (ARuns[i].Kind != mrBreak) continue;
+        for (int32_t j = i - 1; j >= 0; --j) {
+            TZTRun& run = ARuns[j];
+            if (run.Kind != mrText || run.Styles.Has(misCode)) break;
+            size_t keep = run.Text.size();
+            while (keep > 0 && IsBlank(run.Text[keep - 1])) --keep;
+            run.Text.resize(keep);
+            if (keep > 0) break;
+        }
+    }
+}
+
+} // namespace
+
+void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth) {
+    TNodeStore& store = StoreFor(ADepth, S);
+    TTokenizer(S, AllowLinks, ADepth, store).Run();
+    ResolveEmphasis(store.Nodes);
+    Flatten(store, ARuns);
+    ARuns.Normalize();
+    TrimBeforeBreaks(ARuns);
+    ARuns.TrimStyleEdges();
+    ARuns.Normalize();
+}
+
+void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns) {
+    ParseNested(S, AllowLinks, ARuns, 0);
+}
+
+std::string ZTCleanBlockText(std::string_view AText) {
+    std::string out;
+    out.reserve(AText.size());
+    size_t p = 0;
+    while (p <= AText.size()) {
+        size_t end = AText.find('\n', p);
+        if (end == std::string_view::npos) end = AText.size();
+        size_t start = p;
+        while (start < end && IsBlank(AText[start])) ++start;
+        if (!out.empty()) out += '\n';
+        out.append(AText.substr(start, end - start));
+        p = end + 1;
+    }
+    size_t keep = out.size();
+    while (keep > 0 && (IsBlank(out[keep - 1]) || out[keep - 1] == '\n')) --keep;
+    out.resize(keep);
+    return out;
+}
+
+void ZTParseInline(std::string_view AText, TZTRunList& ARuns) {
+    ARuns.Clear();
+    ParseInlineToRuns(ZTCleanBlockText(AText), true, ARuns);
+}

@@ -1,0 +1,545 @@
+#include "model/ztparser.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "model/ztinline.h"
+
+namespace {
+
+// One input line. Leading tabs are expanded (to the next multiple of four) only to
+// measure the indent that decides block structure; the text keeps its tabs.
+struct TLine {
+    std::string_view Text;
+    int64_t Indent = 0; // columns before the first character that is not a blank
+    size_t Start = 0;   // byte index of that character
+
+    bool Blank() const { return Start == Text.size(); }
+    char First() const { return Start < Text.size() ? Text[Start] : '\0'; }
+    std::string_view Rest() const { return Text.substr(Start); }
+};
+
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
+
+std::string_view Trim(std::string_view S) {
+    size_t a = 0, b = S.size();
+    while (a < b && IsBlank(S[a])) ++a;
+    while (b > a && IsBlank(S[b - 1])) --b;
+    return S.substr(a, b - a);
+}
+
+TLine MakeLine(std::string_view AText) {
+    TLine line;
+    line.Text = AText;
+    size_t p = 0;
+    int64_t col = 0;
+    while (p < AText.size() && IsBlank(AText[p])) {
+        col = AText[p] == '\t' ? (col / 4 + 1) * 4 : col + 1;
+        ++p;
+    }
+    line.Indent = col;
+    line.Start = p;
+    return line;
+}
+
+// Lines end at CR LF, LF or a lone CR; a break at the very end adds no line.
+std::vector<TLine> SplitLines(std::string_view S) {
+    std::vector<TLine> lines;
+    const bool hasCR = std::memchr(S.data(), '\r', S.size()) != nullptr;
+    size_t p = 0;
+    while (p < S.size()) {
+        size_t end = hasCR ? S.find_first_of("\r\n", p) : S.find('\n', p);
+        if (end == std::string_view::npos) end = S.size();
+        lines.push_back(MakeLine(S.substr(p, end - p)));
+        p = end + 1;
+        if (end + 1 < S.size() && S[end] == '\r' && S[end + 1] == '\n') ++p;
+    }
+    return lines;
+}
+
+struct TFence {
+    char Ch = 0;
+    size_t Length = 0;
+    int64_t Indent = 0;
+    std::string_view Info;
+};
+
+size_t RunLength(std::string_view S, size_t AAt, char C) {
+    size_t p = AAt;
+    while (p < S.size() && S[p] == C) ++p;
+    return p - AAt;
+}
+
+std::optional<TFence> FenceOpening(const TLine& L) {
+    const char c = L.First();
+    if (L.Indent > 3 || (c != '`' && c != '~')) return std::nullopt;
+    const size_t len = RunLength(L.Text, L.Start, c);
+    if (len < 3) return std::nullopt;
+    const std::string_view info = Trim(L.Text.substr(L.Start + len));
+    if (c == '`' && info.find('`') != std::string_view::npos) return std::nullopt;
+    return TFence{c, len, L.Indent, info};
+}
+
+bool ClosesFence(const TLine& L, const TFence& AFence) {
+    if (L.Indent > 3 || L.First() != AFence.Ch) return false;
+    const size_t len = RunLength(L.Text, L.Start, AFence.Ch);
+    return len >= AFence.Length && Trim(L.Text.substr(L.Start + len)).empty();
+}
+
+// "# Title #": the level, and the content without the closing sequence.
+int HeadingLevel(const TLine& L, std::string_view& AContent) {
+    if (L.Indent > 3 || L.First() != '#') return 0;
+    const size_t level = RunLength(L.Text, L.Start, '#');
+    const size_t after = L.Start + level;
+    if (level > 6 || (after < L.Text.size() && L.Text[after] != ' ')) return 0;
+    std::string_view content = Trim(L.Text.substr(after));
+    size_t k = content.size();
+    while (k > 0 && content[k - 1] == '#') --k;
+    if (k == 0)
+        content = {};
+    else if (k < content.size() && content[k - 1] == ' ')
+        content = Trim(content.substr(0, k));
+    AContent = content;
+    return int(level);
+}
+
+bool IsRule(const TLine& L) {
+    const char c = L.First();
+    if (L.Indent > 3 || (c != '*' && c != '-' && c != '_')) return false;
+    int count = 0;
+    for (char ch : L.Rest()) {
+        if (ch == c)
+            ++count;
+        else if (!IsBlank(ch))
+            return false;
+    }
+    return count >= 3;
+}
+
+bool QuoteLine(const TLine& L, std::string_view& AContent) {
+    if (L.Indent > 3 || L.First() != '>') return false;
+    AContent = L.Text.substr(L.Start + 1);
+    if (!AContent.empty() && AContent.front() == ' ') AContent.remove_prefix(1);
+    return true;
+}
+
+struct TListItem {
+    bool Ordered = false;
+    int32_t Number = 0;
+    int64_t Offset = 0; // column where the item's text starts
+    std::string_view Text;
+};
+
+std::optional<TListItem> ListItem(const TLine& L) {
+    const std::string_view s = L.Text;
+    size_t p = L.Start;
+    TListItem item;
+    if (p < s.size() && (s[p] == '*' || s[p] == '+' || s[p] == '-')) {
+        ++p;
+    } else {
+        size_t digits = 0;
+        while (p + digits < s.size() && s[p + digits] >= '0' && s[p + digits] <= '9') ++digits;
+        if (digits < 1 || digits > 9 || p + digits >= s.size()) return std::nullopt;
+        if (s[p + digits] != '.' && s[p + digits] != ')') return std::nullopt;
+        item.Ordered = true;
+        for (size_t k = p; k < p + digits; ++k) item.Number = item.Number * 10 + (s[k] - '0');
+        p += digits + 1;
+    }
+    if (p < s.size() && s[p] != ' ') return std::nullopt;
+    const int64_t width = int64_t(p - L.Start);
+    const size_t spaces = RunLength(s, p, ' ');
+    item.Offset = L.Indent + width + (spaces >= 1 && spaces <= 4 ? int64_t(spaces) : 1);
+    item.Text = Trim(s.substr(p));
+    return item;
+}
+
+// A list item that may interrupt a paragraph or end a lazy quote line.
+bool StartsList(const std::optional<TListItem>& AItem) {
+    return AItem && !AItem->Text.empty() && (!AItem->Ordered || AItem->Number == 1);
+}
+
+// Cells of a table row into ACells (reused from row to row); "\\|" is a literal
+// pipe inside a cell.
+void SplitCells(std::string_view ARow, std::vector<std::string>& ACells) {
+    std::string_view s = Trim(ARow);
+    if (!s.empty() && s.front() == '|') s.remove_prefix(1);
+    if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\'))
+        s.remove_suffix(1);
+    size_t count = 0;
+    auto next = [&]() -> std::string& {
+        if (count == ACells.size()) ACells.emplace_back();
+        ACells[count].clear();
+        return ACells[count++];
+    };
+    std::string* cell = &next();
+    size_t p = 0;
+    while (p < s.size()) {
+        const size_t stop = s.find_first_of("\\|", p);
+        const size_t end = stop == std::string_view::npos ? s.size() : stop;
+        cell->append(s.substr(p, end - p));
+        p = end;
+        if (p >= s.size()) break;
+        if (s[p] == '\\' && p + 1 < s.size() && s[p + 1] == '|') {
+            *cell += '|';
+            p += 2;
+        } else if (s[p] == '|') {
+            cell = &next();
+            ++p;
+        } else {
+            *cell += s[p++];
+        }
+    }
+    ACells.resize(count);
+    for (std::string& c : ACells) {
+        const std::string_view t = Trim(c);
+        if (t.size() != c.size()) c = std::string(t);
+    }
+}
+
+bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
+    if (ARow.find('|') == std::string_view::npos) return false;
+    for (char c : ARow)
+        if (c != '|' && c != ':' && c != '-' && !IsBlank(c) && c != '\\') return false;
+    AAligns.clear();
+    std::vector<std::string> cells;
+    SplitCells(ARow, cells);
+    for (const std::string& cell : cells) {
+        std::string_view s = cell;
+        const bool left = !s.empty() && s.front() == ':';
+        if (left) s.remove_prefix(1);
+        const bool right = !s.empty() && s.back() == ':';
+        if (right) s.remove_suffix(1);
+        if (s.empty() || s.find_first_not_of('-') != std::string_view::npos) return false;
+        AAligns.push_back(left && right ? maCenter : left ? maLeft : right ? maRight : maNone);
+    }
+    return true;
+}
+
+struct TListLevel {
+    int64_t Indent;
+    int64_t ContentOff;
+};
+
+class TBlockReader {
+public:
+    TBlockReader(std::string_view AText, TZTDocument& ADoc, bool AAlign)
+        : FLines(SplitLines(AText)), FDoc(ADoc), FAlign(AAlign) {}
+
+    void Run() {
+        while (FI < FLines.size()) Step(FLines[FI]);
+        Flush();
+    }
+
+private:
+    enum TAccKind { akNone, akParagraph, akListItem };
+
+    void Step(const TLine& L) {
+        std::string_view content;
+        if (L.Blank()) {
+            Flush();
+            ++FI;
+        } else if (const auto fence = FenceOpening(L)) {
+            StartBlock();
+            ReadCode(*fence);
+        } else if (const int level = HeadingLevel(L, content)) {
+            StartBlock();
+            AddHeading(level, content);
+            ++FI;
+        } else if (IsRule(L)) {
+            StartBlock();
+            FDoc.AddBlock(mbRule);
+            ++FI;
+        } else if (QuoteLine(L, content)) {
+            StartBlock();
+            ReadQuote();
+        } else if (TZTAlignArray aligns; TableStart(L, aligns)) {
+            StartBlock();
+            ReadTable(std::move(aligns));
+        } else if (const auto item = ListItem(L); item && TakesItem(L, *item)) {
+            Flush();
+            FAccKind = akListItem;
+            FAccLevel = ListLevel(L.Indent, item->Offset);
+            FAccOrdered = item->Ordered;
+            FAccNumber = item->Number;
+            FAcc.assign(item->Text);
+            ++FI;
+        } else {
+            if (FAccKind == akNone) {
+                FLevels.clear();
+                FAccKind = akParagraph;
+                FAcc.clear();
+            } else {
+                FAcc += '\n';
+            }
+            AppendTrimmed(FAcc, L.Text);
+            ++FI;
+        }
+    }
+
+    // A paragraph is interrupted only by a non-empty bullet item or an item
+    // numbered 1; an indented marker starts no list.
+    bool TakesItem(const TLine& L, const TListItem& AItem) const {
+        if (FAccKind == akParagraph && !StartsList(AItem)) return false;
+        return L.Indent < 4 || !FLevels.empty();
+    }
+
+    // A line trimmed of blanks; two trailing spaces stay as a hard-break marker.
+    static void AppendTrimmed(std::string& AOut, std::string_view ALine) {
+        const std::string_view t = Trim(ALine);
+        AOut.append(t);
+        if (!t.empty() && ALine.size() >= 2 && ALine.substr(ALine.size() - 2) == "  ") AOut += "  ";
+    }
+
+    void StartBlock() {
+        Flush();
+        FLevels.clear();
+    }
+
+    void SetRuns(TZTBlock& ABlock, std::string& AText) {
+        if (FAlign && ABlock.Kind != mbListItem) ZTSplitAlignAttr(AText, ABlock.Align);
+        ParseInlineToRuns(AText, true, ABlock.Runs);
+    }
+
+    void Flush() {
+        if (FAccKind == akNone) return;
+        std::string& text = FAcc;
+        CleanCollected(text);
+        if (FAccKind == akParagraph) {
+            if (!text.empty()) {
+                TZTBlock& block = FDoc.AddBlock(mbParagraph);
+                SetRuns(block, text);
+                if (block.Runs.Count() == 0) FDoc.DeleteBlock(FDoc.Count() - 1);
+            }
+        } else {
+            TZTBlock& block = FDoc.AddBlock(mbListItem);
+            block.Level = FAccLevel;
+            block.Ordered = FAccOrdered;
+            block.Number = FAccNumber;
+            SetRuns(block, text);
+        }
+        FAcc.clear();
+        FAccKind = akNone;
+    }
+
+    // The collected lines are trimmed already: only leading empty lines and the
+    // trailing blanks and line feeds are left to remove.
+    static void CleanCollected(std::string& AText) {
+        size_t end = AText.size();
+        while (end > 0 && (IsBlank(AText[end - 1]) || AText[end - 1] == '\n')) --end;
+        AText.resize(end);
+        size_t start = 0;
+        while (start < AText.size() && AText[start] == '\n') ++start;
+        AText.erase(0, start);
+    }
+
+    int32_t ListLevel(int64_t AIndent, int64_t AOffset) {
+        while (!FLevels.empty() && FLevels.back().Indent > AIndent) FLevels.pop_back();
+        if (!FLevels.empty() && FLevels.back().ContentOff > AIndent) {
+            FLevels.back().ContentOff = AOffset;
+        } else {
+            FLevels.push_back({AIndent, AOffset});
+        }
+        return int32_t(FLevels.size() - 1);
+    }
+
+    void AddHeading(int ALevel, std::string_view AContent) {
+        TZTBlock& block = FDoc.AddBlock(mbHeading);
+        block.Level = ALevel;
+        std::string text(AContent);
+        SetRuns(block, text);
+    }
+
+    // Code lines keep their tabs; at most the fence's indent is taken off them.
+    static std::string_view Unindent(std::string_view ALine, int64_t AIndent) {
+        size_t p = 0;
+        int64_t col = 0;
+        while (p < ALine.size() && IsBlank(ALine[p])) {
+            const int64_t next = ALine[p] == '\t' ? (col / 4 + 1) * 4 : col + 1;
+            if (next > AIndent) break;
+            col = next;
+            ++p;
+        }
+        return ALine.substr(p);
+    }
+
+    void ReadCode(const TFence& AFence) {
+        TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
+        block.Lang = AFence.Info.substr(0, AFence.Info.find_first_of(" \t"));
+        bool first = true;
+        for (++FI; FI < FLines.size(); ++FI) {
+            const TLine& L = FLines[FI];
+            if (ClosesFence(L, AFence)) {
+                ++FI;
+                break;
+            }
+            if (!first) block.Code += '\n';
+            block.Code.append(Unindent(L.Text, AFence.Indent));
+            first = false;
+        }
+    }
+
+    // Whether a line that is no quote line would begin a block of its own.
+    static bool StartsOwnBlock(const TLine& L) {
+        std::string_view content;
+        return FenceOpening(L) || HeadingLevel(L, content) || IsRule(L) || QuoteLine(L, content) ||
+               StartsList(ListItem(L));
+    }
+
+    void ReadQuote() {
+        std::vector<std::string_view> inner;
+        for (; FI < FLines.size(); ++FI) {
+            const TLine& L = FLines[FI];
+            std::string_view content;
+            if (QuoteLine(L, content)) {
+                inner.push_back(content);
+            } else if (!Trim(inner.back()).empty() && !L.Blank() && !StartsOwnBlock(L)) {
+                inner.push_back(L.Text);
+            } else {
+                break;
+            }
+        }
+        bool joined = false;
+        std::string text;
+        for (size_t k = 0; k <= inner.size(); ++k) {
+            const bool blank = k == inner.size() || Trim(inner[k]).empty();
+            if (!blank) {
+                if (!text.empty()) text += '\n';
+                AppendTrimmed(text, inner[k]);
+                continue;
+            }
+            if (text.empty()) continue;
+            TZTBlock& block = FDoc.AddBlock(mbQuote);
+            block.Joined = joined;
+            joined = true;
+            std::string clean = ZTCleanBlockText(text);
+            SetRuns(block, clean);
+            text.clear();
+        }
+    }
+
+    bool TableStart(const TLine& L, TZTAlignArray& AAligns) {
+        if (L.Text.find('|') == std::string_view::npos || FI + 1 >= FLines.size()) return false;
+        const TLine& next = FLines[FI + 1];
+        std::string_view content;
+        if (StartsListText(L) || StartsListText(next) || QuoteLine(next, content)) return false;
+        if (!DelimiterRow(next.Text, AAligns)) return false;
+        SplitCells(L.Text, FCells);
+        return FCells.size() == AAligns.size();
+    }
+
+    static bool StartsListText(const TLine& L) {
+        const auto item = ListItem(L);
+        return item && !item->Text.empty();
+    }
+
+    static bool EndsTable(const TLine& L) {
+        std::string_view content;
+        return L.Blank() || HeadingLevel(L, content) || FenceOpening(L) || IsRule(L) ||
+               QuoteLine(L, content) || ListItem(L);
+    }
+
+    void ReadTable(TZTAlignArray AAligns) {
+        TZTBlock& block = FDoc.AddBlock(mbTable);
+        const size_t cols = AAligns.size();
+        block.Aligns = std::move(AAligns);
+        AddRow(block, FLines[FI].Text, cols);
+        for (FI += 2; FI < FLines.size() && !EndsTable(FLines[FI]); ++FI)
+            AddRow(block, FLines[FI].Text, cols);
+    }
+
+    void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
+        SplitCells(ALine, FCells);
+        const std::vector<std::string>& cells = FCells;
+        TZTTableRow& row = ABlock.AddRow();
+        for (size_t k = 0; k < ACols; ++k) {
+            row.Cells.push_back(std::make_unique<TZTTableCell>());
+            if (k < cells.size()) ParseInlineToRuns(cells[k], true, row.Cells.back()->Runs);
+        }
+    }
+
+    std::vector<TLine> FLines;
+    TZTDocument& FDoc;
+    bool FAlign;
+    size_t FI = 0;
+    TAccKind FAccKind = akNone;
+    std::string FAcc;
+    int32_t FAccLevel = 0;
+    bool FAccOrdered = false;
+    int32_t FAccNumber = 0;
+    std::vector<TListLevel> FLevels;
+    std::vector<std::string> FCells; // kept from row to row
+};
+
+std::string WithoutNul(std::string_view S) {
+    std::string s;
+    s.reserve(S.size());
+    for (char c : S)
+        if (c != '\0') s += c;
+    return s;
+}
+
+std::string LowerAscii(std::string_view S) {
+    std::string s(S);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+TZTAlign AlignOfWord(std::string_view AWord) {
+    const std::string w = LowerAscii(AWord);
+    if (w == ".left" || w == ".links") return maLeft;
+    if (w == ".center" || w == ".centre" || w == ".mitte" || w == ".zentriert") return maCenter;
+    if (w == ".right" || w == ".rechts") return maRight;
+    return maNone;
+}
+
+} // namespace
+
+void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign) {
+    struct TUpdate {
+        TZTDocument& Doc;
+        ~TUpdate() { Doc.EndUpdate(); }
+    } update{ADoc};
+    ADoc.BeginUpdate();
+    ADoc.Clear();
+    const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
+    const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
+    TBlockReader(hasNul ? std::string_view(clean) : AMarkdown, ADoc, AAlign).Run();
+    ADoc.RenumberLists(0, ADoc.Count() - 1);
+}
+
+bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign) {
+    AAlign = maNone;
+    size_t end = AText.size();
+    while (end > 0 && IsBlank(AText[end - 1])) --end;
+    if (end < 5 || AText[end - 1] != '}') return false;
+    size_t open = end - 1;
+    while (open > 0 && AText[open - 1] != '{' && AText[open - 1] != '\n') --open;
+    if (open == 0 || AText[open - 1] != '{') return false;
+    const size_t brace = open - 1;
+    if (brace == 0 || !IsBlank(AText[brace - 1])) return false;
+    const TZTAlign align = AlignOfWord(std::string_view(AText).substr(open, end - 1 - open));
+    size_t before = brace;
+    while (before > 0 && IsBlank(AText[before - 1])) --before;
+    if (align == maNone || before == 0 || AText[before - 1] == '\n') return false;
+    AText.resize(before);
+    AAlign = align;
+    return true;
+}
+
+std::string ZTAlignAttrName(TZTAlign AAlign) {
+    switch (AAlign) {
+    case maLeft:
+        return "{.left}";
+    case maCenter:
+        return "{.center}";
+    case maRight:
+        return "{.right}";
+    case maNone:
+        break;
+    }
+    return {};
+}

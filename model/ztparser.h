@@ -1,0 +1,19 @@
+#pragma once
+// The block reader: Markdown text becomes a document. One forward pass over the
+// lines recognises ATX headings, fenced code, rules, block quotes of paragraphs,
+// bullet and numbered lists nested by indentation, pipe tables and paragraphs;
+// the text of each block goes through the inline reader. An alignment attribute
+// such as "{.center}" may end a paragraph, heading or quote paragraph.
+// Nothing is rejected: whatever matches no construct is paragraph text.
+#include <string>
+#include <string_view>
+
+#include "model/ztmodel.h"
+
+// Clears ADoc and reads AMarkdown into it, notifying once. AAlign enables the
+// alignment attribute; without it the attribute stays text.
+void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign);
+// Removes a trailing alignment attribute ("Text {.right}") and tells which it was.
+bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign);
+// "{.left}", "{.center}", "{.right}"; empty for maNone.
+std::string ZTAlignAttrName(TZTAlign AAlign);

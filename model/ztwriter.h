@@ -1,0 +1,19 @@
+#pragma once
+// The Markdown writer: turns a document into text that the reader reads back
+// into the same document. Inline content is written, read back and compared;
+// formatting Markdown cannot express is given up run by run instead of being
+// written as text that would read back differently.
+#include <string>
+#include <string_view>
+
+#include "model/ztmodel.h"
+
+// The whole document; blocks are separated by blank lines, no final line feed.
+std::string ZTWriteMarkdown(const TZTDocument& ADoc);
+// One run list. AInCell escapes pipes for a table cell; ANoBreak writes hard
+// breaks as spaces (headings and cells).
+std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak);
+// Escapes literal text so the reader takes it as text. ALineStart also guards
+// against block markers; AInUnderline escapes every "++" that could end underline.
+std::string ZTEscapeMarkdown(std::string_view S, bool ALineStart, bool AInCell, bool AInLinkText,
+                             bool AInUnderline);

@@ -1,0 +1,52 @@
+#pragma once
+// Checked editing sessions: a document, a core, and the oracles that every step
+// of a random or scripted session must pass.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editing/ztedcore.h"
+#include "support/ztrandomdoc.h"
+
+// The starting document of a session: the seed picks random Markdown through the
+// reader, a random model (reader-like or free), or a hand-built corner case.
+void ZTStartDocument(uint32_t ASeed, TZTDocument& ADoc);
+// Model and caret invariants; empty when all hold.
+std::string ZTCheckInvariants(const TZTEditCore& ACore);
+// Markdown written from the document reads back to a document written the same way.
+std::string ZTCheckReadBack(const TZTDocument& ADoc);
+
+class TZTCheckedSession {
+public:
+    explicit TZTCheckedSession(uint32_t ASeed);
+    TZTCheckedSession(const TZTCheckedSession&) = delete;
+    TZTCheckedSession& operator=(const TZTCheckedSession&) = delete;
+
+    TZTDocument& Doc() { return FDoc; }
+    TZTEditCore& Core() { return *FCore; }
+    // Runs one script line and checks every oracle; false on the first failure.
+    bool Step(const std::string& ALine);
+    // Undoes everything and redoes everything, comparing with the start and the end.
+    bool Finish();
+    const std::string& Failure() const { return FFailure; }
+
+private:
+    void OnRangeChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    bool Fail(const std::string& AWhy);
+
+    TZTDocument FDoc;
+    std::unique_ptr<TZTEditCore> FCore;
+    std::vector<std::string> FStart;
+    std::vector<std::string> FLast; // the document as the change events described it
+    bool FHistoryWhole = true;      // no undo step was ever dropped by the limit
+    bool FStartReadsBack = false;   // the writer can express the start document
+    std::string FFailure;
+};
+
+// Runs a scripted session from the seed's start document: empty, or the failure.
+std::string ZTRunSession(uint32_t ASeed, const std::vector<std::string>& ALines);
+// A random session; on failure ALines holds the script up to the failing step.
+std::string ZTRandomSession(uint32_t ASeed, std::vector<std::string>& ALines);
+// Drops lines while the session still fails.
+std::vector<std::string> ZTShrinkSession(uint32_t ASeed, std::vector<std::string> ALines);
