@@ -86,7 +86,10 @@ std::string ZTRandomBlockLine(TZTRandom& R, const TZTEditCore&) {
 std::string ZTCheckBlockStep(const TZTEditCore& C, const std::string& ALine,
                              const TZTScriptStep& AStep, bool AChanged) {
     const std::string word = ALine.substr(0, ALine.find(' '));
-    if (!AStep.Result || !(IsTableCommand(word) || (word == "tab" && AChanged))) return {};
+    // Tab changes a table only from its last cell, and leaves no selection then;
+    // with a selection it changed list levels.
+    const bool tableTab = word == "tab" && AChanged && C.Anchor() == C.Caret();
+    if (!AStep.Result || !(IsTableCommand(word) || tableTab)) return {};
     const TZTDocument& d = C.Doc();
     const int32_t bi = C.Caret().Block;
     const bool inTable = bi >= 0 && bi < d.Count() && d.Blocks(bi).Kind == mbTable;
