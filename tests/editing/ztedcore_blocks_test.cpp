@@ -224,3 +224,26 @@ TEST(ParagraphAlign, StoresAndRefuses) {
     EXPECT_EQ(f.Core.CurrentBlockAlign(), maNone);
     EXPECT_EQ(f.Core.UndoStack().Count(), 2);
 }
+
+// Markdown has no empty quote paragraph: written between list items it vanishes,
+// and the items around it must still read back with the numbers they were written with.
+TEST(BlockFormat, EmptyQuoteBetweenListItemsReadsBack) {
+    TZTEditFixture f("1. a\n2. \n   1. b\n3. c");
+    f.Doc.Blocks(1).Runs.Clear();
+    EXPECT_TRUE(f.Run({"caret 1 0 0", "format quote"}));
+    const std::string md = ZTWriteMarkdown(f.Doc);
+    TZTDocument back;
+    ZTParseMarkdown(md, back, true);
+    EXPECT_EQ(ZTWriteMarkdown(back), md);
+}
+
+// Code holds what typing could put there: a carriage return in a paragraph
+// becomes a line end.
+TEST(BlockFormat, CodeTakesCleanedText) {
+    TZTEditFixture f("");
+    f.Doc.AddBlock(mbParagraph).Runs.AddText("a\rb\x01", {}, "");
+    f.Core.DocumentReplaced();
+    EXPECT_TRUE(f.Run({"caret 0 0 3", "format codeblock"}));
+    EXPECT_EQ(f.Dump(), "code \"\": \"a\\nb\"\n");
+    EXPECT_EQ(f.Core.Caret(), ZTPos(0, 0, 3));
+}
