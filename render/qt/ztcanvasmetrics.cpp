@@ -1,0 +1,115 @@
+#include "render/qt/ztcanvasmetrics.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "render/qt/ztcanvas.h"
+#include "render/qt/ztimagecache.h"
+#include "render/ztemoji.h"
+
+namespace {
+
+// Widths of this many distinct texts are kept before the cache starts over.
+constexpr size_t MaxCachedWidths = 200000;
+
+QImage MeasuringBitmap(qreal ALogicalDpi) {
+    QImage bitmap(8, 8, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = int(std::lround(ALogicalDpi / 0.0254));
+    bitmap.setDotsPerMeterX(dotsPerMeter);
+    bitmap.setDotsPerMeterY(dotsPerMeter);
+    return bitmap;
+}
+
+char SpecKey(const TZTFontSpec& AFont) {
+    return char(AFont.Role << 4 | AFont.Bold << 3 | AFont.Italic << 2 | AFont.Mono << 1 |
+                AFont.Link);
+}
+
+} // namespace
+
+TZTCanvasMetrics::TZTCanvasMetrics(const TZTStyles& AStyles, const QFont& ABaseFont,
+                                   TZTImageCache* AImages, qreal ALogicalDpi)
+    : FStyles(AStyles), FImages(AImages), FLogicalDpi(ALogicalDpi > 0 ? ALogicalDpi : 96),
+      FBitmap(MeasuringBitmap(FLogicalDpi)) {
+    ZTInstallQtPlatform();
+    FBaseFont = ZTFontOf(ABaseFont, clDefault, FLogicalDpi);
+}
+
+void TZTCanvasMetrics::Reset() {
+    FSelected = false;
+    FWidths.clear();
+}
+
+void TZTCanvasMetrics::SetBaseFont(const QFont& AFont) {
+    FBaseFont = ZTFontOf(AFont, clDefault, FLogicalDpi);
+    Reset();
+}
+
+void TZTCanvasMetrics::SetLogicalDpi(qreal AValue) {
+    if (AValue <= 0 || AValue == FLogicalDpi) return;
+    FLogicalDpi = AValue;
+    FBitmap = MeasuringBitmap(AValue);
+    FBaseFont.PixelsPerInch = int32_t(std::lround(AValue));
+    Reset();
+}
+
+const QFont& TZTCanvasMetrics::Select(const TZTFontSpec& AFont) const {
+    if (FSelected && FSpec == AFont) return FFont;
+    TZTFont font;
+    FStyles.ApplyFont(font, AFont, FBaseFont);
+    FFont = ZTQFont(font);
+    FSpec = AFont;
+    FSelected = true;
+    return FFont;
+}
+
+int32_t TZTCanvasMetrics::MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const {
+    const QFont& font = Select(AFont);
+    if (FImages && ZTTextHasEmojiBytes(AText))
+        return FImages->Emoji().Measure(font, &FBitmap, AText);
+    return ZTTextWidth(font, &FBitmap, AText);
+}
+
+int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& AFont) const {
+    if (FImages && FImages->Emoji().Generation() != FEmojiGeneration) {
+        FWidths.clear();
+        FEmojiGeneration = FImages->Emoji().Generation();
+    }
+    FKey.assign(1, SpecKey(AFont));
+    FKey.append(AText);
+    if (const auto it = FWidths.find(FKey); it != FWidths.end()) return it->second;
+    const int32_t width = MeasureWidth(AText, AFont);
+    if (FWidths.size() >= MaxCachedWidths) FWidths.clear();
+    FWidths.emplace(FKey, width);
+    return width;
+}
+
+int32_t TZTCanvasMetrics::Ascent(const TZTFontSpec& AFont) const {
+    const QFontMetricsF metrics(Select(AFont), &FBitmap);
+    const int32_t ascent = int32_t(std::lround(metrics.ascent()));
+    if (ascent > 0) return ascent;
+    return ZTTextHeight(FFont, &FBitmap) * 4 / 5;
+}
+
+int32_t TZTCanvasMetrics::Descent(const TZTFontSpec& AFont) const {
+    const QFontMetricsF metrics(Select(AFont), &FBitmap);
+    const int32_t descent = int32_t(std::lround(metrics.descent()));
+    if (descent > 0) return descent;
+    return std::max(0, ZTTextHeight(FFont, &FBitmap) - Ascent(AFont));
+}
+
+bool TZTCanvasMetrics::ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const {
+    AWidth = 0;
+    AHeight = 0;
+    const QImage* picture = FImages ? FImages->Get(AUrl) : nullptr;
+    if (!picture) return false;
+    AWidth = picture->width();
+    AHeight = picture->height();
+    return AWidth > 0 && AHeight > 0;
+}
+
+std::string TZTCanvasMetrics::FieldText(const std::string& AName, bool& AResolved) const {
+    std::string value;
+    AResolved = (OnResolve && OnResolve(AName, value)) || ZTBuiltinField(AName, value);
+    return AResolved ? value : "{{" + AName + "}}";
+}

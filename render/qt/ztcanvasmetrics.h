@@ -1,0 +1,53 @@
+#pragma once
+// Text and image measurement for the screen: Qt fonts chosen by the style set,
+// measured at the widget's logical resolution, emoji measured through the image
+// cache's emoji set. Widths are cached per font and text.
+#include <QFont>
+#include <QImage>
+#include <string>
+#include <unordered_map>
+
+#include "model/ztfields.h"
+#include "render/ztlayout.h"
+
+class TZTImageCache;
+
+class TZTCanvasMetrics : public TZTMetrics {
+public:
+    TZTCanvasMetrics(const TZTStyles& AStyles, const QFont& ABaseFont, TZTImageCache* AImages,
+                     qreal ALogicalDpi = 96);
+
+    // Forgets the selected font and every cached width; call it when the base font
+    // or the style set changed.
+    void Reset();
+    void SetBaseFont(const QFont& AFont);
+    qreal LogicalDpi() const { return FLogicalDpi; }
+    void SetLogicalDpi(qreal AValue);
+    // The Qt font of a font request (also selects it).
+    const QFont& Select(const TZTFontSpec& AFont) const;
+    // The measuring device: fonts in points are measured at its resolution.
+    const QPaintDevice* Device() const { return &FBitmap; }
+
+    int32_t TextWidth(std::string_view AText, const TZTFontSpec& AFont) const override;
+    int32_t Ascent(const TZTFontSpec& AFont) const override;
+    int32_t Descent(const TZTFontSpec& AFont) const override;
+    bool ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const override;
+    std::string FieldText(const std::string& AName, bool& AResolved) const override;
+
+    TZTFieldResolver OnResolve;
+
+private:
+    int32_t MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const;
+
+    const TZTStyles& FStyles;
+    TZTFont FBaseFont;
+    TZTImageCache* FImages;
+    qreal FLogicalDpi;
+    QImage FBitmap;
+    mutable bool FSelected = false;
+    mutable TZTFontSpec FSpec;
+    mutable QFont FFont;
+    mutable std::unordered_map<std::string, int32_t> FWidths; // spec byte + text
+    mutable std::string FKey;
+    mutable uint32_t FEmojiGeneration = 0;
+};
