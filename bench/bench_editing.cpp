@@ -1,6 +1,6 @@
 // Editing steps in the middle of large documents, each followed by its undo:
-// their cost must not grow with the document, and Enter in a long bullet list
-// must not grow with the list.
+// their cost must not grow with the document, and Enter or a format change in a
+// long bullet list must not grow with the list.
 #include <malloc.h>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +50,16 @@ void BM_EnterInBulletListAndUndo(benchmark::State& AState) {
     StepAndUndo(AState, FillBulletList, [](TZTEditCore& C) { C.InsertEnter(); });
 }
 
+// The middle item becomes a paragraph, splitting the list in two.
+void BM_ToggleFormatInBulletListAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillBulletList, [](TZTEditCore& C) { C.ToggleBlockFormat(bfBulletList); });
+}
+
+// The middle item becomes a numbered item between bullets.
+void BM_NumberItemInBulletListAndUndo(benchmark::State& AState) {
+    StepAndUndo(AState, FillBulletList, [](TZTEditCore& C) { C.SetBlockFormat(bfNumberList); });
+}
+
 // Heap taken by the undo history after 1,000 typed characters (words and spaces)
 // in the middle of the document.
 void BM_UndoMemoryAfterTyping(benchmark::State& AState) {
@@ -76,4 +86,6 @@ BENCHMARK(BM_TypeCharAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EnterAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_BackspaceAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EnterInBulletListAndUndo)->Arg(100)->Arg(10000);
+BENCHMARK(BM_ToggleFormatInBulletListAndUndo)->Arg(100)->Arg(10000);
+BENCHMARK(BM_NumberItemInBulletListAndUndo)->Arg(100)->Arg(10000);
 BENCHMARK(BM_UndoMemoryAfterTyping)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);

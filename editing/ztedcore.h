@@ -223,6 +223,11 @@ public:
 private:
     // Sets a block's kind and empties every field the new kind does not use.
     static void ChangeKind(TZTBlock& ABlock, TZTBlockKind AKind);
+    // One block of a group to a format other than code; true when it changed.
+    static bool ConvertBlock(TZTBlock& ABlock, TZTBlockFormat AFormat, bool AFirstOfGroup);
+    bool ConvertGroupToCode(int32_t AFirst, int32_t ALast);
+    bool IndentListItems(const TZTPos& S, const TZTPos& E, bool AShift);
+    bool TabInTable(const TZTPos& S, bool AShift);
     void SetSel(const TZTPos& AAnchor, const TZTPos& ACaret);
     // One code point or one whole emoji cluster from AOffset.
     static int32_t ClusterStep(const std::string& AText, int32_t AOffset, int ADir);

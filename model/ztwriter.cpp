@@ -119,10 +119,6 @@ private:
     void WriteBlock(int32_t AIndex) {
         const TZTBlock& b = FDoc.Blocks(AIndex);
         if (b.Kind == mbParagraph && IsBlankParagraph(b)) return;
-        if (b.Kind != mbListItem) {
-            FLastLevel = -1;
-            FSeqValid.fill(false);
-        }
         switch (b.Kind) {
         case mbParagraph:
             WriteParagraph(b);
@@ -145,6 +141,11 @@ private:
         case mbRule:
             Add("---", 2);
             break;
+        }
+        // A block left out of the text does not end a list: the reader would continue it.
+        if (b.Kind != mbListItem) {
+            FLastLevel = -1;
+            FSeqValid.fill(false);
         }
         FHasPrev = true;
         FPrevKind = b.Kind;

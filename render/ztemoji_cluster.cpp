@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -104,6 +105,45 @@ int64_t ExtendCluster(std::string_view S, int64_t Q, bool AAscii, bool& AKeycap)
     return Q;
 }
 
+// The start of the cluster that holds the code point left of AOffset, searched among
+// the window's code points; nothing when none reaches it or AOffset lies past the end.
+std::optional<int32_t> StepBackward(std::string_view S, int32_t AOffset) {
+    const int32_t t = AOffset - 1;
+    const int32_t w = std::max(0, t - BackwardWindow);
+    std::array<int64_t, BackwardWindow + 1> pos{}; // byte positions of w..t
+    int64_t p = 1;
+    if (!SkipCodePoints(S, p, w)) return std::nullopt;
+    for (int32_t k = 0; k <= t - w; ++k) {
+        pos[size_t(k)] = p;
+        if (!SkipCodePoints(S, p, 1)) return std::nullopt;
+    }
+    const int64_t tPos = pos[size_t(t - w)];
+    // Regional indicators pair from the start of their run: one with an odd number of
+    // indicators before it is the second half of a flag, not a start.
+    int32_t indicatorsBefore = 0;
+    for (int32_t k = 0; k <= t - w; ++k) {
+        const bool indicator = IsRegionalIndicator(ZTCodePointAt(S, pos[size_t(k)]));
+        if (!(indicator && indicatorsBefore % 2 == 1)) {
+            const int32_t len = ZTEmojiClusterLen(S, pos[size_t(k)]);
+            if (len > 0 && pos[size_t(k)] + len > tPos) return w + k;
+        }
+        indicatorsBefore = indicator ? indicatorsBefore + 1 : 0;
+    }
+    return std::nullopt;
+}
+
+// The first offset after the cluster that starts at AOffset; nothing without one.
+std::optional<int32_t> StepForward(std::string_view S, int32_t AOffset) {
+    int64_t p = 1;
+    if (!SkipCodePoints(S, p, AOffset) || p > int64_t(S.size())) return std::nullopt;
+    const int32_t len = ZTEmojiClusterLen(S, p);
+    if (len == 0) return std::nullopt;
+    const int64_t end = p + len;
+    int32_t offset = AOffset;
+    while (p < end && SkipCodePoints(S, p, 1)) ++offset;
+    return offset;
+}
+
 } // namespace
 
 bool ZTTextHasEmojiBytes(std::string_view S) {
@@ -142,39 +182,6 @@ int32_t ZTEmojiClusterLen(std::string_view S, int64_t P) {
 int32_t ZTClusterOffset(std::string_view S, int32_t AOffset, int32_t ADir) {
     const int32_t fallback = AOffset + ADir;
     if (!ZTTextHasEmojiBytes(S) || AOffset < 0) return fallback;
-    const int64_t n = int64_t(S.size());
-    if (ADir < 1) {
-        if (AOffset == 0) return fallback;
-        // Byte positions of the window's code points, T (left of the caret) last.
-        const int32_t t = AOffset - 1;
-        const int32_t w = std::max(0, t - BackwardWindow);
-        std::array<int64_t, BackwardWindow + 1> pos{};
-        int64_t p = 1;
-        if (!SkipCodePoints(S, p, w)) return fallback;
-        for (int32_t k = 0; k <= t - w; ++k) {
-            pos[size_t(k)] = p;
-            if (!SkipCodePoints(S, p, 1)) return fallback;
-        }
-        const int64_t tPos = pos[size_t(t - w)];
-        // Regional indicators pair from the start of their run: one with an odd number
-        // of indicators before it is the second half of a flag, not a start.
-        int32_t indicatorsBefore = 0;
-        for (int32_t k = 0; k <= t - w; ++k) {
-            const bool indicator = IsRegionalIndicator(ZTCodePointAt(S, pos[size_t(k)]));
-            if (!(indicator && indicatorsBefore % 2 == 1)) {
-                const int32_t len = ZTEmojiClusterLen(S, pos[size_t(k)]);
-                if (len > 0 && pos[size_t(k)] + len > tPos) return w + k;
-            }
-            indicatorsBefore = indicator ? indicatorsBefore + 1 : 0;
-        }
-        return fallback;
-    }
-    int64_t p = 1;
-    if (!SkipCodePoints(S, p, AOffset) || p > n) return fallback;
-    const int32_t len = ZTEmojiClusterLen(S, p);
-    if (len == 0) return fallback;
-    const int64_t end = p + len;
-    int32_t offset = AOffset;
-    while (p < end && SkipCodePoints(S, p, 1)) ++offset;
-    return offset;
+    if (ADir < 1) return AOffset > 0 ? StepBackward(S, AOffset).value_or(fallback) : fallback;
+    return StepForward(S, AOffset).value_or(fallback);
 }

@@ -42,6 +42,20 @@ QString FallbackFamily(const QString& AFamily) {
     return AFamily;
 }
 
+// The Qt rectangle of the pixels a toolkit rectangle covers.
+QRect CoveredPixels(const QRect& AToolkitRect) {
+    return QRect(AToolkitRect.topLeft(), QSize(AToolkitRect.right() - AToolkitRect.left(),
+                                               AToolkitRect.bottom() - AToolkitRect.top()));
+}
+
+// The path through the pixel centres of a toolkit rectangle's outermost rows and
+// columns, where a 1 pixel outline of it runs.
+QRectF OutlinePath(const QRect& AToolkitRect) {
+    const QRect covered = CoveredPixels(AToolkitRect);
+    return QRectF(covered.left() + 0.5, covered.top() + 0.5, covered.width() - 1,
+                  covered.height() - 1);
+}
+
 QString InstalledFamily(const QString& AFamily) {
     static const QStringList families = QFontDatabase::families();
     if (AFamily.isEmpty() || families.contains(AFamily, Qt::CaseInsensitive)) return AFamily;
@@ -160,9 +174,8 @@ void TZTCanvas::SetFont(const QFont& AFont, TZTColor AColor) {
 }
 
 void TZTCanvas::FillRect(const QRect& AToolkitRect, TZTColor AColor) {
-    const QRect r(AToolkitRect.topLeft(), QSize(AToolkitRect.right() - AToolkitRect.left(),
-                                                AToolkitRect.bottom() - AToolkitRect.top()));
-    if (r.width() > 0 && r.height() > 0) FPainter.fillRect(r, ZTQColor(AColor));
+    const QRect r = CoveredPixels(AToolkitRect);
+    if (!r.isEmpty()) FPainter.fillRect(r, ZTQColor(AColor));
 }
 
 void TZTCanvas::FrameRect(const QRect& AToolkitRect, TZTColor AColor, int AWidth) {
@@ -177,13 +190,10 @@ void TZTCanvas::FrameRect(const QRect& AToolkitRect, TZTColor AColor, int AWidth
 
 void TZTCanvas::RoundRect(const QRect& AToolkitRect, int AEllipseW, int AEllipseH, TZTColor AFill,
                           TZTColor APen, Qt::PenStyle APenStyle) {
-    const int w = AToolkitRect.right() - AToolkitRect.left();
-    const int h = AToolkitRect.bottom() - AToolkitRect.top();
-    if (w < 1 || h < 1) return;
+    if (CoveredPixels(AToolkitRect).isEmpty()) return;
     FPainter.save();
     FPainter.setRenderHint(QPainter::Antialiasing, false);
-    // The outline runs through the pixel centres of the outermost rows and columns.
-    const QRectF outline(AToolkitRect.left() + 0.5, AToolkitRect.top() + 0.5, w - 1, h - 1);
+    const QRectF outline = OutlinePath(AToolkitRect);
     QPen pen(ZTQColor(APen), 1, APenStyle);
     pen.setCosmetic(true);
     FPainter.setPen(pen);
@@ -196,14 +206,12 @@ void TZTCanvas::RoundRect(const QRect& AToolkitRect, int AEllipseW, int AEllipse
 }
 
 void TZTCanvas::Ellipse(const QRect& AToolkitRect, TZTColor APen, bool AFilled) {
-    const int w = AToolkitRect.right() - AToolkitRect.left();
-    const int h = AToolkitRect.bottom() - AToolkitRect.top();
-    if (w < 1 || h < 1) return;
+    if (CoveredPixels(AToolkitRect).isEmpty()) return;
     FPainter.save();
     FPainter.setRenderHint(QPainter::Antialiasing, true);
     FPainter.setPen(QPen(ZTQColor(APen), 1));
     FPainter.setBrush(AFilled ? QBrush(ZTQColor(APen)) : QBrush(Qt::NoBrush));
-    FPainter.drawEllipse(QRectF(AToolkitRect.left() + 0.5, AToolkitRect.top() + 0.5, w - 1, h - 1));
+    FPainter.drawEllipse(OutlinePath(AToolkitRect));
     FPainter.restore();
 }
 
@@ -241,9 +249,8 @@ void TZTCanvas::TextOut(int X, int Y, std::string_view AText) {
 }
 
 void TZTCanvas::TextRect(const QRect& AClip, int X, int Y, std::string_view AText) {
-    const QRect clip(AClip.topLeft(),
-                     QSize(AClip.right() - AClip.left(), AClip.bottom() - AClip.top()));
-    if (clip.width() < 1 || clip.height() < 1) return;
+    const QRect clip = CoveredPixels(AClip);
+    if (clip.isEmpty()) return;
     FPainter.save();
     FPainter.setClipRect(clip, Qt::IntersectClip);
     TextOut(X, Y, AText);
@@ -259,9 +266,8 @@ int32_t TZTCanvas::TextHeight() const {
 }
 
 void TZTCanvas::StretchDraw(const QRect& AToolkitRect, const QImage& AImage) {
-    const QRect r(AToolkitRect.topLeft(), QSize(AToolkitRect.right() - AToolkitRect.left(),
-                                                AToolkitRect.bottom() - AToolkitRect.top()));
-    if (r.width() < 1 || r.height() < 1 || AImage.isNull()) return;
+    const QRect r = CoveredPixels(AToolkitRect);
+    if (r.isEmpty() || AImage.isNull()) return;
     FPainter.save();
     FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     FPainter.drawImage(r, AImage);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ztedrandomops_blocks.h"
+
 namespace {
 
 TZTPos ReadPos(std::istringstream& AIn) {
@@ -80,7 +82,7 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         in >> n;
         C.SetUndoLimit(n);
     } else
-        st.Known = false;
+        st.Known = ZTRunBlockScriptLine(C, w, in, st);
     return st;
 }
 

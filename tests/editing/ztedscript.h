@@ -11,6 +11,7 @@
 //   bs | bsw | del | delw | delsel    Backspace, Delete (w: word), DeleteSelection
 //   bold | italic | strike | under | code   ToggleStyle
 //   undo | redo | limit N
+//   block formats, list levels, alignment, tables: see ztedrandomops_blocks.h
 #include <cstdint>
 #include <string>
 #include <vector>

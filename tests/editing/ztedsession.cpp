@@ -6,6 +6,7 @@
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
+#include "ztedrandomops_blocks.h"
 #include "ztedscript.h"
 
 namespace {
@@ -269,7 +270,8 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
     if (st.Result && !isHistory && now != before && !FCore->CanUndo())
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
-    std::string inv = ZTCheckInvariants(*FCore);
+    std::string inv = ZTCheckBlockStep(*FCore, ALine, st, now != before);
+    if (inv.empty()) inv = ZTCheckInvariants(*FCore);
     if (inv.empty() && FStartReadsBack) inv = ZTCheckReadBack(FDoc);
     if (!inv.empty()) return Fail(inv);
     return true;
