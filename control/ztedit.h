@@ -205,6 +205,8 @@ public:
     bool InsertField(const std::string& AName);
     bool InsertGap(const std::string& AName, bool ARequired, const std::string& AValue);
     bool InsertMarkdown(const std::string& AMarkdown);
+    // False also when the file cannot be read.
+    bool InsertMarkdownFile(const std::string& AFileName);
     bool InsertEmoji(const std::string& AEmoji);
     bool FreezeFields(bool AIncludeGaps);
 

@@ -1,6 +1,10 @@
 // Undo, selection and the formatting and insertion commands a host or toolbar calls.
 #include "control/ztedit.h"
 
+#include <exception>
+
+#include "export/zttextfile.h"
+
 template <class TOperation> bool TZTEdit::RunEdit(TOperation AOperation, bool ANotify) {
     if (Locked()) return false;
     const bool Result = AOperation();
@@ -101,6 +105,17 @@ bool TZTEdit::InsertGap(const std::string& AName, bool ARequired, const std::str
 bool TZTEdit::InsertMarkdown(const std::string& AMarkdown) {
     if (AMarkdown.empty()) return false;
     return RunEdit([&] { return FCore->InsertMarkdown(AMarkdown); }, false);
+}
+
+bool TZTEdit::InsertMarkdownFile(const std::string& AFileName) {
+    if (Locked()) return false;
+    std::string Text;
+    try {
+        Text = ZTLoadTextFile(AFileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return InsertMarkdown(Text);
 }
 
 bool TZTEdit::InsertEmoji(const std::string& AEmoji) {

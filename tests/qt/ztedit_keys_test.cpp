@@ -1,4 +1,5 @@
 // Keys and typed text through real Qt key events.
+#include <algorithm>
 #include <functional>
 
 #include <QInputMethodEvent>
@@ -110,6 +111,52 @@ TEST_F(TZTEditTest, KeyMapShortcutsRunTheirOperation) {
     }
 }
 
+TEST_F(TZTEditTest, BlockFormatKeysOnBothLayouts) {
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* After;
+    } Cases[] = {
+        {Qt::Key_1, Qt::ControlModifier, "# Text"},
+        {Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier, "1. Text"},
+        {Qt::Key_Ampersand, Qt::ControlModifier | Qt::ShiftModifier, "1. Text"},
+        {Qt::Key_ParenLeft, Qt::ControlModifier | Qt::ShiftModifier, "- Text"},
+        {Qt::Key_Asterisk, Qt::ControlModifier | Qt::ShiftModifier, "- Text"},
+        {Qt::Key_M, Qt::ControlModifier, "Text {.center}"},
+    };
+    for (const auto& C : Cases) {
+        Load("Text");
+        Key(C.Key, C.Modifiers);
+        EXPECT_EQ(Md(), C.After) << C.After;
+    }
+}
+
+TEST_F(TZTEditTest, TableKeys) {
+    const auto Lines = [this] {
+        const std::string Text = Md();
+        return std::count(Text.begin(), Text.end(), '\n') + 1;
+    };
+    const auto Columns = [this] {
+        const std::string Text = Md();
+        const std::string First = Text.substr(0, Text.find('\n'));
+        return std::count(First.begin(), First.end(), '|') - 1;
+    };
+    Load("| a | b |\n|---|---|\n| 1 | 2 |");
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(Edit->CaretInTable());
+    Key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Columns(), 3);
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(Columns(), 3);
+    EXPECT_EQ(Edit->ZoomPercent(), 110) << "Ctrl+Plus zooms even in a table";
+    Key(Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Columns(), 2);
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), 4);
+    Key(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Lines(), 3);
+}
+
 TEST_F(TZTEditTest, EnterAndShiftEnter) {
     Type("ab");
     Key(Qt::Key_Return);
@@ -216,7 +263,11 @@ TEST_F(TZTEditTest, ZoomKeys) {
 TEST_F(TZTEditTest, TabIsKeptOnlyWhenTheCoreUsesIt) {
     Load("- eins\n- zwei");
     Key(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(Edit->TabWanted(false), Edit->Core().TabHandled());
+    EXPECT_TRUE(Edit->TabWanted(false));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Md(), "- eins\n  - zwei");
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Md(), "- eins\n- zwei");
     Edit->SetReadOnly(true);
     EXPECT_FALSE(Edit->TabWanted(false));
     EXPECT_FALSE(Edit->EnterWanted(false));

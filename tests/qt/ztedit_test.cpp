@@ -112,6 +112,8 @@ TEST_F(TZTEditTest, FilesRoundTripAndMissingFilesRaise) {
     EXPECT_EQ(Other.Markdown(), "# Titel\n\nText");
     EXPECT_THROW(Other.LoadFromFile(Name + ".fehlt"), std::system_error);
     EXPECT_EQ(Other.Markdown(), "# Titel\n\nText");
+    EXPECT_FALSE(Other.InsertMarkdownFile(Name + ".fehlt"));
+    EXPECT_EQ(Other.Markdown(), "# Titel\n\nText");
 }
 
 } // namespace
