@@ -72,13 +72,20 @@ void ReportSteps(benchmark::State& AState, std::vector<double> ASteps) {
 
 void BM_LoadAndFirstPaint(benchmark::State& AState) {
     const std::string& Text = TenMegabytes();
+    double Reading = 0, Painting = 0;
     for (auto _ : AState) {
         auto Edit = NewEditor();
         const auto Start = TClock::now();
         Edit->SetMarkdown(Text);
+        const auto Read = TClock::now();
         Edit->repaint();
+        Reading += std::chrono::duration<double>(Read - Start).count();
+        Painting += SecondsSince(Read);
         AState.SetIterationTime(SecondsSince(Start));
     }
+    // Reading the Markdown, then the first paint with the whole layout.
+    AState.counters["read_ms"] = Reading * 1e3 / double(AState.iterations());
+    AState.counters["layout_paint_ms"] = Painting * 1e3 / double(AState.iterations());
     AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(Text.size()));
 }
 BENCHMARK(BM_LoadAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
