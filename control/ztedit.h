@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
@@ -219,7 +218,8 @@ public:
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
 
-    // ---- Commands of the clipboard and the dialogs; they arrive with their own work ----
+    // ---- Clipboard, dialogs and popups: not available in this control yet, they report
+    // that nothing happened ----
     bool CopyToClipboard() { return false; }
     bool CutToClipboard() { return false; }
     bool PasteFromClipboard() { return false; }
