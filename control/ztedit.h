@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include "assist/ztsnippets.h"
 #include "control/ztclickcount.h"
 #include "editing/ztedcore.h"
 #include "model/ztfields.h"
@@ -22,10 +23,10 @@
 #include "render/ztlayout.h"
 #include "render/ztstyles.h"
 
+class QMenu;
 class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
-class TZTSnippets;
 class TZTEdit;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
@@ -47,6 +48,8 @@ using TZTCodeCopyEvent = std::function<void(TZTEdit& ASender, const std::string&
                                             int32_t ALine, int32_t ALineCount)>;
 using TZTResolveFieldEvent = std::function<void(TZTEdit& ASender, const std::string& AName,
                                                 std::string& AValue, bool& AResolved)>;
+
+using TZTContextMenuEvent = std::function<void(TZTEdit& ASender, QMenu* AMenu)>;
 
 // A state listener: a callback plus the object it belongs to, so that the owner
 // can remove exactly its own entry again.
@@ -174,6 +177,8 @@ public:
     TZTQueryTableEvent OnQueryTable;
     TZTQueryFieldEvent OnQueryField;
     TZTQueryGapEvent OnQueryGap;
+    TZTContextMenuEvent OnContextMenu;
+    TZTExpandPlaceholderEvent OnExpandPlaceholder;
 
     // ---- Undo and selection ----
     bool Undo();
@@ -230,6 +235,24 @@ public:
     bool ExecImage() { return false; }
     bool ExecImageSize() { return false; }
     bool ExecTable() { return false; }
+    bool ExecField() { return false; }
+    bool ExecGap() { return false; }
+    bool CanPaste() const { return false; }
+    std::string AsFilledMarkdown() const { return {}; }
+    std::string AsHtml() const { return {}; }
+    std::string AsHtmlPage(const std::string&) const { return {}; }
+    std::string AsPlainText() const { return {}; }
+    std::string AsHtmlFormPage(const std::string&, const std::string&) const { return {}; }
+    bool HasForm() const { return false; }
+    bool GapNext() { return false; }
+    bool GapPrevious() { return false; }
+    bool FocusGap(int32_t) { return false; }
+    bool FocusFirstEmptyGap() { return false; }
+    bool ClearGaps() { return false; }
+
+    // ---- Gaps ----
+    int32_t GapCount() const { return FCore->GapCount(); }
+    int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
 
     // ---- View ----
     bool ZoomIn() { return ChangeZoom(ZoomPercent() + 10); }
