@@ -68,7 +68,8 @@ protected:
             FTime += 100;
         }
     }
-    uint64_t Now() { return FTime += 50; }
+    // Far enough from the previous press that a press is a single click.
+    uint64_t Now() { return FTime += 1000; }
 
     std::unique_ptr<TZTEdit> Edit;
 

@@ -1,4 +1,5 @@
 // Clicks, double and triple clicks, drag selection, links, the wheel, image handles.
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "ztedit_fixture.h"
@@ -72,9 +73,36 @@ TEST_F(TZTEditTest, LinkClicksFireOnlyWithCtrlOrWhenLocked) {
     Clicks(OnLink, 1, Qt::ControlModifier);
     ASSERT_EQ(Clicked.size(), 1u);
     EXPECT_EQ(Clicked[0], "https://example.org/");
+    Mouse(QEvent::MouseButtonPress, OnLink, Now(), Qt::ControlModifier);
+    Mouse(QEvent::MouseMove, OnLink + QPoint(10, 0), Now(), Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, OnLink + QPoint(10, 0), Now(), Qt::ControlModifier);
+    EXPECT_EQ(Clicked.size(), 1u) << "a drag is no click";
     Edit->SetReadOnly(true);
     Clicks(OnLink, 1);
     EXPECT_EQ(Clicked.size(), 2u);
+}
+
+TEST_F(TZTEditTest, ClickTakesTheFocus) {
+    Load("Text");
+    Edit->clearFocus();
+    ASSERT_FALSE(Edit->hasFocus());
+    Clicks(PointOf(ZTPos(0, 0, 2)), 1);
+    EXPECT_TRUE(Edit->hasFocus());
+}
+
+TEST_F(TZTEditTest, ScrollBarScrollsTheView) {
+    std::string Long;
+    for (int I = 0; I < 100; ++I) Long += "Absatz " + std::to_string(I) + "\n\n";
+    Load(Long);
+    auto* Bar = Edit->findChild<QScrollBar*>();
+    ASSERT_NE(Bar, nullptr);
+    ASSERT_TRUE(Bar->isVisible());
+    Bar->setValue(123);
+    EXPECT_EQ(Edit->ScrollY(), 123);
+    Bar->setValue(Bar->maximum());
+    EXPECT_TRUE(Edit->IsAtEnd());
+    Edit->SetScrollY(40);
+    EXPECT_EQ(Bar->value(), 40) << "the bar follows the view";
 }
 
 TEST_F(TZTEditTest, WheelScrollsThreeLinesAndCtrlWheelZooms) {
