@@ -108,6 +108,8 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FZTDirty = true;
     FChangePending = true;
+    // A change during an image drag may have freed the dragged run: the drag ends silently.
+    FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
 }
 

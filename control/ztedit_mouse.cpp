@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -241,16 +242,15 @@ void TZTEdit::ApplyImageDrag(QPoint APoint, bool AFree) {
 
 void TZTEdit::EndImageDrag() {
     FDragOn = false;
-    if (FDragRun) {
-        const int32_t NW = FDragRun->Width;
-        const int32_t NH = FDragRun->Height;
+    if (TZTRun* Run = std::exchange(FDragRun, nullptr)) {
+        const int32_t NW = Run->Width;
+        const int32_t NH = Run->Height;
         // Back to the size at button-down, so that the core records one undoable change.
-        FDragRun->Width = FDragW;
-        FDragRun->Height = FDragH;
+        Run->Width = FDragW;
+        Run->Height = FDragH;
         QueueRelayout(FDragBlock, 1, 1);
         if (NW != FDragW || NH != FDragH) FCore->SetImageSize(NW, NH);
     }
-    FDragRun = nullptr;
     FDragBlock = -1;
     UpdateCursor(false);
     AfterOperation();
