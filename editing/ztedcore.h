@@ -121,6 +121,9 @@ public:
     void BeginTx(TZTUndoKind AKind, int32_t AMargin);
     // Widens the open transaction over AFirst .. ALast; call before changing them.
     void TxCover(int32_t AFirst, int32_t ALast);
+    // Widens the open transaction over single blocks anywhere in the document
+    // (ascending); only edits that keep the block count may use it.
+    void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
     // TxCover widened over the list items adjacent to AFirst .. ALast.
     void CoverNeighbourLists(int32_t AFirst, int32_t ALast);
     int32_t TxLastNow() const;
@@ -231,6 +234,15 @@ private:
     bool EnterInBlock(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInParagraph(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInTable(const TZTPos& P);
+    // The typing shortcuts; P is the caret, ACps its container decoded.
+    bool TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh);
+    bool TryLinkImage(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryAutoLink(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryBraceField(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool ATriggerInText);
+    bool TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps);
+    // Commits a conversion that left the caret where it was and arms its revert.
+    void FinishInPlaceConvert();
 
     TZTDocument& FDoc;
     TZTPos FAnchor;
@@ -241,6 +253,7 @@ private:
     int32_t FTxLastOld = -1;
     int32_t FTxCountBefore = 0;
     std::unique_ptr<TZTBlockList> FTxOld;
+    std::vector<int32_t> FTxBlocks; // the blocks of a scattered transaction
     TZTSelState FTxBefore;
     bool FNoCoalesce = false;
     bool FNextNoCoalesce = false;
