@@ -3,6 +3,7 @@
 // sequences, line ends, tabs and control characters.
 #include <climits>
 
+#include "ztedlinkops.h"
 #include "ztedsession.h"
 
 namespace {
@@ -108,6 +109,7 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
                                         "bsw",   "del",   "del", "delw", "delsel"};
     static const char* const Styles[] = {"bold", "italic", "strike", "under", "code"};
     static const int32_t Limits[] = {1, 2, 3, 5, 200, 200};
+    if (Uniform(R, 0, 3) == 0) return ZTRandomLinkLine(R, C);
     const int32_t k = Uniform(R, 0, 99);
     if (k < 34) return std::string("type ") + Pick(R, Typed);
     if (k < 37) return std::string("emoji ") + Pick(R, Typed);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ztedlinkops.h"
+
 namespace {
 
 TZTPos ReadPos(std::istringstream& AIn) {
@@ -80,7 +82,7 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         in >> n;
         C.SetUndoLimit(n);
     } else
-        st.Known = false;
+        ZTRunLinkScriptLine(C, ALine, st);
     return st;
 }
 

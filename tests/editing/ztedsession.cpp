@@ -6,6 +6,7 @@
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
+#include "ztedlinkops.h"
 #include "ztedscript.h"
 
 namespace {
@@ -171,9 +172,7 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 } // namespace
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // What the writer gives reads back to a document that it writes the same way.
 std::string ZTCheckReadBack(const TZTDocument& ADoc) {
@@ -209,6 +208,7 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
     }
     std::string e = CheckPos(C, C.Caret(), "caret");
     if (e.empty()) e = CheckPos(C, C.Anchor(), "anchor");
+    if (e.empty()) e = ZTCheckGapsAndFields(C);
     return e;
 }
 
@@ -266,7 +266,10 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
     }
     if (!st.Command && !isHistory && now != before)
         return Fail("caret command changed the document");
-    if (st.Result && !isHistory && now != before && !FCore->CanUndo())
+    // Backspace right after a typing shortcut takes the conversion back through undo.
+    const int32_t redoBefore = entries - undoCount;
+    const bool undid = FCore->UndoStack().EntryCount() - FCore->UndoStack().Count() > redoBefore;
+    if (st.Result && !isHistory && !undid && now != before && !FCore->CanUndo())
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
     std::string inv = ZTCheckInvariants(*FCore);
