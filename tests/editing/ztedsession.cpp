@@ -172,7 +172,9 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 } // namespace
 
-namespace {} // namespace
+namespace {
+
+} // namespace
 
 // What the writer gives reads back to a document that it writes the same way.
 std::string ZTCheckReadBack(const TZTDocument& ADoc) {
