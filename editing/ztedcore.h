@@ -243,6 +243,10 @@ private:
     bool TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps);
     // Commits a conversion that left the caret where it was and arms its revert.
     void FinishInPlaceConvert();
+    // The blocks holding gaps, ascending. Kept across edits that change only gap
+    // values, so that filling a gap costs the same in any document size; every
+    // other commit, undo, redo and DocumentReplaced drops it.
+    const std::vector<int32_t>& GapBlocks() const;
 
     TZTDocument& FDoc;
     TZTPos FAnchor;
@@ -268,4 +272,7 @@ private:
     bool FAutoFields = true;
     bool FParagraphAlign = true;
     bool FStandardOnly = false;
+    mutable std::vector<int32_t> FGapBlocks;
+    mutable bool FGapBlocksValid = false;
+    bool FTxKeepsGapBlocks = false; // the open transaction changes gap values only
 };

@@ -8,11 +8,11 @@
 
 namespace {
 
-// Calls AVisit(block, cell, offset, run) for every run of every container that
-// holds runs, in document order; code blocks hold none.
-template <typename TVisit> void VisitRuns(const TZTEditCore& ACore, TVisit AVisit) {
-    const int32_t n = ACore.Doc().Count();
-    for (int32_t b = 0; b < n; ++b) {
+// Calls AVisit(block, cell, offset, run) for every run of every container of the
+// listed blocks that holds runs, in document order; code blocks hold none.
+template <typename TVisit>
+void VisitRuns(const TZTEditCore& ACore, const std::vector<int32_t>& ABlocks, TVisit AVisit) {
+    for (const int32_t b : ABlocks) {
         const int32_t cells = ACore.CellCount(b);
         for (int32_t c = 0; c < cells; ++c) {
             const TZTRunList* runs = ACore.CellRuns(b, c, false);
@@ -26,13 +26,25 @@ template <typename TVisit> void VisitRuns(const TZTEditCore& ACore, TVisit AVisi
     }
 }
 
-// The ascending indices of the blocks holding a run that AWanted accepts.
+std::vector<int32_t> AllBlocks(const TZTDocument& ADoc) {
+    std::vector<int32_t> all(size_t(ADoc.Count()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int32_t(i);
+    return all;
+}
+
+// The ascending indices of the listed blocks that hold a run AWanted accepts.
 template <typename TWanted>
-std::vector<int32_t> BlocksWith(const TZTEditCore& ACore, TWanted AWanted) {
+std::vector<int32_t> BlocksWith(const TZTEditCore& ACore, const std::vector<int32_t>& ABlocks,
+                                TWanted AWanted) {
     std::vector<int32_t> blocks;
-    VisitRuns(ACore, [&](int32_t b, int32_t, int32_t, const TZTRun& r) {
-        if (AWanted(r) && (blocks.empty() || blocks.back() != b)) blocks.push_back(b);
-    });
+    for (const int32_t b : ABlocks) {
+        bool found = false;
+        for (int32_t c = 0; c < ACore.CellCount(b) && !found; ++c)
+            if (const TZTRunList* runs = ACore.CellRuns(b, c, false))
+                found = std::any_of(runs->begin(), runs->end(),
+                                    [&](const auto& r) { return AWanted(*r); });
+        if (found) blocks.push_back(b);
+    }
     return blocks;
 }
 
@@ -51,10 +63,19 @@ void ChangeRunsIn(const TZTEditCore& ACore, const std::vector<int32_t>& ABlocks,
 
 } // namespace
 
+const std::vector<int32_t>& TZTEditCore::GapBlocks() const {
+    const int32_t n = FDoc.Count();
+    if (FGapBlocksValid && (FGapBlocks.empty() || FGapBlocks.back() < n)) return FGapBlocks;
+    FGapBlocks =
+        BlocksWith(*this, AllBlocks(FDoc), [](const TZTRun& r) { return r.Kind == mrGap; });
+    FGapBlocksValid = true;
+    return FGapBlocks;
+}
+
 void TZTEditCore::CollectGaps(TZTPosArray& APos, TZTRunArray& ARuns) const {
     APos.clear();
     ARuns.clear();
-    VisitRuns(*this, [&](int32_t b, int32_t c, int32_t o, const TZTRun& r) {
+    VisitRuns(*this, GapBlocks(), [&](int32_t b, int32_t c, int32_t o, const TZTRun& r) {
         if (r.Kind != mrGap) return;
         APos.push_back(ZTPos(b, c, o));
         ARuns.push_back(const_cast<TZTRun*>(&r));
@@ -63,7 +84,8 @@ void TZTEditCore::CollectGaps(TZTPosArray& APos, TZTRunArray& ARuns) const {
 
 int32_t TZTEditCore::GapCount() const {
     int32_t n = 0;
-    VisitRuns(*this, [&n](int32_t, int32_t, int32_t, const TZTRun& r) { n += r.Kind == mrGap; });
+    VisitRuns(*this, GapBlocks(),
+              [&n](int32_t, int32_t, int32_t, const TZTRun& r) { n += r.Kind == mrGap; });
     return n;
 }
 
@@ -116,9 +138,10 @@ bool TZTEditCore::ChangeGaps(std::string_view AName, std::string_view AValue, TZ
     auto differs = [&](const TZTRun& r) {
         return r.Kind == mrGap && r.Text == AName && r.Value != value;
     };
-    const std::vector<int32_t> blocks = BlocksWith(*this, differs);
+    const std::vector<int32_t> blocks = BlocksWith(*this, GapBlocks(), differs);
     if (blocks.empty()) return false;
     BeginTx(AKind, 0);
+    FTxKeepsGapBlocks = true;
     TxCoverBlocks(blocks);
     ChangeRunsIn(*this, blocks, [&](TZTRun& r) {
         if (differs(r)) r.Value = value;
@@ -129,7 +152,7 @@ bool TZTEditCore::ChangeGaps(std::string_view AName, std::string_view AValue, TZ
 
 int32_t TZTEditCore::GapNames(std::vector<std::string>& AList) const {
     AList.clear();
-    VisitRuns(*this, [&AList](int32_t, int32_t, int32_t, const TZTRun& r) {
+    VisitRuns(*this, GapBlocks(), [&AList](int32_t, int32_t, int32_t, const TZTRun& r) {
         if (r.Kind == mrGap && std::find(AList.begin(), AList.end(), r.Text) == AList.end())
             AList.push_back(r.Text);
     });
@@ -138,7 +161,7 @@ int32_t TZTEditCore::GapNames(std::vector<std::string>& AList) const {
 
 int32_t TZTEditCore::EmptyGapCount(bool ARequiredOnly) const {
     std::vector<std::string> names;
-    VisitRuns(*this, [&](int32_t, int32_t, int32_t, const TZTRun& r) {
+    VisitRuns(*this, GapBlocks(), [&](int32_t, int32_t, int32_t, const TZTRun& r) {
         if (r.Kind == mrGap && r.Value.empty() && (r.Required || !ARequiredOnly) &&
             std::find(names.begin(), names.end(), r.Text) == names.end())
             names.push_back(r.Text);
@@ -148,9 +171,10 @@ int32_t TZTEditCore::EmptyGapCount(bool ARequiredOnly) const {
 
 bool TZTEditCore::ClearGaps() {
     auto filled = [](const TZTRun& r) { return r.Kind == mrGap && !r.Value.empty(); };
-    const std::vector<int32_t> blocks = BlocksWith(*this, filled);
+    const std::vector<int32_t> blocks = BlocksWith(*this, GapBlocks(), filled);
     if (blocks.empty()) return false;
     BeginTx(ukOther, 0);
+    FTxKeepsGapBlocks = true;
     TxCoverBlocks(blocks);
     ChangeRunsIn(*this, blocks, [](TZTRun& r) {
         if (r.Kind == mrGap) r.Value.clear();
@@ -163,7 +187,7 @@ bool TZTEditCore::FreezeFields(const TZTFieldResolver& AResolver, bool AIncludeG
     auto frozen = [AIncludeGaps](const TZTRun& r) {
         return r.Kind == mrField || (AIncludeGaps && r.Kind == mrGap);
     };
-    const std::vector<int32_t> blocks = BlocksWith(*this, frozen);
+    const std::vector<int32_t> blocks = BlocksWith(*this, AllBlocks(FDoc), frozen);
     if (blocks.empty()) return false;
     SetCaret(FirstTextPos(), false);
     BeginTx(ukOther, 0);

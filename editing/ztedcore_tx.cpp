@@ -31,6 +31,7 @@ void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
     FEmoOn = false;
     FTxOld = std::make_unique<TZTBlockList>();
     FTxBlocks.clear();
+    FTxKeepsGapBlocks = false;
     FTxKind = AKind;
     FTxCountBefore = FDoc.Count();
     FTxBefore = MakeSel(FAnchor, FCaret);
@@ -113,6 +114,7 @@ void TZTEditCore::EndTx(bool AChanged) {
         return;
     }
     FPendOn = false;
+    FGapBlocksValid = FGapBlocksValid && FTxKeepsGapBlocks;
     auto entry = std::make_unique<TZTUndoEntry>();
     entry->Kind = FTxKind;
     entry->First = FTxFirst;
@@ -167,6 +169,7 @@ bool TZTEditCore::Undo() {
     FNoCoalesce = true;
     FPendOn = false;
     FEmoOn = false;
+    FGapBlocksValid = false;
     if (OnChange) OnChange(*this, e->First, SpanNew(*e), SpanOld(*e));
     SelectionChanged();
     return true;
@@ -184,6 +187,7 @@ bool TZTEditCore::Redo() {
     FNoCoalesce = true;
     FPendOn = false;
     FEmoOn = false;
+    FGapBlocksValid = false;
     if (OnChange) OnChange(*this, e->First, SpanOld(*e), SpanNew(*e));
     SelectionChanged();
     return true;

@@ -140,11 +140,15 @@ std::string ZTCheckGapsAndFields(const TZTEditCore& C) {
         if (C.ChipRunAt(pos[i]) != runs[i]) return "gap position does not address its gap";
         if (i > 0 && ComparePos(pos[i - 1], pos[i]) >= 0) return "gaps out of document order";
     }
+    size_t gaps = 0;
     for (int32_t b = 0; b < C.Doc().Count(); ++b)
         for (int32_t c = 0; c < C.CellCount(b); ++c)
             if (const TZTRunList* rl = C.CellRuns(b, c, false))
-                for (const auto& r : *rl)
+                for (const auto& r : *rl) {
+                    gaps += r->Kind == mrGap;
                     if (r->Kind == mrField && !ZTIsValidFieldName(r->Text))
                         return "field name not valid: " + r->Text;
+                }
+    if (gaps != runs.size()) return "CollectGaps misses gaps of the document";
     return {};
 }
