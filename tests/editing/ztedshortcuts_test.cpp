@@ -123,6 +123,9 @@ TEST(TypingShortcuts, AlignmentWordsAndEmoticons) {
 TEST(TypingShortcuts, BlockMarkersAndEnterShortcuts) {
     RunTyped({
         {"", {"keys # "}, "h1:\n"},
+        // The new kind keeps only the fields it uses: a list item is never aligned.
+        {"a {.center}", {"caret 0 0 1", "bs", "keys # "}, "h1 center:\n"},
+        {"a {.center}", {"caret 0 0 1", "bs", "keys - "}, "bullet 0:\n"},
         {"", {"keys ###### x"}, "h6: \"x\"\n"},
         {"", {"keys ####### "}, "para: \"####### \"\n"},
         {"", {"keys - "}, "bullet 0:\n"},
@@ -194,4 +197,14 @@ TEST(TypingShortcuts, MarkerUndoBringsTheMarkerBack) {
     f.Run({"undo"});
     EXPECT_EQ(f.Dump(), "para: \"##\"\n");
     EXPECT_EQ(f.Core.Caret(), ZTPos(0, 0, 2));
+}
+
+// Enter in a table row above the last only moves the caret, but the gap made
+// from the line before it is a change and is reported as one.
+TEST(TypingShortcuts, GapOnEnterInATableIsAChange) {
+    TZTEditFixture f("| x |\n|---|\n| y |");
+    f.Run({"caret 0 0 1", "keys  N: ___"});
+    EXPECT_TRUE(f.Run({"enter"}));
+    EXPECT_EQ(f.Dump(), "table [none]: {\"x N: \" gap(\"x N\")} {\"y\"}\n");
+    EXPECT_EQ(f.Core.Caret(), ZTPos(0, 1, 0));
 }
