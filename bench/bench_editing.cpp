@@ -80,8 +80,66 @@ void BM_UndoMemoryAfterTyping(benchmark::State& AState) {
     }
 }
 
+// A form of AState.range(0) paragraphs with a gap "Zwilling" at a quarter and at
+// three quarters of the document, and a gap "Einzeln" in the middle.
+void FillForm(TZTDocument& ADoc, int32_t ACount) {
+    FillParagraphs(ADoc, ACount);
+    auto addGap = [&ADoc](int32_t ABlock, const char* AName) {
+        ADoc.Blocks(ABlock).Runs.Insert(0, std::make_unique<TZTRun>(mrGap, AName));
+    };
+    addGap(ACount / 4, "Zwilling");
+    addGap(ACount / 4 * 3, "Zwilling");
+    addGap(ACount / 2, "Einzeln");
+}
+
+// Typing into a gap letter by letter: each value change is one merged undo step.
+void GapTyping(benchmark::State& AState, int32_t ABlock) {
+    TZTDocument doc;
+    FillForm(doc, int32_t(AState.range(0)));
+    TZTEditCore core(doc);
+    const TZTPos gap = ZTPos(ABlock, 0, 0);
+    core.SetCaret(gap, false);
+    std::string value;
+    for (auto _ : AState) {
+        value = value.size() >= 20 ? "w" : value + "w";
+        core.SetGapValue(gap, value);
+    }
+    if (core.ChipRunAt(gap)->Value != value) AState.SkipWithError("gap not filled");
+}
+
+void BM_GapTypingWithFarTwin(benchmark::State& AState) {
+    GapTyping(AState, int32_t(AState.range(0)) / 4);
+}
+
+void BM_GapTypingWithoutTwin(benchmark::State& AState) {
+    GapTyping(AState, int32_t(AState.range(0)) / 2);
+}
+
+// The closing asterisk of "**fett**" typed at the end of the document: the typed
+// character and its conversion to bold, then both undone.
+void BM_TypedBoldAtDocumentEnd(benchmark::State& AState) {
+    TZTDocument doc;
+    FillParagraphs(doc, int32_t(AState.range(0)));
+    doc.Blocks(doc.Count() - 1).Runs.AddText(" **fett*", {}, "");
+    TZTEditCore core(doc);
+    const TZTPos end = core.LastTextPos();
+    for (auto _ : AState) {
+        core.SetCaret(end, false);
+        core.InsertText("*");
+        core.Undo();
+        core.Undo();
+    }
+    core.SetCaret(end, false);
+    core.InsertText("*");
+    if (!doc.Blocks(doc.Count() - 1).Runs[1].Styles.Has(misBold))
+        AState.SkipWithError("no conversion");
+}
+
 } // namespace
 
+BENCHMARK(BM_GapTypingWithFarTwin)->Arg(100000);
+BENCHMARK(BM_GapTypingWithoutTwin)->Arg(100000);
+BENCHMARK(BM_TypedBoldAtDocumentEnd)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_TypeCharAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EnterAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_BackspaceAndUndo)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -15,6 +15,7 @@ void TZTEditCore::DocumentReplaced() {
     FNextNoCoalesce = false;
     FPendOn = false;
     FEmoOn = false;
+    FGapBlocksValid = false;
     FCaret = SnapPos(ZTPos(0, 0, 0));
     FAnchor = FCaret;
     SelectionChanged();

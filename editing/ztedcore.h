@@ -121,6 +121,9 @@ public:
     void BeginTx(TZTUndoKind AKind, int32_t AMargin);
     // Widens the open transaction over AFirst .. ALast; call before changing them.
     void TxCover(int32_t AFirst, int32_t ALast);
+    // Widens the open transaction over single blocks anywhere in the document
+    // (ascending); only edits that keep the block count may use it.
+    void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
     // TxCover widened over the list items adjacent to AFirst .. ALast.
     void CoverNeighbourLists(int32_t AFirst, int32_t ALast);
     int32_t TxLastNow() const;
@@ -236,6 +239,19 @@ private:
     bool EnterInBlock(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInParagraph(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInTable(const TZTPos& P);
+    // The typing shortcuts; P is the caret, ACps its container decoded.
+    bool TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh);
+    bool TryLinkImage(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryAutoLink(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryBraceField(const TZTPos& P, const TZTCpArray& ACps);
+    bool TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool ATriggerInText);
+    bool TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps);
+    // Commits a conversion that left the caret where it was and arms its revert.
+    void FinishInPlaceConvert();
+    // The blocks holding gaps, ascending. Kept across edits that change only gap
+    // values, so that filling a gap costs the same in any document size; every
+    // other commit, undo, redo and DocumentReplaced drops it.
+    const std::vector<int32_t>& GapBlocks() const;
 
     TZTDocument& FDoc;
     TZTPos FAnchor;
@@ -246,6 +262,7 @@ private:
     int32_t FTxLastOld = -1;
     int32_t FTxCountBefore = 0;
     std::unique_ptr<TZTBlockList> FTxOld;
+    std::vector<int32_t> FTxBlocks; // the blocks of a scattered transaction
     TZTSelState FTxBefore;
     bool FNoCoalesce = false;
     bool FNextNoCoalesce = false;
@@ -260,4 +277,7 @@ private:
     bool FAutoFields = true;
     bool FParagraphAlign = true;
     bool FStandardOnly = false;
+    mutable std::vector<int32_t> FGapBlocks;
+    mutable bool FGapBlocksValid = false;
+    bool FTxKeepsGapBlocks = false; // the open transaction changes gap values only
 };

@@ -105,7 +105,9 @@ bool TZTEditCore::EnterInBlock(TZTBlock& ABlock, const TZTPos& P) {
 }
 
 bool TZTEditCore::InsertEnter() {
-    TryGapBeforeEnter();
+    // A gap made from the line is a change of its own even where Enter then
+    // only moves the caret (inside a table).
+    const bool gapMade = TryGapBeforeEnter();
     if (TryTableBeforeEnter()) return true;
     BeginTx(ukOther, 1);
     DeleteSelectionInternal();
@@ -116,5 +118,5 @@ bool TZTEditCore::InsertEnter() {
     FAnchor = FCaret;
     if (changed) RenumberTx();
     EndTx(changed);
-    return changed;
+    return changed || gapMade;
 }

@@ -1,91 +1,217 @@
-// Links, images, fields and form gaps: the commands report that they changed
-// nothing and the queries find nothing until they are built.
-#include "editing/ztedcore.h"
+// Links and images: link extents at the caret, setting and inserting links,
+// inserting and sizing images, and inserting field and gap chips.
+#include <algorithm>
 
-bool TZTEditCore::LinkRunBounds(const TZTPos&, int32_t& AFrom, int32_t& ATo,
+#include "editing/ztedcore.h"
+#include "model/zttext.h"
+
+namespace {
+
+// Line ends removed, blanks trimmed.
+std::string CleanUrl(std::string_view AUrl) {
+    std::string s;
+    for (char c : AUrl)
+        if (c != '\r' && c != '\n') s += c;
+    return ZTTrimSpaces(s);
+}
+
+// Visible text of a link or the alternative text of an image: one line.
+std::string OneLine(std::string_view AText, bool AInTable) {
+    std::string s = TZTEditCore::CleanText(AText, AInTable);
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+// The run starting exactly at AOffset when it is of one of the kinds, else null.
+TZTRun* RunStartingAt(const TZTRunList& ARuns, int32_t AOffset, bool AChips) {
+    int64_t p = 0;
+    for (const auto& r : ARuns) {
+        if (p > AOffset) break;
+        const bool wanted = AChips ? r->Kind == mrField || r->Kind == mrGap : r->Kind == mrImage;
+        if (p == AOffset && wanted) return r.get();
+        p += ZTRunLength(*r);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TZTEditCore::LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo,
                                 std::string& AUrl) const {
     AFrom = ATo = 0;
     AUrl.clear();
-    return false;
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    if (!runs) return false;
+    std::vector<int64_t> starts(size_t(runs->Count()) + 1, 0);
+    for (int32_t i = 0; i < runs->Count(); ++i)
+        starts[size_t(i) + 1] = starts[size_t(i)] + ZTRunLength((*runs)[i]);
+    auto isLink = [runs](int32_t i) {
+        return (*runs)[i].Kind == mrText && !(*runs)[i].Url.empty();
+    };
+    int32_t hit = -1;
+    for (int32_t i = 0; i < runs->Count() && hit < 0; ++i)
+        if (isLink(i) && starts[size_t(i)] < P.Offset && P.Offset <= starts[size_t(i) + 1]) hit = i;
+    for (int32_t i = 0; i < runs->Count() && hit < 0; ++i)
+        if (isLink(i) && starts[size_t(i)] <= P.Offset && P.Offset < starts[size_t(i) + 1]) hit = i;
+    if (hit < 0) return false;
+    AUrl = (*runs)[hit].Url;
+    auto sameLink = [&](int32_t i) { return isLink(i) && (*runs)[i].Url == AUrl; };
+    int32_t a = hit, b = hit;
+    while (a > 0 && sameLink(a - 1)) --a;
+    while (b + 1 < runs->Count() && sameLink(b + 1)) ++b;
+    AFrom = int32_t(starts[size_t(a)]);
+    ATo = int32_t(std::min<int64_t>(starts[size_t(b) + 1], INT32_MAX));
+    return true;
 }
 
 std::string TZTEditCore::CurrentLinkUrl() const {
-    return {};
+    if (FDoc.Count() == 0) return {};
+    if (!HasSelection()) {
+        int32_t a = 0, b = 0;
+        std::string url;
+        LinkRunBounds(SnapPos(FCaret), a, b, url);
+        return url;
+    }
+    TZTPos s, e;
+    GetSelection(s, e);
+    bool first = true;
+    std::string url;
+    for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
+        for (int32_t c = 0; c < CellCount(b); ++c) {
+            int32_t from = 0, to = 0;
+            const TZTRunList* runs = CellRuns(b, c, false);
+            if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
+            int64_t p = 0;
+            for (const auto& r : *runs) {
+                const int64_t len = ZTRunLength(*r);
+                if (r->Kind == mrText && p < to && p + len > from) {
+                    if (first) url = r->Url;
+                    if (!first && r->Url != url) return {};
+                    first = false;
+                }
+                p += len;
+            }
+        }
+    }
+    return url;
 }
+
 bool TZTEditCore::SelectLinkAtCaret() {
-    return false;
+    const TZTPos p = SnapPos(FCaret);
+    int32_t a = 0, b = 0;
+    std::string url;
+    if (!LinkRunBounds(p, a, b, url)) return false;
+    SetSel(ZTPos(p.Block, p.Cell, a), ZTPos(p.Block, p.Cell, b));
+    FPendOn = false;
+    SelectionChanged();
+    return true;
 }
-bool TZTEditCore::SetLink(std::string_view) {
-    return false;
+
+bool TZTEditCore::SetLink(std::string_view AUrl) {
+    if (!HasSelection()) return false;
+    const std::string url = CleanUrl(AUrl);
+    BeginTx(ukOther, 0);
+    const bool changed = ApplyToSelection(misBold, false, url, true);
+    EndTx(changed);
+    return changed;
 }
-bool TZTEditCore::InsertLink(std::string_view, std::string_view) {
-    return false;
+
+bool TZTEditCore::InsertLink(std::string_view AUrl, std::string_view AText) {
+    const std::string url = CleanUrl(AUrl);
+    if (url.empty()) return false;
+    BeginTx(ukOther, 1);
+    const bool hadSel = DeleteSelectionInternal();
+    PrepareTarget();
+    const TZTPos p = FCaret;
+    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    if (!runs) {
+        RenumberTx();
+        EndTx(hadSel);
+        return hadSel;
+    }
+    std::string text = OneLine(AText, FDoc.Blocks(p.Block).Kind == mbTable);
+    if (text.empty()) text = OneLine(url, true);
+    TZTInlineStyles styles;
+    std::string inherited;
+    runs->InheritAt(p.Offset, styles, inherited);
+    runs->InsertTextAt(p.Offset, text, styles, url);
+    const TZTPos after = ZTPos(p.Block, p.Cell, p.Offset + int32_t(ZTUTF8Length(text)));
+    SetSel(after, after);
+    RenumberTx();
+    EndTx(true);
+    return true;
 }
-bool TZTEditCore::InsertImage(std::string_view, std::string_view) {
-    return false;
+
+// Shared by images and chips: a prepared run at the caret, replacing the selection.
+bool TZTEditCore::InsertChipRun(std::unique_ptr<TZTRun> ARun) {
+    BeginTx(ukOther, 1);
+    const bool hadSel = DeleteSelectionInternal();
+    PrepareTarget();
+    const TZTPos p = FCaret;
+    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    if (runs) {
+        runs->Insert(runs->SplitAt(p.Offset), std::move(ARun));
+        runs->Compact();
+        SetSel(ZTPos(p.Block, p.Cell, p.Offset + 1), ZTPos(p.Block, p.Cell, p.Offset + 1));
+    }
+    RenumberTx();
+    EndTx(runs || hadSel);
+    return runs || hadSel;
 }
-TZTRun* TZTEditCore::ImageRunAt(const TZTPos&) const {
-    return nullptr;
+
+bool TZTEditCore::InsertImage(std::string_view AUrl, std::string_view AAlt) {
+    const std::string url = CleanUrl(AUrl);
+    if (url.empty()) return false;
+    return InsertChipRun(
+        std::make_unique<TZTRun>(mrImage, OneLine(AAlt, true), TZTInlineStyles{}, url));
+}
+
+TZTRun* TZTEditCore::ImageRunAt(const TZTPos& P) const {
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    return runs ? RunStartingAt(*runs, P.Offset, false) : nullptr;
+}
+
+TZTRun* TZTEditCore::ChipRunAt(const TZTPos& P) const {
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    return runs ? RunStartingAt(*runs, P.Offset, true) : nullptr;
 }
 
 TZTRun* TZTEditCore::SelectedImage(TZTPos& APos) const {
     APos = ZTPos(0, 0, 0);
-    return nullptr;
+    TZTPos s, e;
+    GetSelection(s, e);
+    if (s.Block != e.Block || s.Cell != e.Cell || e.Offset != s.Offset + 1) return nullptr;
+    TZTRun* img = ImageRunAt(s);
+    if (img) APos = s;
+    return img;
 }
 
-bool TZTEditCore::SetImageSize(int32_t, int32_t) {
-    return false;
-}
-bool TZTEditCore::InsertField(std::string_view) {
-    return false;
-}
-bool TZTEditCore::InsertGap(std::string_view, bool, std::string_view) {
-    return false;
-}
-bool TZTEditCore::InsertChipRun(std::unique_ptr<TZTRun>) {
-    return false;
-}
-TZTRun* TZTEditCore::ChipRunAt(const TZTPos&) const {
-    return nullptr;
-}
-
-void TZTEditCore::CollectGaps(TZTPosArray& APos, TZTRunArray& ARuns) const {
-    APos.clear();
-    ARuns.clear();
+bool TZTEditCore::SetImageSize(int32_t AWidth, int32_t AHeight) {
+    TZTPos at;
+    TZTRun* img = SelectedImage(at);
+    if (!img || (FStandardOnly && (AWidth > 0 || AHeight > 0))) return false;
+    const int32_t w = std::clamp(AWidth, 0, 10000);
+    const int32_t h = std::clamp(AHeight, 0, 10000);
+    if (w == img->Width && h == img->Height) return false;
+    BeginTx(ukOther, 1);
+    img = ImageRunAt(at);
+    img->Width = w;
+    img->Height = h;
+    EndTx(true);
+    return true;
 }
 
-int32_t TZTEditCore::GapCount() const {
-    return 0;
+bool TZTEditCore::InsertField(std::string_view AName) {
+    if (FStandardOnly || !ZTIsValidFieldName(AName)) return false;
+    return InsertChipRun(std::make_unique<TZTRun>(mrField, std::string(AName)));
 }
 
-TZTRun* TZTEditCore::GapAt(int32_t, TZTPos& APos) const {
-    APos = ZTPos(0, 0, 0);
-    return nullptr;
-}
-
-bool TZTEditCore::NextGap(const TZTPos& P, int, bool, TZTPos& ANext) const {
-    ANext = P;
-    return false;
-}
-
-bool TZTEditCore::SetGapValue(const TZTPos&, std::string_view) {
-    return false;
-}
-bool TZTEditCore::ChangeGaps(std::string_view, std::string_view, TZTUndoKind) {
-    return false;
-}
-
-int32_t TZTEditCore::GapNames(std::vector<std::string>& AList) const {
-    AList.clear();
-    return 0;
-}
-
-int32_t TZTEditCore::EmptyGapCount(bool) const {
-    return 0;
-}
-bool TZTEditCore::ClearGaps() {
-    return false;
-}
-bool TZTEditCore::FreezeFields(const TZTFieldResolver&, bool) {
-    return false;
+bool TZTEditCore::InsertGap(std::string_view AName, bool ARequired, std::string_view AValue) {
+    if (FStandardOnly) return false;
+    std::string name = ZTCleanGapName(AName);
+    if (name.empty()) return false;
+    auto gap = std::make_unique<TZTRun>(mrGap, std::move(name));
+    gap->Value = ZTCleanGapValue(AValue);
+    gap->Required = ARequired;
+    return InsertChipRun(std::move(gap));
 }

@@ -1,7 +1,72 @@
-// Typing shortcuts: Markdown typed by habit becomes formatting. Only the line
-// tests that Enter needs are in place; the conversions report that they did nothing.
+// Typing shortcuts: Markdown typed by habit becomes formatting. A block marker
+// and a space make a heading, list item or quote; emphasis markers, link syntax
+// and web addresses become styles and links once their closing character is
+// typed. Every conversion is an undo step of its own after the typed character's.
+#include <algorithm>
+
 #include "editing/ztedcore.h"
-#include "model/zttext.h"
+#include "editing/zttypscan.h"
+#include "export/zthtml.h"
+#include "model/ztinline.h"
+
+namespace {
+
+// The block a marker line turns into; false when the text is no marker.
+bool MarkerKind(std::string_view T, TZTBlock& AInto) {
+    if (T == "-" || T == "*" || T == "+") {
+        AInto.Kind = mbListItem;
+        return true;
+    }
+    if (T == ">") {
+        AInto.Kind = mbQuote;
+        return true;
+    }
+    if (!T.empty() && T.size() <= 6 && T.find_first_not_of('#') == std::string_view::npos) {
+        AInto.Kind = mbHeading;
+        AInto.Level = int32_t(T.size());
+        return true;
+    }
+    if (T.size() < 2 || T.size() > 10 || (T.back() != '.' && T.back() != ')')) return false;
+    int32_t number = 0;
+    for (char c : T.substr(0, T.size() - 1)) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    AInto.Kind = mbListItem;
+    AInto.Ordered = true;
+    AInto.Number = std::min(number, ZT_MAX_LIST_NUMBER);
+    return true;
+}
+
+// The styles that text at AOffset carries, without inline code.
+TZTInlineStyles OuterStyles(const TZTRunList* ARuns, int32_t AOffset) {
+    TZTInlineStyles st;
+    std::string url;
+    if (ARuns) ARuns->InheritAt(AOffset, st, url);
+    st.Exclude(misCode);
+    return st;
+}
+
+TZTInlineStyle EmphasisStyle(uint32_t ACh, int32_t ACount) {
+    switch (ACh) {
+    case '+':
+        return misUnderline;
+    case '`':
+        return misCode;
+    case '~':
+        return misStrike;
+    default:
+        return ACount == 2 ? misBold : misItalic;
+    }
+}
+
+bool EmphasisCountAllowed(uint32_t ACh, int32_t ACount) {
+    if (ACh == '*' || ACh == '_') return ACount == 1 || ACount == 2;
+    if (ACh == '`') return ACount == 1;
+    return ACount == 2;
+}
+
+} // namespace
 
 bool TZTEditCore::IsFenceText(std::string_view AText) {
     if (AText.size() < 3 || AText.substr(0, 3) != "```") return false;
@@ -17,24 +82,202 @@ bool TZTEditCore::IsRuleText(std::string_view AText) {
 }
 
 bool TZTEditCore::TryMarkerFormat() {
-    return false;
-}
-bool TZTEditCore::TryTypedConvert(uint32_t) {
-    return false;
-}
-bool TZTEditCore::TryEmoticon(uint32_t) {
-    return false;
-}
-bool TZTEditCore::TryGapBeforeEnter() {
-    return false;
-}
-bool TZTEditCore::TryTableBeforeEnter() {
-    return false;
+    if (!FAutoFormat || HasSelection() || FDoc.Count() == 0) return false;
+    const TZTPos p = SnapPos(FCaret);
+    TZTBlock& blk = FDoc.Blocks(p.Block);
+    if (blk.Kind != mbParagraph || blk.Runs.Count() != 1) return false;
+    const TZTRun& run = blk.Runs[0];
+    if (run.Kind != mrText || !run.Styles.Empty() || !run.Url.empty() ||
+        p.Offset != ZTUTF8Length(run.Text))
+        return false;
+    TZTBlock marker(mbParagraph);
+    if (!MarkerKind(run.Text, marker)) return false;
+    // Renumbering covers exactly the neighbouring items whose numbers change.
+    BeginTx(ukOther, 0);
+    blk.Runs.Clear();
+    ChangeKind(blk, marker.Kind);
+    blk.Level = marker.Level;
+    blk.Ordered = marker.Ordered;
+    blk.Number = marker.Number;
+    SetSel(ZTPos(p.Block, 0, 0), ZTPos(p.Block, 0, 0));
+    RenumberTx();
+    EndTx(true);
+    return true;
 }
 
-bool TZTEditCore::ReplaceByMarkdown(const TZTPos&, int32_t, int32_t, const TZTRunList&,
-                                    TZTInlineStyles) {
-    return false;
+bool TZTEditCore::TryTypedConvert(uint32_t ATyped) {
+    if (!FAutoInline && !FAutoFields && !FParagraphAlign) return false;
+    if (!TypIsOneOf(ATyped, " !)*+,.;?_`}~") || FDoc.Count() == 0 || HasSelection()) return false;
+    const TZTPos p = FCaret;
+    if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
+        HasStyle(misCode))
+        return false;
+    const TZTCpArray cps = TypDecode(ContainerText(p));
+    if (p.Offset < 1 || p.Offset > int32_t(cps.size()) || cps[size_t(p.Offset - 1)] != ATyped)
+        return false;
+    const bool fields = FAutoFields && !FStandardOnly;
+    switch (ATyped) {
+    case ' ':
+        return (FAutoInline && TryAutoLink(p, cps)) || (fields && TryUnderscoreGap(p, cps, true));
+    case ')':
+        return FAutoInline && TryLinkImage(p, cps);
+    case '*':
+    case '_':
+    case '`':
+    case '~':
+        return FAutoInline && TryEmphasis(p, cps, ATyped);
+    case '+':
+        return FAutoInline && !FStandardOnly && TryEmphasis(p, cps, ATyped);
+    case '}':
+        return !FStandardOnly && ((FAutoFields && TryBraceField(p, cps)) ||
+                                  (FParagraphAlign && TryAlignTyped(p, cps)));
+    default:
+        return fields && TryUnderscoreGap(p, cps, true);
+    }
 }
 
-void TZTEditCore::FinishTypedConvert(const TZTPos&, TZTInlineStyles) {}
+// The markers go and the content takes the style, so links, other styles and
+// everything else inside the markers survive the conversion.
+bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh) {
+    const int32_t c = P.Offset;
+    const int32_t ls = TypLineStart(ACps, c);
+    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    int32_t close = c;
+    while (close > ls && at(close - 1) == ACh) --close;
+    const int32_t n = c - close;
+    if (!EmphasisCountAllowed(ACh, n)) return false;
+    if (close - 1 < ls || TypIsSpace(at(close - 1))) return false;
+    if (c < int32_t(ACps.size()) && TypIsWord(at(c))) return false;
+    int32_t oEnd = close - 1;
+    while (oEnd >= ls && at(oEnd) != ACh) {
+        if (at(oEnd) == ZT_OBJECT_CP) return false;
+        --oEnd;
+    }
+    if (oEnd < ls) return false;
+    int32_t oStart = oEnd;
+    while (oStart - 1 >= ls && at(oStart - 1) == ACh) --oStart;
+    if (oEnd - oStart + 1 != n || oEnd + 1 >= close || TypIsSpace(at(oEnd + 1))) return false;
+    if (oStart - 1 >= ls && TypIsWord(at(oStart - 1))) return false;
+    const TZTInlineStyle style = EmphasisStyle(ACh, n);
+    TZTRunList parsed;
+    ZTParseInline(TypText(ACps, oStart, c), parsed);
+    if (parsed.Count() != 1 || parsed[0].Kind != mrText || !parsed[0].Styles.Has(style) ||
+        !parsed[0].Url.empty())
+        return false;
+    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell, false), oStart + 1);
+    BeginTx(ukOther, 0);
+    DeleteInContainer(P.Block, P.Cell, close, c);
+    DeleteInContainer(P.Block, P.Cell, oStart, oEnd + 1);
+    const int32_t contentEnd = close - n;
+    SetSel(ZTPos(P.Block, P.Cell, oStart), ZTPos(P.Block, P.Cell, contentEnd));
+    ApplyToSelection(style, true, {}, false);
+    FinishTypedConvert(ZTPos(P.Block, P.Cell, contentEnd), outer);
+    return true;
+}
+
+bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTCpArray& ACps) {
+    const int32_t c = P.Offset;
+    if (c < 5) return false;
+    const int32_t ls = TypLineStart(ACps, c);
+    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    int32_t paren = c - 2;
+    for (; paren >= ls && at(paren) != '('; --paren)
+        if (TypIsSpace(at(paren)) || at(paren) == ZT_OBJECT_CP || at(paren) == ')') return false;
+    if (paren <= ls || paren + 1 >= c - 1 || at(paren - 1) != ']') return false;
+    int32_t open = paren - 2;
+    for (; open >= ls && at(open) != '['; --open)
+        if (at(open) == ']' || at(open) == ZT_OBJECT_CP) return false;
+    if (open < ls) return false;
+    const bool image = open - 1 >= ls && at(open - 1) == '!';
+    if (!image && open + 1 >= paren - 1) return false;
+    const int32_t segFrom = image ? open - 1 : open;
+    if (segFrom - 1 >= ls && at(segFrom - 1) == '\\') return false;
+    TZTRunList parsed;
+    ZTParseInline(TypText(ACps, segFrom, c), parsed);
+    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell, false), segFrom + 1);
+    if (image) {
+        if (parsed.Count() != 1 || parsed[0].Kind != mrImage ||
+            ZTSafeImageUrl(parsed[0].Url).empty() ||
+            (FStandardOnly && (parsed[0].Width > 0 || parsed[0].Height > 0)))
+            return false;
+        return ReplaceByMarkdown(P, segFrom, c, parsed, outer);
+    }
+    if (parsed.Count() == 0) return false;
+    for (const auto& r : parsed)
+        if (r->Kind != mrText || ZTSafeLinkUrl(r->Url).empty()) return false;
+    const std::string url = parsed[0].Url;
+    BeginTx(ukOther, 0);
+    DeleteInContainer(P.Block, P.Cell, paren - 1, c);
+    DeleteInContainer(P.Block, P.Cell, open, open + 1);
+    const int32_t textEnd = paren - 2;
+    SetSel(ZTPos(P.Block, P.Cell, open), ZTPos(P.Block, P.Cell, textEnd));
+    ApplyToSelection(misBold, false, url, true);
+    FinishTypedConvert(ZTPos(P.Block, P.Cell, textEnd), outer);
+    return true;
+}
+
+bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTCpArray& ACps) {
+    const int32_t e = P.Offset - 1;
+    const int32_t ls = TypLineStart(ACps, e);
+    int32_t s = e;
+    while (s > ls && !TypIsSpace(ACps[size_t(s - 1)]) && ACps[size_t(s - 1)] != ZT_OBJECT_CP) --s;
+    int32_t w = e;
+    while (w > s && TypIsOneOf(ACps[size_t(w - 1)], ".,;:!?)]\"'")) --w;
+    if (w - s <= 10) return false;
+    std::string head = TypText(ACps, s, s + 8);
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; });
+    if (head.rfind("http://", 0) != 0 && head != "https://") return false;
+    const std::string url = ZTSafeLinkUrl(TypText(ACps, s, w));
+    if (url.empty()) return false;
+    TZTInlineStyles st;
+    std::string existing;
+    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell, false))
+        runs->InheritAt(s + 1, st, existing);
+    if (!existing.empty()) return false;
+    BeginTx(ukOther, 0);
+    SetSel(ZTPos(P.Block, P.Cell, s), ZTPos(P.Block, P.Cell, w));
+    ApplyToSelection(misBold, false, url, true);
+    SetSel(P, P);
+    FinishInPlaceConvert();
+    return true;
+}
+
+bool TZTEditCore::ReplaceByMarkdown(const TZTPos& P, int32_t AFrom, int32_t ATo,
+                                    const TZTRunList& AParsed, TZTInlineStyles AOuter) {
+    if (P.Block < 0 || P.Block >= FDoc.Count()) return false;
+    BeginTx(ukOther, 0);
+    TZTRunList* runs = CellRuns(P.Block, P.Cell, true);
+    if (!runs) {
+        EndTx(false);
+        return false;
+    }
+    runs->DeleteRange(AFrom, ATo);
+    int32_t idx = runs->SplitAt(AFrom);
+    int64_t inserted = 0;
+    for (const auto& r : AParsed) {
+        std::unique_ptr<TZTRun> copy = r->Clone();
+        if (copy->Kind == mrText && !copy->Styles.Has(misCode))
+            for (const TZTInlineStyle s : AOuter) copy->Styles.Include(s);
+        inserted += ZTRunLength(*copy);
+        runs->Insert(idx++, std::move(copy));
+    }
+    runs->Compact();
+    FinishTypedConvert(ZTPos(P.Block, P.Cell, AFrom + int32_t(inserted)), AOuter);
+    return true;
+}
+
+void TZTEditCore::FinishTypedConvert(const TZTPos& ACaret, TZTInlineStyles AOuter) {
+    SetSel(ACaret, ACaret);
+    FinishInPlaceConvert();
+    FPendStyles = AOuter;
+    FPendAt = FCaret;
+    FPendOn = true;
+}
+
+void TZTEditCore::FinishInPlaceConvert() {
+    FNextNoCoalesce = true;
+    EndTx(true);
+    FEmoOn = true;
+    FEmoCaret = FCaret;
+}

@@ -4,6 +4,24 @@
 
 #include "editing/ztedcore.h"
 
+namespace {
+
+// The block range a step reports: a scattered step spans its first to its last block.
+int32_t SpanOld(const TZTUndoEntry& AEntry) {
+    return AEntry.Blocks.empty() ? int32_t(AEntry.OldBlocks.size())
+                                 : AEntry.Blocks.back() - AEntry.Blocks.front() + 1;
+}
+int32_t SpanNew(const TZTUndoEntry& AEntry) {
+    return AEntry.Blocks.empty() ? int32_t(AEntry.NewBlocks.size()) : SpanOld(AEntry);
+}
+
+void AssignScattered(TZTDocument& ADoc, const std::vector<int32_t>& ABlocks,
+                     const TZTBlockList& ASource) {
+    for (size_t i = 0; i < ABlocks.size(); ++i) ADoc.Blocks(ABlocks[i]).Assign(*ASource[i]);
+}
+
+} // namespace
+
 void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const {
     for (int32_t i = std::max(AFirst, 0); i <= ALast && i < FDoc.Count(); ++i)
         ADest.push_back(FDoc.Blocks(i).Clone());
@@ -12,6 +30,8 @@ void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& AD
 void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
     FEmoOn = false;
     FTxOld = std::make_unique<TZTBlockList>();
+    FTxBlocks.clear();
+    FTxKeepsGapBlocks = false;
     FTxKind = AKind;
     FTxCountBefore = FDoc.Count();
     FTxBefore = MakeSel(FAnchor, FCaret);
@@ -36,6 +56,12 @@ void TZTEditCore::TxCover(int32_t AFirst, int32_t ALast) {
     AFirst = std::max(AFirst, 0);
     ALast = std::min(ALast, n - 1);
     if (ALast < AFirst) return;
+    if (!FTxBlocks.empty()) {
+        std::vector<int32_t> range(size_t(ALast - AFirst + 1));
+        for (size_t i = 0; i < range.size(); ++i) range[i] = AFirst + int32_t(i);
+        TxCoverBlocks(range);
+        return;
+    }
     if (FTxLastOld < FTxFirst) {
         FTxFirst = AFirst;
         FTxLastOld = ALast;
@@ -45,6 +71,26 @@ void TZTEditCore::TxCover(int32_t AFirst, int32_t ALast) {
     }
     FTxOld->clear();
     SnapshotBlocks(FTxFirst, FTxLastOld, *FTxOld);
+}
+
+// The snapshot then holds exactly the listed blocks, so filling a gap whose twin
+// lies far away clones two blocks, not everything in between.
+void TZTEditCore::TxCoverBlocks(const std::vector<int32_t>& ABlocks) {
+    const int32_t n = FDoc.Count();
+    if (n == 0 || !FTxOld) return;
+    std::vector<int32_t> blocks = FTxBlocks;
+    if (blocks.empty())
+        for (int32_t i = FTxFirst; i <= FTxLastOld; ++i) blocks.push_back(i);
+    for (const int32_t b : ABlocks)
+        if (b >= 0 && b < n) blocks.push_back(b);
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    if (blocks.empty()) return;
+    FTxBlocks = std::move(blocks);
+    FTxFirst = FTxBlocks.front();
+    FTxLastOld = FTxBlocks.back();
+    FTxOld->clear();
+    for (const int32_t b : FTxBlocks) FTxOld->push_back(FDoc.Blocks(b).Clone());
 }
 
 void TZTEditCore::CoverNeighbourLists(int32_t AFirst, int32_t ALast) {
@@ -68,20 +114,28 @@ void TZTEditCore::EndTx(bool AChanged) {
         return;
     }
     FPendOn = false;
+    FGapBlocksValid = FGapBlocksValid && FTxKeepsGapBlocks;
     auto entry = std::make_unique<TZTUndoEntry>();
     entry->Kind = FTxKind;
     entry->First = FTxFirst;
     entry->OldBlocks = std::move(*FTxOld);
     FTxOld.reset();
-    SnapshotBlocks(FTxFirst, TxLastNow(), entry->NewBlocks);
+    entry->Blocks = std::move(FTxBlocks);
+    FTxBlocks.clear();
+    if (entry->Blocks.empty())
+        SnapshotBlocks(FTxFirst, TxLastNow(), entry->NewBlocks);
+    else
+        for (const int32_t b : entry->Blocks) entry->NewBlocks.push_back(FDoc.Blocks(b).Clone());
     entry->Before = FTxBefore;
     entry->After = MakeSel(FAnchor, FCaret);
     const int32_t first = entry->First;
-    const int32_t oldCount = int32_t(entry->OldBlocks.size());
-    const int32_t newCount = int32_t(entry->NewBlocks.size());
+    const int32_t oldCount = SpanOld(*entry);
+    const int32_t newCount = SpanNew(*entry);
     TZTUndoEntry* top = FUndo.Top();
     if (FTxKind != ukOther && top && top->Kind == FTxKind && !FNoCoalesce && top->First == first &&
-        int32_t(top->NewBlocks.size()) == oldCount && SameSel(top->After, entry->Before)) {
+        top->Blocks == entry->Blocks &&
+        int32_t(top->NewBlocks.size()) == int32_t(entry->OldBlocks.size()) &&
+        SameSel(top->After, entry->Before)) {
         top->NewBlocks = std::move(entry->NewBlocks);
         top->After = entry->After;
     } else {
@@ -106,14 +160,17 @@ void TZTEditCore::ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockL
 bool TZTEditCore::Undo() {
     TZTUndoEntry* e = FUndo.StepBack();
     if (!e) return false;
-    ReplaceBlocks(e->First, int32_t(e->NewBlocks.size()), e->OldBlocks);
+    if (e->Blocks.empty())
+        ReplaceBlocks(e->First, int32_t(e->NewBlocks.size()), e->OldBlocks);
+    else
+        AssignScattered(FDoc, e->Blocks, e->OldBlocks);
     FAnchor = SnapPos(e->Before.Anchor);
     FCaret = SnapPos(e->Before.Caret);
     FNoCoalesce = true;
     FPendOn = false;
     FEmoOn = false;
-    if (OnChange)
-        OnChange(*this, e->First, int32_t(e->NewBlocks.size()), int32_t(e->OldBlocks.size()));
+    FGapBlocksValid = false;
+    if (OnChange) OnChange(*this, e->First, SpanNew(*e), SpanOld(*e));
     SelectionChanged();
     return true;
 }
@@ -121,14 +178,17 @@ bool TZTEditCore::Undo() {
 bool TZTEditCore::Redo() {
     TZTUndoEntry* e = FUndo.StepForward();
     if (!e) return false;
-    ReplaceBlocks(e->First, int32_t(e->OldBlocks.size()), e->NewBlocks);
+    if (e->Blocks.empty())
+        ReplaceBlocks(e->First, int32_t(e->OldBlocks.size()), e->NewBlocks);
+    else
+        AssignScattered(FDoc, e->Blocks, e->NewBlocks);
     FAnchor = SnapPos(e->After.Anchor);
     FCaret = SnapPos(e->After.Caret);
     FNoCoalesce = true;
     FPendOn = false;
     FEmoOn = false;
-    if (OnChange)
-        OnChange(*this, e->First, int32_t(e->OldBlocks.size()), int32_t(e->NewBlocks.size()));
+    FGapBlocksValid = false;
+    if (OnChange) OnChange(*this, e->First, SpanOld(*e), SpanNew(*e));
     SelectionChanged();
     return true;
 }

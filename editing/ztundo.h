@@ -31,6 +31,10 @@ public:
     int32_t First = 0;
     TZTBlockList OldBlocks;
     TZTBlockList NewBlocks;
+    // A scattered step (filling a gap that has twins far apart): when not empty,
+    // OldBlocks[i] and NewBlocks[i] are block Blocks[i], ascending, and the step
+    // kept the block count. Otherwise the blocks are the range from First.
+    std::vector<int32_t> Blocks;
     TZTSelState Before;
     TZTSelState After;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 
 namespace {
@@ -81,8 +82,9 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         int32_t n = 0;
         in >> n;
         C.SetUndoLimit(n);
-    } else
-        st.Known = ZTRunBlockScriptLine(C, w, in, st);
+    } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st))) {
+        ZTRunLinkScriptLine(C, ALine, st);
+    }
     return st;
 }
 

@@ -6,6 +6,7 @@
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
+#include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedscript.h"
 
@@ -210,6 +211,7 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
     }
     std::string e = CheckPos(C, C.Caret(), "caret");
     if (e.empty()) e = CheckPos(C, C.Anchor(), "anchor");
+    if (e.empty()) e = ZTCheckGapsAndFields(C);
     return e;
 }
 
@@ -267,7 +269,10 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
     }
     if (!st.Command && !isHistory && now != before)
         return Fail("caret command changed the document");
-    if (st.Result && !isHistory && now != before && !FCore->CanUndo())
+    // Backspace right after a typing shortcut takes the conversion back through undo.
+    const int32_t redoBefore = entries - undoCount;
+    const bool undid = FCore->UndoStack().EntryCount() - FCore->UndoStack().Count() > redoBefore;
+    if (st.Result && !isHistory && !undid && now != before && !FCore->CanUndo())
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
     std::string inv = ZTCheckBlockStep(*FCore, ALine, st, now != before);

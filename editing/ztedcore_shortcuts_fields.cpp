@@ -1,0 +1,237 @@
+// Typing shortcuts that make objects or change the block: a field or gap typed
+// in double braces, a label with a colon and underscores as a form gap, a
+// trailing alignment attribute, emoticons and short codes, and a typed table
+// header row on Enter.
+#include <algorithm>
+
+#include "editing/ztedcore.h"
+#include "editing/zttypscan.h"
+#include "model/ztinline.h"
+#include "model/ztparser.h"
+#include "model/ztwriter.h"
+#include "render/ztemoji.h"
+
+namespace {
+
+struct THeadCell {
+    std::string Text;
+    TZTAlign Align = maNone;
+};
+
+// Splits a typed header line "| a | :b: |" into cells at unescaped bars.
+std::vector<THeadCell> TypSplitTableHead(std::string_view ALine) {
+    std::string line = ZTTrimSpaces(ALine);
+    if (line.empty() || line[0] != '|') return {};
+    line.erase(0, 1);
+    if (!line.empty() && line.back() == '|' && !(line.size() >= 2 && line[line.size() - 2] == '\\'))
+        line.pop_back();
+    std::vector<THeadCell> cells(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            cells.back().Text += line.substr(i, 2);
+            ++i;
+        } else if (line[i] == '|') {
+            cells.emplace_back();
+        } else {
+            cells.back().Text += line[i];
+        }
+    }
+    for (THeadCell& c : cells) {
+        std::string t = ZTTrimSpaces(c.Text);
+        const bool lead = !t.empty() && t.front() == ':';
+        const bool trail = t.size() >= 2 && t.back() == ':' && t[t.size() - 2] != '\\';
+        if (lead && trail && t.size() >= 2) {
+            c.Align = maCenter;
+            t = t.substr(1, t.size() - 2);
+        } else if (lead) {
+            c.Align = maLeft;
+            t.erase(0, 1);
+        } else if (trail) {
+            c.Align = maRight;
+            t.pop_back();
+        }
+        c.Text = ZTTrimSpaces(t);
+    }
+    return cells;
+}
+
+std::string DelimiterCell(TZTAlign AAlign) {
+    switch (AAlign) {
+    case maLeft:
+        return ":---";
+    case maCenter:
+        return ":---:";
+    case maRight:
+        return "---:";
+    default:
+        return "---";
+    }
+}
+
+// The table a typed header row stands for, or null.
+std::unique_ptr<TZTBlock> TableFromHead(const std::vector<THeadCell>& ACells) {
+    if (ACells.size() < 2 || ACells.size() > 20) return nullptr;
+    if (std::none_of(ACells.begin(), ACells.end(),
+                     [](const THeadCell& c) { return !c.Text.empty(); }))
+        return nullptr;
+    std::string head = "|", delim = "|", body = "|";
+    for (const THeadCell& c : ACells) {
+        head += " " + c.Text + " |";
+        delim += " " + DelimiterCell(c.Align) + " |";
+        body += "  |";
+    }
+    TZTDocument parsed;
+    ZTParseMarkdown(head + "\n" + delim + "\n" + body + "\n", parsed, true);
+    if (parsed.Count() != 1) return nullptr;
+    const TZTBlock& t = parsed.Blocks(0);
+    if (t.Kind != mbTable || t.Aligns.size() != ACells.size() || t.Rows.size() != 2) return nullptr;
+    return t.Clone();
+}
+
+} // namespace
+
+bool TZTEditCore::TryBraceField(const TZTPos& P, const TZTCpArray& ACps) {
+    const int32_t c = P.Offset;
+    if (c < 5 || ACps[size_t(c - 2)] != '}') return false;
+    const int32_t ls = TypLineStart(ACps, c);
+    int32_t t = -1;
+    for (int32_t j = c - 3; j - 1 >= ls && c - 3 - j < 600; --j) {
+        if (ACps[size_t(j)] == ZT_OBJECT_CP) return false;
+        if (ACps[size_t(j)] == '{' && ACps[size_t(j - 1)] == '{') {
+            t = j - 1;
+            break;
+        }
+    }
+    if (t < 0 || (t - 1 >= ls && ACps[size_t(t - 1)] == '\\')) return false;
+    TZTRunList parsed;
+    ZTParseInline(TypText(ACps, t, c), parsed);
+    if (parsed.Count() != 1 || (parsed[0].Kind != mrField && parsed[0].Kind != mrGap)) return false;
+    return ReplaceByMarkdown(P, t, c, parsed, {});
+}
+
+bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool ATriggerInText) {
+    const int32_t e = P.Offset - (ATriggerInText ? 1 : 0);
+    if (e < 4) return false;
+    const int32_t ls = TypLineStart(ACps, e);
+    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    int32_t k = e;
+    while (k > ls && at(k - 1) == '_') --k;
+    if (e - k < 3) return false;
+    int32_t colon = k;
+    while (colon > ls && at(colon - 1) == ' ') --colon;
+    if (--colon < ls || at(colon) != ':') return false;
+    int32_t from = colon;
+    while (from > ls && at(from - 1) != ZT_OBJECT_CP &&
+           !(at(from - 1) == ' ' && from - 2 >= ls && TypIsOneOf(at(from - 2), ".!?;")))
+        --from;
+    int32_t to = colon;
+    while (from < to && TypIsSpace(at(from))) ++from;
+    while (to > from && TypIsSpace(at(to - 1))) --to;
+    const bool required = to > from && at(to - 1) == '*';
+    if (required) {
+        --to;
+        while (to > from && TypIsSpace(at(to - 1))) --to;
+    }
+    if (to - from < 1 || to - from > 40 ||
+        std::none_of(ACps.begin() + from, ACps.begin() + to, TypIsWord))
+        return false;
+    const std::string base = ZTCleanGapName(TypText(ACps, from, to));
+    if (base.empty()) return false;
+    std::vector<std::string> names;
+    GapNames(names);
+    std::string name = base;
+    for (int32_t n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n)
+        name = base + " " + std::to_string(n);
+    BeginTx(ukOther, 0);
+    DeleteInContainer(P.Block, P.Cell, k, e);
+    TZTRunList* runs = CellRuns(P.Block, P.Cell, true);
+    auto gap = std::make_unique<TZTRun>(mrGap, name);
+    gap->Required = required;
+    runs->Insert(runs->SplitAt(k), std::move(gap));
+    const TZTPos after = ZTPos(P.Block, P.Cell, P.Offset - (e - k) + 1);
+    SetSel(after, after);
+    FinishInPlaceConvert();
+    return true;
+}
+
+bool TZTEditCore::TryGapBeforeEnter() {
+    if (!FAutoFields || FStandardOnly || FDoc.Count() == 0 || HasSelection()) return false;
+    const TZTPos p = FCaret;
+    if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
+        HasStyle(misCode) || p.Offset <= 3)
+        return false;
+    return TryUnderscoreGap(p, TypDecode(ContainerText(p)), false);
+}
+
+bool TZTEditCore::TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps) {
+    const TZTBlockKind kind = FDoc.Blocks(P.Block).Kind;
+    if ((kind != mbParagraph && kind != mbHeading && kind != mbQuote) || P.Cell != 0 ||
+        P.Offset != int32_t(ACps.size()))
+        return false;
+    std::string text = ContainerText(P);
+    TZTAlign align = maNone;
+    if (!ZTSplitAlignAttr(text, align)) return false;
+    const auto keep = int32_t(ZTUTF8Length(text));
+    BeginTx(ukOther, 0);
+    DeleteInContainer(P.Block, 0, keep, P.Offset);
+    FDoc.Blocks(P.Block).Align = align == maLeft ? maNone : align;
+    FinishTypedConvert(ZTPos(P.Block, 0, keep), {});
+    return true;
+}
+
+bool TZTEditCore::TryEmoticon(uint32_t ATyped) {
+    if (!FAutoEmoticons || HasSelection()) return false;
+    const TZTPos p = FCaret;
+    if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
+        HasStyle(misCode) || p.Offset < 1)
+        return false;
+    const std::string text = ContainerText(p);
+    std::string before = text.substr(0, size_t(ZTUTF8Offset(text, p.Offset)));
+    const bool terminator = TypIsOneOf(ATyped, " .,!?");
+    int32_t len = 0;
+    std::string emoji;
+    int32_t end = p.Offset;
+    if (terminator) {
+        before.resize(size_t(ZTUTF8Offset(before, p.Offset - 1)));
+        --end;
+        if (!ZTMatchEmoticon(before, false, len, emoji)) return false;
+    } else if (!(ATyped == ':' && ZTMatchShortcode(before, len, emoji)) &&
+               !ZTMatchEmoticon(before, true, len, emoji)) {
+        return false;
+    }
+    if (len < 1 || len > end) return false;
+    const TZTCpArray cps = TypDecode(text);
+    if (FAutoFormat && len == 2 && FDoc.Blocks(p.Block).Kind == mbParagraph &&
+        TypText(cps, end - 2, end) == ":|") {
+        const std::string line = ZTTrimSpaces(text);
+        if (!line.empty() && line[0] == '|') return false;
+    }
+    BeginTx(ukOther, 0);
+    DeleteInContainer(p.Block, p.Cell, end - len, end);
+    SetSel(ZTPos(p.Block, p.Cell, end - len), ZTPos(p.Block, p.Cell, end - len));
+    InsertAtCaret(emoji);
+    if (terminator) SetSel(StepChar(FCaret, 1), StepChar(FCaret, 1));
+    FinishInPlaceConvert();
+    return true;
+}
+
+bool TZTEditCore::TryTableBeforeEnter() {
+    if (!FAutoFormat || FDoc.Count() == 0 || HasSelection()) return false;
+    const TZTPos p = SnapPos(FCaret);
+    const TZTBlock& blk = FDoc.Blocks(p.Block);
+    if (blk.Kind != mbParagraph || p.Offset != blk.Runs.CharCount() || p.Offset < 3) return false;
+    for (const auto& r : blk.Runs)
+        if (r->Kind == mrBreak) return false;
+    const std::unique_ptr<TZTBlock> table =
+        TableFromHead(TypSplitTableHead(ZTWriteInline(blk.Runs, false, false)));
+    if (!table) return false;
+    const auto cells = int32_t(table->Aligns.size());
+    BeginTx(ukOther, 1);
+    FDoc.Blocks(p.Block).Assign(*table);
+    if (p.Block + 1 >= FDoc.Count() || FDoc.Blocks(p.Block + 1).Kind == mbTable)
+        FDoc.InsertBlock(p.Block + 1, mbParagraph);
+    RenumberTx();
+    FinishTypedConvert(ZTPos(p.Block, cells, 0), {});
+    FPendOn = false;
+    return true;
+}
