@@ -20,6 +20,18 @@ TEST_F(TZTEditTest, TypedTextBecomesMarkdown) {
     EXPECT_EQ(Md(), "Hallo Welt\n\nZweiter");
 }
 
+TEST_F(TZTEditTest, TypingShortcutIsOneUndoStepOfItsOwn) {
+    Type("# ");
+    EXPECT_EQ(Edit->CurrentBlockFormat(), bfHeading1);
+    Type("Titel");
+    EXPECT_EQ(Md(), "# Titel");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit->CurrentBlockFormat(), bfParagraph);
+    EXPECT_EQ(Edit->Core().ContainerText(Edit->Core().Caret()), "#")
+        << "the marker is back, the space was consumed";
+}
+
 TEST_F(TZTEditTest, AltGrTypesItsCharacterAndRunsNoCommand) {
     Load("a");
     Key(Qt::Key_End);
