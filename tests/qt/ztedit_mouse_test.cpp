@@ -139,8 +139,7 @@ TEST_F(TZTEditTest, ClickSelectsAnImageAndItsRightHandleResizesInOneUndoStep) {
     const QPoint Origin = Edit->contentsRect().topLeft();
     Clicks(QPoint(R.Left + 10, R.Top + 10) + Origin, 1);
     TZTPos Selected;
-    if (!Edit->Core().SelectedImage(Selected))
-        GTEST_SKIP() << "the editing core does not select images yet";
+    ASSERT_NE(Edit->Core().SelectedImage(Selected), nullptr) << "a click selects the image";
     const QPoint Handle = QPoint(R.Right, (R.Top + R.Bottom) / 2) + Origin;
     Mouse(QEvent::MouseButtonPress, Handle, Now());
     Mouse(QEvent::MouseMove, Handle + QPoint(50, 0), Now());
@@ -162,8 +161,7 @@ TEST_F(TZTEditTest, ImageDragIsScaledBackByTheZoom) {
     const QPoint Origin = Edit->contentsRect().topLeft();
     Clicks(QPoint(R.Left + 10, R.Top + 10) + Origin, 1);
     TZTPos Selected;
-    if (!Edit->Core().SelectedImage(Selected))
-        GTEST_SKIP() << "the editing core does not select images yet";
+    ASSERT_NE(Edit->Core().SelectedImage(Selected), nullptr) << "a click selects the image";
     const int32_t W0 = R.Right - R.Left;
     const QPoint Handle = QPoint(R.Right, (R.Top + R.Bottom) / 2) + Origin;
     Mouse(QEvent::MouseButtonPress, Handle, Now());
