@@ -120,6 +120,10 @@ TEST_F(TZTEditTest, WheelScrollsThreeLinesAndCtrlWheelZooms) {
     EXPECT_EQ(Edit->ZoomPercent(), 110);
 }
 
+QImage Render(TZTEdit& AEdit) {
+    return AEdit.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // Pictures come from the load event, so no file is needed.
 void UseTestPictures(TZTEdit& AEdit) {
     AEdit.SetOnLoadImage([](QObject*, const std::string&, QImage& APicture, bool& AHandled) {
@@ -148,6 +152,35 @@ TEST_F(TZTEditTest, ClickSelectsAnImageAndItsRightHandleResizesInOneUndoStep) {
     EXPECT_EQ(Md(), "![Bild|150x75](bild.png)");
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Md(), "![Bild](bild.png)");
+}
+
+TEST_F(TZTEditTest, HandlesAreOffWithoutImageResizeAndWhileReadOnly) {
+    UseTestPictures(*Edit);
+    Load("![Bild](bild.png)");
+    Edit->EnsureLayout();
+    TZTPos ImagePos;
+    TZTRect R;
+    ASSERT_TRUE(Edit->Layout().ImageAt(20, 20, ImagePos, R));
+    const QPoint Origin = Edit->contentsRect().topLeft();
+    Clicks(QPoint(R.Left + 10, R.Top + 10) + Origin, 1);
+    const QPoint Corner = QPoint(R.Right, R.Bottom) + Origin;
+    Mouse(QEvent::MouseMove, Corner, Now(), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(Edit->cursor().shape(), Qt::SizeFDiagCursor);
+    // Beside the centre: the caret stands at the image's right edge.
+    EXPECT_EQ(Render(*Edit).pixelColor(Corner + QPoint(2, 2)),
+              Edit->palette().color(QPalette::Highlight));
+    Edit->SetImageResize(false);
+    Mouse(QEvent::MouseMove, Corner + QPoint(1, 0), Now(), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(Edit->cursor().shape(), Qt::IBeamCursor);
+    Mouse(QEvent::MouseButtonPress, Corner, Now());
+    Mouse(QEvent::MouseMove, Corner + QPoint(40, 40), Now());
+    Mouse(QEvent::MouseButtonRelease, Corner + QPoint(40, 40), Now());
+    EXPECT_EQ(Md(), "![Bild](bild.png)");
+    Clicks(QPoint(R.Left + 10, R.Top + 10) + Origin, 1);
+    Edit->SetImageResize(true);
+    Edit->SetReadOnly(true);
+    Mouse(QEvent::MouseMove, Corner, Now(), Qt::NoModifier, Qt::NoButton);
+    EXPECT_NE(Edit->cursor().shape(), Qt::SizeFDiagCursor);
 }
 
 TEST_F(TZTEditTest, ImageDragIsScaledBackByTheZoom) {
