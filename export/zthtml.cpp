@@ -113,6 +113,7 @@ private:
     void Add(std::string_view APiece);
     void AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber, const std::string& AInner);
     void OpenList(bool AOrdered, int32_t ANumber);
+    void CloseItem();
     void CloseList();
     void CloseAllLists();
     void CloseQuote();
@@ -142,7 +143,9 @@ void THtmlWriter::OpenList(bool AOrdered, int32_t ANumber) {
         Add("<ol start=\"" + std::to_string(ANumber) + "\">");
 }
 
-void THtmlWriter::CloseList() {
+// Closes the innermost list's current item: the pending one or one left open
+// for a nested list.
+void THtmlWriter::CloseItem() {
     TListState& top = FLists.back();
     if (FHasPending) {
         Add(FPending + "</li>");
@@ -151,6 +154,11 @@ void THtmlWriter::CloseList() {
         Add("</li>");
     }
     top.ItemOpen = false;
+}
+
+void THtmlWriter::CloseList() {
+    CloseItem();
+    const TListState& top = FLists.back();
     Add(top.Ordered ? "</ol>" : "</ul>");
     FLists.pop_back();
 }
@@ -174,13 +182,7 @@ void THtmlWriter::AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber,
     if (level == int32_t(FLists.size()) - 1) {
         TListState& top = FLists.back();
         if (top.Ordered == AOrdered) {
-            if (FHasPending) {
-                Add(FPending + "</li>");
-                FHasPending = false;
-            } else if (top.ItemOpen) {
-                Add("</li>");
-                top.ItemOpen = false;
-            }
+            CloseItem();
         } else {
             CloseList();
             OpenList(AOrdered, ANumber);

@@ -15,14 +15,7 @@ struct TBlockCase {
 };
 
 void RunCases(const char* AName, std::initializer_list<TBlockCase> ACases) {
-    for (const TBlockCase& c : ACases) {
-        TZTEditFixture f(c.Md);
-        f.Run(c.Lines);
-        std::string script;
-        for (const auto& l : c.Lines) script += l + "; ";
-        EXPECT_EQ(f.Dump(), c.Expected) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Core.Caret(), c.Caret) << AName << ": " << c.Md << " / " << script;
-    }
+    for (const TBlockCase& c : ACases) TZTEditCaseRun(AName, c.Md, c.Lines, c.Expected, c.Caret);
 }
 
 } // namespace

@@ -14,13 +14,8 @@ struct TEditCase {
 
 void RunCases(const char* AName, std::initializer_list<TEditCase> ACases) {
     for (const TEditCase& c : ACases) {
-        TZTEditFixture f(c.Md);
-        f.Run(c.Lines);
-        std::string script;
-        for (const auto& l : c.Lines) script += l + "; ";
-        EXPECT_EQ(f.Dump(), c.Expected) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Core.Caret(), c.Caret) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Core.Anchor(), f.Core.Caret()) << AName << ": " << c.Md;
+        const TZTEditCaseRun run(AName, c.Md, c.Lines, c.Expected, c.Caret);
+        EXPECT_EQ(run.Fixture.Core.Anchor(), run.Fixture.Core.Caret()) << run.Trace;
     }
 }
 

@@ -16,14 +16,9 @@ struct TTableCase {
 
 void RunCases(const char* AName, std::initializer_list<TTableCase> ACases) {
     for (const TTableCase& c : ACases) {
-        TZTEditFixture f(c.Md);
-        const bool result = f.Run(c.Lines);
-        std::string script;
-        for (const auto& l : c.Lines) script += l + "; ";
-        EXPECT_EQ(result, c.Result) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Dump(), c.Expected) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Core.Caret(), c.Caret) << AName << ": " << c.Md << " / " << script;
-        EXPECT_EQ(f.Core.Anchor(), f.Core.Caret()) << AName << ": " << c.Md << " / " << script;
+        const TZTEditCaseRun run(AName, c.Md, c.Lines, c.Expected, c.Caret);
+        EXPECT_EQ(run.Result, c.Result) << run.Trace;
+        EXPECT_EQ(run.Fixture.Core.Anchor(), run.Fixture.Core.Caret()) << run.Trace;
     }
 }
 

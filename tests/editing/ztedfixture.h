@@ -1,5 +1,7 @@
 #pragma once
 // A document read from Markdown with an editing core on it, driven by script lines.
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,3 +38,21 @@ struct TZTEditFixture {
 inline std::ostream& operator<<(std::ostream& AOut, const TZTPos& P) {
     return AOut << "(" << P.Block << "," << P.Cell << "," << P.Offset << ")";
 }
+
+// Runs a case's lines on its Markdown and checks the document and the caret; the
+// fixture stays for further checks, the trace names the case.
+struct TZTEditCaseRun {
+    TZTEditCaseRun(const char* AName, const char* AMd, std::initializer_list<std::string> ALines,
+                   const char* AExpected, TZTPos ACaret)
+        : Fixture(AMd) {
+        Trace = std::string(AName) + ": " + AMd + " / ";
+        for (const auto& l : ALines) Trace += l + "; ";
+        Result = Fixture.Run(ALines);
+        EXPECT_EQ(Fixture.Dump(), AExpected) << Trace;
+        EXPECT_EQ(Fixture.Core.Caret(), ACaret) << Trace;
+    }
+
+    TZTEditFixture Fixture;
+    std::string Trace;
+    bool Result = false;
+};
