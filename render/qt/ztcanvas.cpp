@@ -75,9 +75,17 @@ TZTColor PaletteColor(TZTColor AColor) {
     case clWindowText:
         c = palette.color(QPalette::Text);
         break;
-    case clGrayText:
-        c = palette.color(QPalette::Disabled, QPalette::Text);
+    case clGrayText: {
+        // Readable grey text, as the placeholder colour laid over the base: Qt's
+        // disabled text is far lighter than the grey text of other desktops.
+        const QColor text = palette.color(QPalette::Text);
+        const QColor base = palette.color(QPalette::Base);
+        const int a = palette.color(QPalette::PlaceholderText).alpha();
+        auto mix = [a](int AText, int ABase) { return (AText * a + ABase * (255 - a)) / 255; };
+        c = QColor(mix(text.red(), base.red()), mix(text.green(), base.green()),
+                   mix(text.blue(), base.blue()));
         break;
+    }
     case 0x8000000D:
         c = palette.color(QPalette::Highlight);
         break; // clHighlight
