@@ -11,6 +11,8 @@ namespace {
 
 // Widths of this many distinct texts are kept before the cache starts over.
 constexpr size_t MaxCachedWidths = 200000;
+// Words repeat, whole lines of text hardly ever: longer texts are measured directly.
+constexpr size_t MaxCachedText = 32;
 
 QImage MeasuringBitmap(qreal ALogicalDpi) {
     QImage bitmap(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -20,9 +22,9 @@ QImage MeasuringBitmap(qreal ALogicalDpi) {
     return bitmap;
 }
 
-char SpecKey(const TZTFontSpec& AFont) {
-    return char(AFont.Role << 4 | AFont.Bold << 3 | AFont.Italic << 2 | AFont.Mono << 1 |
-                AFont.Link);
+uint8_t SpecKey(const TZTFontSpec& AFont) {
+    return uint8_t(AFont.Role << 4 | AFont.Bold << 3 | AFont.Italic << 2 | AFont.Mono << 1 |
+                   AFont.Link);
 }
 
 } // namespace
@@ -32,12 +34,16 @@ TZTCanvasMetrics::TZTCanvasMetrics(const TZTStyles& AStyles, const QFont& ABaseF
     : FStyles(AStyles), FImages(AImages), FLogicalDpi(ALogicalDpi > 0 ? ALogicalDpi : 96),
       FBitmap(MeasuringBitmap(FLogicalDpi)) {
     ZTInstallQtPlatform();
+    Reset();
     FBaseFont = ZTFontOf(ABaseFont, clDefault, FLogicalDpi);
 }
 
 void TZTCanvasMetrics::Reset() {
     FSelected = false;
     FWidths.clear();
+    for (auto& metrics : FMetrics) metrics.reset();
+    FAscents.fill(-1);
+    FDescents.fill(-1);
 }
 
 void TZTCanvasMetrics::SetBaseFont(const QFont& AFont) {
@@ -63,11 +69,18 @@ const QFont& TZTCanvasMetrics::Select(const TZTFontSpec& AFont) const {
     return FFont;
 }
 
+const QFontMetricsF& TZTCanvasMetrics::MetricsOf(const TZTFontSpec& AFont) const {
+    std::optional<QFontMetricsF>& metrics = FMetrics[SpecKey(AFont) % SpecSlots];
+    if (!metrics) metrics.emplace(Select(AFont), &FBitmap);
+    return *metrics;
+}
+
 int32_t TZTCanvasMetrics::MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const {
-    const QFont& font = Select(AFont);
+    if (AText.empty()) return 0;
     if (FImages && ZTTextHasEmojiBytes(AText))
-        return FImages->Emoji().Measure(font, &FBitmap, AText);
-    return ZTTextWidth(font, &FBitmap, AText);
+        return FImages->Emoji().Measure(Select(AFont), &FBitmap, AText);
+    const QString text = QString::fromUtf8(AText.data(), qsizetype(AText.size()));
+    return int32_t(std::lround(MetricsOf(AFont).horizontalAdvance(text)));
 }
 
 int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& AFont) const {
@@ -75,7 +88,8 @@ int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& A
         FWidths.clear();
         FEmojiGeneration = FImages->Emoji().Generation();
     }
-    FKey.assign(1, SpecKey(AFont));
+    if (AText.size() > MaxCachedText) return MeasureWidth(AText, AFont);
+    FKey.assign(1, char(SpecKey(AFont)));
     FKey.append(AText);
     if (const auto it = FWidths.find(FKey); it != FWidths.end()) return it->second;
     const int32_t width = MeasureWidth(AText, AFont);
@@ -85,17 +99,22 @@ int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& A
 }
 
 int32_t TZTCanvasMetrics::Ascent(const TZTFontSpec& AFont) const {
-    const QFontMetricsF metrics(Select(AFont), &FBitmap);
-    const int32_t ascent = int32_t(std::lround(metrics.ascent()));
-    if (ascent > 0) return ascent;
-    return ZTTextHeight(FFont, &FBitmap) * 4 / 5;
+    int32_t& ascent = FAscents[SpecKey(AFont) % SpecSlots];
+    if (ascent < 0) {
+        ascent = int32_t(std::lround(MetricsOf(AFont).ascent()));
+        if (ascent <= 0) ascent = ZTTextHeight(Select(AFont), &FBitmap) * 4 / 5;
+    }
+    return ascent;
 }
 
 int32_t TZTCanvasMetrics::Descent(const TZTFontSpec& AFont) const {
-    const QFontMetricsF metrics(Select(AFont), &FBitmap);
-    const int32_t descent = int32_t(std::lround(metrics.descent()));
-    if (descent > 0) return descent;
-    return std::max(0, ZTTextHeight(FFont, &FBitmap) - Ascent(AFont));
+    int32_t& descent = FDescents[SpecKey(AFont) % SpecSlots];
+    if (descent < 0) {
+        descent = int32_t(std::lround(MetricsOf(AFont).descent()));
+        if (descent <= 0)
+            descent = std::max(0, ZTTextHeight(Select(AFont), &FBitmap) - Ascent(AFont));
+    }
+    return descent;
 }
 
 bool TZTCanvasMetrics::ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const {

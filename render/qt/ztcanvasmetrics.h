@@ -1,9 +1,13 @@
 #pragma once
 // Text and image measurement for the screen: Qt fonts chosen by the style set,
 // measured at the widget's logical resolution, emoji measured through the image
-// cache's emoji set. Widths are cached per font and text.
+// cache's emoji set. Widths of short texts (words) are cached per font and text;
+// font metrics, ascent and descent per font request.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -38,6 +42,10 @@ public:
 
 private:
     int32_t MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const;
+    const QFontMetricsF& MetricsOf(const TZTFontSpec& AFont) const;
+
+    // One slot for every font request (role, bold, italic, mono, link).
+    static constexpr size_t SpecSlots = 128;
 
     const TZTStyles& FStyles;
     TZTFont FBaseFont;
@@ -47,6 +55,9 @@ private:
     mutable bool FSelected = false;
     mutable TZTFontSpec FSpec;
     mutable QFont FFont;
+    mutable std::array<std::optional<QFontMetricsF>, SpecSlots> FMetrics;
+    mutable std::array<int32_t, SpecSlots> FAscents;
+    mutable std::array<int32_t, SpecSlots> FDescents;
     mutable std::unordered_map<std::string, int32_t> FWidths; // spec byte + text
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
