@@ -58,7 +58,7 @@ private:
     mutable std::array<std::optional<QFontMetricsF>, SpecSlots> FMetrics;
     mutable std::array<int32_t, SpecSlots> FAscents;
     mutable std::array<int32_t, SpecSlots> FDescents;
-    mutable std::unordered_map<std::string, int32_t> FWidths; // spec byte + text
+    mutable std::unordered_map<std::string, int32_t> FWidths; // font request byte + text
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
 };

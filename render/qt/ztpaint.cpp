@@ -127,11 +127,11 @@ void TPainter::DrawDecorations(const TZTBlockLayout& B, int32_t T) {
 }
 
 void TPainter::DrawMarker(const TZTBlockLayout& B, int32_t T) {
-    const TZTFontSpec spec = ZTFontSpec(mfrNormal, false, false, false, false);
-    TZTFont font = FontOf(spec);
+    const TZTFontSpec normal = ZTFontSpec(mfrNormal, false, false, false, false);
+    TZTFont font = FontOf(normal);
     font.Color = Text;
     Canvas.SetFont(font);
-    const int32_t asc = AscentOf(spec);
+    const int32_t asc = AscentOf(normal);
     const int32_t mg = Margin();
     const int32_t gap = Layout.Params().MarkerGap;
     if (B.MarkerKind == mmkNumber) {

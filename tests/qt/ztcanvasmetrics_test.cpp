@@ -35,10 +35,10 @@ protected:
         return fresh.TextWidth(AText, ASpec);
     }
     void ExpectSameAsFresh(const char* AWhen) {
-        for (const TZTFontSpec& spec : Specs)
+        for (const TZTFontSpec& request : Specs)
             for (const std::string& text : Texts)
-                EXPECT_EQ(Metrics.TextWidth(text, spec), Fresh(text, spec))
-                    << AWhen << ": \"" << text << "\" role " << int(spec.Role);
+                EXPECT_EQ(Metrics.TextWidth(text, request), Fresh(text, request))
+                    << AWhen << ": \"" << text << "\" role " << int(request.Role);
     }
 
     QObject Owner;
@@ -92,11 +92,11 @@ TEST_F(CanvasMetricsTest, EmojiAreMeasuredThroughTheSet) {
 }
 
 TEST_F(CanvasMetricsTest, AscentAndDescentMakeTheTextHeight) {
-    for (const TZTFontSpec& spec : Specs) {
-        const int32_t ascent = Metrics.Ascent(spec), descent = Metrics.Descent(spec);
+    for (const TZTFontSpec& request : Specs) {
+        const int32_t ascent = Metrics.Ascent(request), descent = Metrics.Descent(request);
         EXPECT_GT(ascent, 0);
         EXPECT_GE(descent, 0);
-        EXPECT_EQ(ascent + descent, ZTTextHeight(Metrics.Select(spec), Metrics.Device()));
+        EXPECT_EQ(ascent + descent, ZTTextHeight(Metrics.Select(request), Metrics.Device()));
     }
     EXPECT_GT(Metrics.Ascent(Specs[3]), Metrics.Ascent(Specs[0])) << "heading 1 is larger";
 }
