@@ -401,6 +401,7 @@ private:
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
+    bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
 
     // ---- Mouse ----
