@@ -77,6 +77,8 @@ bool TZTEdit::AppendMarkdown(const std::string& AMarkdown, bool AFollow) {
     const int32_t End = FDoc.Count();
     if (End > 0) FCore->SetCaret(FCore->LastTextPos(), false);
     FCore->BeginTx(ukOther, 0);
+    // The caret may not reach the last block (a rule holds no text position).
+    if (End > 0) FCore->TxCover(End - 1, End - 1);
     for (int32_t I = 0; I < Fragment.Count(); ++I)
         FDoc.InsertBlockObject(End + I, Fragment.Blocks(I).Clone());
     FCore->RenumberTx();

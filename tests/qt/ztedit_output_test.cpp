@@ -104,6 +104,18 @@ TEST_F(TZTEditOutputTest, AppendKeepsTheCaretAndIsOneUndoStep) {
     EXPECT_EQ(Md(), "Eins\n\n1. a\n2. b");
 }
 
+TEST_F(TZTEditOutputTest, AppendAfterBlocksWithoutTextUndoesCleanly) {
+    for (const char* Start : {"Text\n\n---", "---", "| a |\n| --- |\n| 1 |"}) {
+        Load(Start);
+        EXPECT_TRUE(Edit->AppendMarkdown("Neu\n\n---\n\nEnde", false)) << Start;
+        EXPECT_EQ(Md(), std::string(Start) + "\n\nNeu\n\n---\n\nEnde");
+        EXPECT_TRUE(Edit->Undo());
+        EXPECT_EQ(Md(), Start);
+        EXPECT_TRUE(Edit->Redo());
+        EXPECT_EQ(Md(), std::string(Start) + "\n\nNeu\n\n---\n\nEnde");
+    }
+}
+
 TEST_F(TZTEditOutputTest, AppendWorksReadOnlyAndIntoAnEmptyDocument) {
     Edit->SetReadOnly(true);
     EXPECT_TRUE(Edit->AppendMarkdown("# Titel", false));
