@@ -255,6 +255,11 @@ public:
     // Runs a command by its name; false for an unknown name.
     bool ExecCommand(const std::string& AName);
     bool IsCommand(const TZTSnippetItem* AItem) const;
+    // The snippet list has something to show.
+    bool HasListEntries() const;
+    // What the snippet list offers for a typed prefix: the host's snippets first, then
+    // (with CommandList) the commands that apply at the caret.
+    std::vector<TZTSnippetItem*> ListFilter(std::string_view APrefix, bool AIncludeText) const;
 
     // ---- Queries ----
     bool HasStyle(TZTInlineStyle AStyle) const { return FCore->HasStyle(AStyle); }

@@ -1,6 +1,7 @@
 // The built-in command list and the dispatcher that runs a command by its name.
 #include <functional>
 #include <map>
+#include <set>
 
 #include "control/ztedit.h"
 #include "model/zttext.h"
@@ -141,6 +142,33 @@ void TZTEdit::BuildCommands() {
 
 bool TZTEdit::IsCommand(const TZTSnippetItem* AItem) const {
     return AItem && FCommands.Find(AItem->Kuerzel()) == AItem;
+}
+
+bool TZTEdit::HasListEntries() const {
+    return (FSnippets && FSnippets->Count() > 0) || FCommandList;
+}
+
+std::vector<TZTSnippetItem*> TZTEdit::ListFilter(std::string_view APrefix,
+                                                 bool AIncludeText) const {
+    std::vector<TZTSnippetItem*> Result;
+    if (FSnippets && FSnippets->Count() > 0) Result = FSnippets->Filter(APrefix, AIncludeText);
+    if (!FCommandList) return Result;
+    static const std::set<std::string> CTableOnly = {"zeile", "spalte"};
+    static const std::set<std::string> CAlignOnly = {"mitte", "rechts", "links"};
+    static const std::set<std::string> CExtensions = {"datum",  "uhrzeit",      "benutzer",
+                                                      "feld",   "formularfeld", "mitte",
+                                                      "rechts", "links",        "unterstrichen"};
+    const bool InTable = FCore->CaretInTable();
+    const bool CanAlign = FCore->CanAlignBlock();
+    const bool StandardOnly = FCore->StandardOnly();
+    for (TZTSnippetItem* Item : FCommands.Filter(APrefix, AIncludeText)) {
+        const std::string& K = Item->Kuerzel();
+        if (CTableOnly.count(K) && !InTable) continue;
+        if (CAlignOnly.count(K) && !CanAlign) continue;
+        if (StandardOnly && CExtensions.count(K)) continue;
+        Result.push_back(Item);
+    }
+    return Result;
 }
 
 bool TZTEdit::ExecCommand(const std::string& AName) {

@@ -136,3 +136,54 @@ TEST_F(TZTEditTest, InsertEmojiByShortCode) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<TZTSnippetItem*>& AItems) {
+    std::vector<std::string> Result;
+    for (const TZTSnippetItem* I : AItems) Result.push_back(I->Kuerzel());
+    return Result;
+}
+
+TEST_F(TZTEditTest, ListOffersSnippetsFirstThenCommandsThatApply) {
+    EXPECT_FALSE(Edit->HasListEntries());
+    TZTSnippetsComponent Snippets;
+    Snippets.Add("zitat1", "Ein Zitat");
+    Edit->SetSnippets(&Snippets);
+    EXPECT_TRUE(Edit->HasListEntries());
+    Load("Text");
+    EXPECT_EQ(Names(Edit->ListFilter("zi", false)), (std::vector<std::string>{"zitat1"}));
+    Edit->SetCommandList(true);
+    EXPECT_EQ(Names(Edit->ListFilter("zi", false)), (std::vector<std::string>{"zitat1", "zitat"}));
+    // Table commands only in a table, alignment only where a block can be aligned,
+    // extensions not in standard Markdown.
+    EXPECT_EQ(Names(Edit->ListFilter("zeil", false)), std::vector<std::string>{});
+    EXPECT_EQ(Names(Edit->ListFilter("mi", false)), (std::vector<std::string>{"mitte"}));
+    Edit->SetStandardMarkdownOnly(true);
+    EXPECT_EQ(Names(Edit->ListFilter("mi", false)), std::vector<std::string>{});
+    EXPECT_EQ(Names(Edit->ListFilter("da", false)), std::vector<std::string>{});
+    Edit->SetStandardMarkdownOnly(false);
+    Load("| a | b |\n| --- | --- |\n| 1 | 2 |");
+    Edit->Core().SetCaret(ZTPos(0, 3, 0), false);
+    ASSERT_TRUE(Edit->CaretInTable());
+    EXPECT_EQ(Names(Edit->ListFilter("zeil", false)), (std::vector<std::string>{"zeile"}));
+}
+
+TEST_F(TZTEditTest, RefreshFieldsShowsNewHostValues) {
+    std::string Value = "kurz";
+    Edit->OnResolveField = [&](TZTEdit&, const std::string&, std::string& AValue, bool& AResolved) {
+        AValue = Value;
+        AResolved = true;
+    };
+    Load("{{kunde}}");
+    TZTRect Before, After;
+    TZTFontSpec Font;
+    ASSERT_TRUE(Edit->Layout().ChipInfo(ZTPos(0, 0, 0), Before, Font));
+    Value = "ein sehr viel längerer Name";
+    Edit->RefreshFields();
+    Edit->EnsureLayout();
+    ASSERT_TRUE(Edit->Layout().ChipInfo(ZTPos(0, 0, 0), After, Font));
+    EXPECT_GT(After.Right - After.Left, Before.Right - Before.Left);
+}
+
+} // namespace
