@@ -2,12 +2,15 @@
 #include "control/ztedit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QScrollBar>
 #include <QTimer>
 
+#include "export/zthtmlform.h"
 #include "export/zttextfile.h"
 #include "model/ztparser.h"
+#include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "render/qt/ztcanvasmetrics.h"
 
@@ -35,6 +38,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         CoreChange(AFirst, AOld, ANew);
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
+    BuildCommands();
 
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(CCaretBlinkMs);
@@ -285,10 +289,25 @@ void TZTEdit::SetImageResize(bool AValue) {
     update();
 }
 
-void TZTEdit::SetSnippets(TZTSnippets* AValue) {
+void TZTEdit::SetSnippets(TZTSnippetsComponent* AValue) {
     if (FSnippets == AValue) return;
+    if (FSnippets) disconnect(FSnippets, &QObject::destroyed, this, nullptr);
     FSnippets = AValue;
+    if (FSnippets) connect(FSnippets, &QObject::destroyed, this, [this] { SnippetsDestroyed(); });
     NotifyStateListeners();
+}
+
+void TZTEdit::SnippetsDestroyed() {
+    // The guarded pointer is already empty; the listeners learn that the list is gone.
+    FSnippets = nullptr;
+    NotifyStateListeners();
+}
+
+void TZTEdit::SetFormActionUrl(const std::string& AValue) {
+    std::string Safe = ZTSafeFormAction(AValue);
+    if (Safe.empty() && !ZTTrimSpaces(AValue).empty())
+        throw std::invalid_argument(std::string(ZT_FORM_ACTION_REFUSED));
+    FFormActionUrl = std::move(Safe);
 }
 
 void TZTEdit::SetStandardMarkdownOnly(bool AValue) {

@@ -13,10 +13,13 @@
 #include <QFrame>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 
 #include "assist/ztsnippets.h"
 #include "control/ztclickcount.h"
+#include "control/ztsnippetscomponent.h"
 #include "editing/ztedcore.h"
+#include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
 #include "render/qt/ztimagecache.h"
@@ -73,11 +76,30 @@ public:
     // Raise std::system_error when the file cannot be read or written.
     void LoadFromFile(const std::string& AFileName);
     void SaveToFile(const std::string& AFileName);
+    // Appends blocks after the last one as one undoable step, also while locked (a host
+    // streaming output into a read-only view); AFollow scrolls to the end with the next
+    // layout. False when the text holds no block.
+    bool AppendMarkdown(const std::string& AMarkdown, bool AFollow);
+
+    // ---- Output: fields resolved, gaps filled with their values ----
+    std::string AsFilledMarkdown();
+    std::string AsHtml();
+    std::string AsHtmlPage(const std::string& ATitle);
+    std::string AsPlainText();
+    bool HasForm() const { return FCore->GapCount() > 0; }
+    // The form page; without ASubmit it has no action and no submit button.
+    std::string AsHtmlFormPage(const std::string& ATitle, bool ASubmit);
+    // The PDF writer is not part of the control yet: nothing is written.
+    bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
 
     TZTDocument& Document() { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
     const TZTLayout& Layout() { return FLayout; }
     int32_t ScrollY() const { return FScrollY; }
+    // The built-in commands, as the snippet list offers them.
+    TZTSnippets& Commands() { return FCommands; }
+    // The context menu arrives with the command menus; until then there is none.
+    QMenu* ContextMenuPopup() const { return FMenu; }
 
     // ---- Properties ----
     bool ReadOnly() const { return FReadOnly; }
@@ -86,7 +108,9 @@ public:
     void SetFormMode(bool AValue);
     bool Locked() const { return FReadOnly || FFormMode; }
     const std::string& FormActionUrl() const { return FFormActionUrl; }
-    void SetFormActionUrl(const std::string& AValue) { FFormActionUrl = AValue; }
+    // Stores the trimmed address; throws std::invalid_argument for an address a form
+    // may not post to, keeping the old one.
+    void SetFormActionUrl(const std::string& AValue);
     const std::string& FormSubmitCaption() const { return FFormSubmitCaption; }
     void SetFormSubmitCaption(const std::string& AValue) { FFormSubmitCaption = AValue; }
     const std::string& PdfTitle() const { return FPdfTitle; }
@@ -136,8 +160,9 @@ public:
     void SetPastePlainAsMarkdown(bool AValue) { FPastePlainAsMarkdown = AValue; }
     bool ImageResize() const { return FImageResize; }
     void SetImageResize(bool AValue);
-    TZTSnippets* Snippets() const { return FSnippets; }
-    void SetSnippets(TZTSnippets* AValue);
+    // Not owned; the binding ends by itself when the host destroys the component.
+    TZTSnippetsComponent* Snippets() const { return FSnippets; }
+    void SetSnippets(TZTSnippetsComponent* AValue);
     bool EmojiSuggest() const { return FEmojiSuggest; }
     void SetEmojiSuggest(bool AValue) { FEmojiSuggest = AValue; }
     bool CommandList() const { return FCommandList; }
@@ -189,6 +214,11 @@ public:
     void SelectAll();
     bool HasSelection() const { return FCore->HasSelection(); }
     std::string SelectedText() const { return FCore->SelectedPlainText(); }
+    std::string SelectedMarkdown() const;
+    // One formatted block gives inline HTML only, so that it pastes into running text.
+    std::string SelectedHtml() const;
+    // The stored size of the image the selection covers exactly (0: automatic).
+    bool SelectedImageSize(int32_t& AWidth, int32_t& AHeight) const;
 
     // ---- Formatting and insertion (false and nothing happens while Locked) ----
     bool ToggleStyle(TZTInlineStyle AStyle);
@@ -212,7 +242,24 @@ public:
     // False also when the file cannot be read.
     bool InsertMarkdownFile(const std::string& AFileName);
     bool InsertEmoji(const std::string& AEmoji);
+    // The emoji of a short code such as "smile"; false for an unknown one.
+    bool InsertEmojiByName(const std::string& AName);
     bool FreezeFields(bool AIncludeGaps);
+    // The snippet's text with its placeholders filled in, empty without such a snippet.
+    std::string ExpandSnippet(const std::string& AKuerzel);
+    bool InsertSnippet(const std::string& AKuerzel);
+    // Fields show their values afresh (date, time, host values).
+    void RefreshFields();
+
+    // ---- Commands ----
+    // Runs a command by its name; false for an unknown name.
+    bool ExecCommand(const std::string& AName);
+    bool IsCommand(const TZTSnippetItem* AItem) const;
+    // The snippet list has something to show.
+    bool HasListEntries() const;
+    // What the snippet list offers for a typed prefix: the host's snippets first, then
+    // (with CommandList) the commands that apply at the caret.
+    std::vector<TZTSnippetItem*> ListFilter(std::string_view APrefix, bool AIncludeText) const;
 
     // ---- Queries ----
     bool HasStyle(TZTInlineStyle AStyle) const { return FCore->HasStyle(AStyle); }
@@ -224,13 +271,16 @@ public:
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
 
     // ---- Clipboard, dialogs and popups: not available in this control yet, they report
-    // that nothing happened ----
+    // that nothing happened; the clipboard, command dialog and popup work fills them ----
     bool CopyToClipboard() { return false; }
     bool CutToClipboard() { return false; }
     bool PasteFromClipboard() { return false; }
     bool PasteAsPlainText() { return false; }
     bool ShowSnippetList() { return false; }
     bool ShowEmojiPicker() { return false; }
+    bool ShowKeyHelp() { return false; }
+    bool SnippetListVisible() const { return false; }
+    bool EmojiPickerVisible() const { return false; }
     bool ExecLink() { return false; }
     bool ExecImage() { return false; }
     bool ExecImageSize() { return false; }
@@ -238,21 +288,26 @@ public:
     bool ExecField() { return false; }
     bool ExecGap() { return false; }
     bool CanPaste() const { return false; }
-    std::string AsFilledMarkdown() const { return {}; }
-    std::string AsHtml() const { return {}; }
-    std::string AsHtmlPage(const std::string&) const { return {}; }
-    std::string AsPlainText() const { return {}; }
-    std::string AsHtmlFormPage(const std::string&, const std::string&) const { return {}; }
-    bool HasForm() const { return false; }
+    // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
     bool GapPrevious() { return false; }
     bool FocusGap(int32_t) { return false; }
     bool FocusFirstEmptyGap() { return false; }
-    bool ClearGaps() { return false; }
+    std::string ActiveGapName() const { return {}; }
 
-    // ---- Gaps ----
+    // ---- Gaps (these work while in form mode, only ReadOnly refuses) ----
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
+    // Every required gap has a value.
+    bool GapsComplete() const { return EmptyGapCount(true) == 0; }
+    int32_t GapNames(std::vector<std::string>& AList) const { return FCore->GapNames(AList); }
+    // The value of the first gap of that name, empty when there is none.
+    std::string GetGapValue(const std::string& AName) const;
+    // Sets every gap of that name; false when none changed.
+    bool SetGapValue(const std::string& AName, const std::string& AValue);
+    bool ClearGaps();
+    // Empties the gap selected as an object, else the gap at the caret.
+    bool ClearGap();
 
     // ---- View ----
     bool ZoomIn() { return ChangeZoom(ZoomPercent() + 10); }
@@ -285,6 +340,8 @@ public:
     // The common tail of every operation: layout, caret into view, repaint, OnChange.
     void AfterOperation();
     void EnsureLayout();
+    // Repaints and, when the document changed, fires OnChange and the listeners.
+    void ReportChange();
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -326,6 +383,9 @@ private:
     void EnsureCaretVisible();
     bool ChangeZoom(int32_t AValue);
     void NotifyStateListeners();
+    void BuildCommands();
+    void SnippetsDestroyed();
+    TZTFieldResolver FieldResolver();
     template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
 
     // ---- Caret and painting ----
@@ -346,6 +406,7 @@ private:
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
+    bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
 
     // ---- Mouse ----
@@ -373,6 +434,7 @@ private:
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
     int32_t FScrollY = 0;
+    bool FFollowEnd = false;
     bool FCaretOn = true;
     std::string FMarkdown;
     bool FZTDirty = false;
@@ -419,10 +481,12 @@ private:
     int32_t FDragBlock = -1;
     int32_t FDragW = 0;
     int32_t FDragH = 0;
-    TZTSnippets* FSnippets = nullptr;
+    QPointer<TZTSnippetsComponent> FSnippets;
     bool FEmojiSuggest = true;
     bool FCommandList = false;
+    TZTSnippets FCommands;
     bool FContextMenu = true;
+    QMenu* FMenu = nullptr;
     bool FMiniToolbar = true;
     bool FKeyHelp = true;
     bool FCodeCopyButton = true;

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "export/zttextfile.h"
+#include "render/qt/ztcanvasmetrics.h"
+#include "render/ztemoji.h"
 
 template <class TOperation> bool TZTEdit::RunEdit(TOperation AOperation, bool ANotify) {
     if (Locked()) return false;
@@ -128,4 +130,70 @@ bool TZTEdit::FreezeFields(bool AIncludeGaps) {
         return ResolveField(AName, AValue);
     };
     return RunEdit([&] { return FCore->FreezeFields(Resolver, AIncludeGaps); }, false);
+}
+
+bool TZTEdit::InsertEmojiByName(const std::string& AName) {
+    return InsertEmoji(ZTFindEmojiByShortcode(AName));
+}
+
+std::string TZTEdit::ExpandSnippet(const std::string& AKuerzel) {
+    const TZTSnippetItem* Item = FSnippets ? FSnippets->Find(AKuerzel) : nullptr;
+    if (!Item) return {};
+    const std::string Text =
+        FSnippets->ExpandAt(Item->Markdown(), FSnippets->Clock(), OnExpandPlaceholder, this);
+    return ZTSnippetHardBreaks(Text);
+}
+
+bool TZTEdit::InsertSnippet(const std::string& AKuerzel) {
+    if (Locked()) return false;
+    return InsertMarkdown(ExpandSnippet(AKuerzel));
+}
+
+void TZTEdit::RefreshFields() {
+    FMetrics->Reset();
+    RememberAnchor();
+    InvalidateLayout();
+}
+
+// ---- Gaps ----
+
+std::string TZTEdit::GetGapValue(const std::string& AName) const {
+    TZTPos P;
+    for (int32_t I = 0; I < FCore->GapCount(); ++I) {
+        const TZTRun* Gap = FCore->GapAt(I, P);
+        if (Gap && Gap->Text == AName) return Gap->Value;
+    }
+    return {};
+}
+
+bool TZTEdit::SetGapValue(const std::string& AName, const std::string& AValue) {
+    if (FReadOnly) return false;
+    const bool Result = FCore->ChangeGaps(AName, AValue, ukGap);
+    AfterOperation();
+    return Result;
+}
+
+bool TZTEdit::ClearGaps() {
+    if (FReadOnly) return false;
+    const bool Result = FCore->ClearGaps();
+    AfterOperation();
+    return Result;
+}
+
+bool TZTEdit::ClearGap() {
+    if (FReadOnly) return false;
+    TZTPos S, E;
+    FCore->GetSelection(S, E);
+    // A gap selected as one object, else the gap at the caret.
+    const bool OneObject = S.Block == E.Block && S.Cell == E.Cell && E.Offset == S.Offset + 1;
+    const TZTRun* Gap = OneObject ? FCore->ChipRunAt(S) : nullptr;
+    TZTPos Target = S;
+    if (!Gap || Gap->Kind != mrGap) {
+        Target = FCore->Caret();
+        Gap = FCore->ChipRunAt(Target);
+    }
+    if (!Gap || Gap->Kind != mrGap) return false;
+    const bool Result = FCore->SetGapValue(Target, "");
+    AfterOperation();
+    return Result;
 }

@@ -70,6 +70,9 @@ bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) c
     case vkSubtract:
     case vkOemMinus:
         return Ctrl;
+    case vkF1:
+    case vkOemHash:
+        return KeyHelpKey(AKey, AModifiers);
     default:
         return Ctrl && IsCommandLetter(AKey);
     }
@@ -119,8 +122,17 @@ void TZTEdit::TypeText(const QString& AText) {
     AfterOperation();
 }
 
+// F1 without any modifier, or Ctrl with the "#" key.
+bool TZTEdit::KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const {
+    if (!FKeyHelp) return false;
+    const Qt::KeyboardModifiers Held =
+        AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return (AKey == vkF1 && Held == Qt::NoModifier) || (AKey == vkOemHash && ZTCtrlOnly(Held));
+}
+
 bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     EnsureLayout();
+    if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
     return HandleEditKey(AKey, Shift, Ctrl) || HandleCommandKey(AKey, Shift, Ctrl);

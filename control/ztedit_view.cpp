@@ -50,6 +50,10 @@ void TZTEdit::EnsureLayout() {
         FScrollY = FLayout.Blocks(FAnchorBlock).Top + FAnchorOffset;
     FAnchorBlock = -1;
     FScrollY = std::clamp(FScrollY, 0, MaxScroll());
+    if (FFollowEnd) {
+        FFollowEnd = false;
+        FScrollY = MaxScroll();
+    }
     FLayoutValid = true;
     if (OldHeight != FLayout.TotalHeight() || ScrollBarVisible()) UpdateScrollBar();
 }
@@ -167,6 +171,10 @@ void TZTEdit::AfterOperation() {
     EnsureLayout();
     EnsureCaretVisible();
     RestartBlink();
+    ReportChange();
+}
+
+void TZTEdit::ReportChange() {
     update();
     if (FChangePending) {
         FChangePending = false;

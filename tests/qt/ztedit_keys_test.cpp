@@ -291,3 +291,24 @@ TEST_F(TZTEditTest, TabIsKeptOnlyWhenTheCoreUsesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the editor claims a key before window shortcuts see it.
+bool Claims(TZTEdit& AEdit, Qt::Key AKey, Qt::KeyboardModifiers AModifiers) {
+    QKeyEvent Override(QEvent::ShortcutOverride, AKey, AModifiers);
+    Override.ignore();
+    QApplication::sendEvent(&AEdit, &Override);
+    return Override.isAccepted();
+}
+
+TEST_F(TZTEditTest, KeyHelpKeysAreF1AloneAndCtrlHash) {
+    EXPECT_TRUE(Claims(*Edit, Qt::Key_F1, Qt::NoModifier));
+    EXPECT_FALSE(Claims(*Edit, Qt::Key_F1, Qt::ShiftModifier));
+    EXPECT_TRUE(Claims(*Edit, Qt::Key_NumberSign, Qt::ControlModifier));
+    EXPECT_FALSE(Claims(*Edit, Qt::Key_NumberSign, Qt::ControlModifier | Qt::AltModifier));
+    Edit->SetKeyHelp(false);
+    EXPECT_FALSE(Claims(*Edit, Qt::Key_F1, Qt::NoModifier));
+}
+
+} // namespace
