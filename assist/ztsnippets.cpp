@@ -6,6 +6,13 @@
 
 namespace {
 
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 bool IsBlankOrControl(char C) {
     return uint8_t(C) <= 0x20;
 }
@@ -102,14 +109,9 @@ void TZTSnippetCollection::Update() {
     if (FOwner) FOwner->Changed();
 }
 
-TZTSnippets::TZTSnippets() : FItems(this) {
-    Clock = [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local;
-    };
-}
+TZTSnippets::TZTSnippets() : Clock(LocalNow), FItems(this) {}
+
+std::tm TZTSnippets::Now() const { return Clock ? Clock() : LocalNow(); }
 
 TZTSnippets::~TZTSnippets() {
     // Freeing the items must not report changes to a host that is going away.
@@ -176,7 +178,7 @@ std::vector<TZTSnippetItem*> TZTSnippets::Filter(std::string_view APrefix,
 }
 
 std::string TZTSnippets::Expand(std::string_view AText) const {
-    return ExpandAt(AText, Clock());
+    return ExpandAt(AText, Now());
 }
 
 void TZTSnippets::EndUpdate() {

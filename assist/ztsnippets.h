@@ -109,7 +109,9 @@ public:
     std::string ExpandAt(std::string_view AText, const std::tm& ANow,
                          const TZTExpandPlaceholderEvent& AExtra = nullptr,
                          void* ASender = nullptr) const;
-    // ExpandAt with the time of Clock.
+    // The time of Clock, or the local time when a host cleared it.
+    std::tm Now() const;
+    // ExpandAt with Now.
     std::string Expand(std::string_view AText) const;
 
     // While updating, changes are only noted; the last EndUpdate reports one.

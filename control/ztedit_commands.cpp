@@ -140,7 +140,7 @@ std::string TZTEdit::ExpandSnippet(const std::string& AKuerzel) {
     const TZTSnippetItem* Item = FSnippets ? FSnippets->Find(AKuerzel) : nullptr;
     if (!Item) return {};
     const std::string Text =
-        FSnippets->ExpandAt(Item->Markdown(), FSnippets->Clock(), OnExpandPlaceholder, this);
+        FSnippets->ExpandAt(Item->Markdown(), FSnippets->Now(), OnExpandPlaceholder, this);
     return ZTSnippetHardBreaks(Text);
 }
 

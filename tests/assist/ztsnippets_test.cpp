@@ -304,3 +304,12 @@ TEST(SnippetHardBreaks, ParagraphLinesGetABackslash) {
     };
     for (const Case& c : cases) EXPECT_EQ(ZTSnippetHardBreaks(c.In), c.Out) << c.In;
 }
+
+// A host that clears the clock gets the local time instead of an exception.
+TEST(Snippets, ExpandWithoutClockUsesTheLocalTime) {
+    TZTSnippets s;
+    s.Clock = nullptr;
+    const std::string date = s.Expand("{datum}");
+    EXPECT_FALSE(date.empty());
+    EXPECT_NE(date, "{datum}");
+}
