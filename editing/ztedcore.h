@@ -89,6 +89,9 @@ public:
     // The part AFrom .. ATo of a container that the range S .. E covers; false when empty.
     bool ContainerSpan(int32_t ABlock, int32_t ACell, const TZTPos& S, const TZTPos& E,
                        int32_t& AFrom, int32_t& ATo) const;
+    // Visits the text runs the selection overlaps, in document order, while AVisit
+    // returns true; false when a visit stopped the walk.
+    bool EachSelectedTextRun(const std::function<bool(const TZTRun& ARun)>& AVisit) const;
 
     // --- Caret and selection ---
     void SetCaret(const TZTPos& P, bool AExtend);

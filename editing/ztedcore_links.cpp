@@ -72,28 +72,14 @@ std::string TZTEditCore::CurrentLinkUrl() const {
         LinkRunBounds(SnapPos(FCaret), a, b, url);
         return url;
     }
-    TZTPos s, e;
-    GetSelection(s, e);
     bool first = true;
     std::string url;
-    for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
-        for (int32_t c = 0; c < CellCount(b); ++c) {
-            int32_t from = 0, to = 0;
-            const TZTRunList* runs = CellRuns(b, c, false);
-            if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
-            int64_t p = 0;
-            for (const auto& r : *runs) {
-                const int64_t len = ZTRunLength(*r);
-                if (r->Kind == mrText && p < to && p + len > from) {
-                    if (first) url = r->Url;
-                    if (!first && r->Url != url) return {};
-                    first = false;
-                }
-                p += len;
-            }
-        }
-    }
-    return url;
+    const bool same = EachSelectedTextRun([&](const TZTRun& ARun) {
+        if (first) url = ARun.Url;
+        first = false;
+        return ARun.Url == url;
+    });
+    return same ? url : std::string();
 }
 
 bool TZTEditCore::SelectLinkAtCaret() {

@@ -185,3 +185,22 @@ bool TZTEditCore::ContainerSpan(int32_t ABlock, int32_t ACell, const TZTPos& S, 
     ATo = std::min(isEnd ? E.Offset : len, len);
     return AFrom < ATo;
 }
+
+bool TZTEditCore::EachSelectedTextRun(const std::function<bool(const TZTRun& ARun)>& AVisit) const {
+    TZTPos s, e;
+    GetSelection(s, e);
+    for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
+        for (int32_t c = 0; c < CellCount(b); ++c) {
+            int32_t from = 0, to = 0;
+            const TZTRunList* runs = CellRuns(b, c, false);
+            if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
+            int64_t p = 0;
+            for (const auto& r : *runs) {
+                const int64_t len = ZTRunLength(*r);
+                if (r->Kind == mrText && p < to && p + len > from && !AVisit(*r)) return false;
+                p += len;
+            }
+        }
+    }
+    return true;
+}

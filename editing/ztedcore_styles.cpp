@@ -37,26 +37,12 @@ std::string TZTEditCore::CleanText(std::string_view AText, bool AInTable) {
 bool TZTEditCore::HasStyle(TZTInlineStyle AStyle) const {
     if (FDoc.Count() == 0) return FPendOn && FPendStyles.Has(AStyle);
     if (HasSelection()) {
-        TZTPos s, e;
-        GetSelection(s, e);
         bool any = false;
-        for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
-            for (int32_t c = 0; c < CellCount(b); ++c) {
-                int32_t from = 0, to = 0;
-                const TZTRunList* runs = CellRuns(b, c, false);
-                if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
-                int64_t p = 0;
-                for (const auto& r : *runs) {
-                    const int64_t len = ZTRunLength(*r);
-                    if (r->Kind == mrText && p < to && p + len > from) {
-                        if (!r->Styles.Has(AStyle)) return false;
-                        any = true;
-                    }
-                    p += len;
-                }
-            }
-        }
-        return any;
+        const bool all = EachSelectedTextRun([&](const TZTRun& ARun) {
+            any = true;
+            return ARun.Styles.Has(AStyle);
+        });
+        return all && any;
     }
     const TZTPos p = SnapPos(FCaret);
     if (FPendOn && p == FPendAt) return FPendStyles.Has(AStyle);
