@@ -161,13 +161,34 @@ bool StartsList(const std::optional<TListItem>& AItem) {
     return AItem && !AItem->Text.empty() && (!AItem->Ordered || AItem->Number == 1);
 }
 
-// Cells of a table row into ACells (reused from row to row); "\\|" is a literal
-// pipe inside a cell.
-void SplitCells(std::string_view ARow, std::vector<std::string>& ACells) {
+// The part of a table row that holds its cells: trimmed, one leading and one
+// unescaped trailing pipe removed.
+std::string_view CellSpan(std::string_view ARow) {
     std::string_view s = Trim(ARow);
     if (!s.empty() && s.front() == '|') s.remove_prefix(1);
     if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\'))
         s.remove_suffix(1);
+    return s;
+}
+
+// The number of cells SplitCells finds, without making them.
+size_t CountCells(std::string_view ARow) {
+    const std::string_view s = CellSpan(ARow);
+    size_t count = 1;
+    for (size_t p = 0; p < s.size(); ++p) {
+        if (s[p] == '\\' && p + 1 < s.size() && s[p + 1] == '|')
+            ++p;
+        else if (s[p] == '|')
+            ++count;
+    }
+    return count;
+}
+
+// At most AMax cells of a table row into ACells (reused from row to row); "\\|" is
+// a literal pipe inside a cell.
+void SplitCells(std::string_view ARow, std::vector<std::string>& ACells,
+                size_t AMax = std::string_view::npos) {
+    const std::string_view s = CellSpan(ARow);
     size_t count = 0;
     auto next = [&]() -> std::string& {
         if (count == ACells.size()) ACells.emplace_back();
@@ -186,6 +207,7 @@ void SplitCells(std::string_view ARow, std::vector<std::string>& ACells) {
             *cell += '|';
             p += 2;
         } else if (s[p] == '|') {
+            if (count == AMax) break;
             cell = &next();
             ++p;
         } else {
@@ -426,8 +448,7 @@ private:
         std::string_view content;
         if (StartsListText(L) || StartsListText(next) || QuoteLine(next, content)) return false;
         if (!DelimiterRow(next.Text, AAligns)) return false;
-        SplitCells(L.Text, FCells);
-        return FCells.size() == AAligns.size();
+        return CountCells(L.Text) == AAligns.size();
     }
 
     static bool StartsListText(const TLine& L) {
@@ -451,7 +472,7 @@ private:
     }
 
     void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
-        SplitCells(ALine, FCells);
+        SplitCells(ALine, FCells, ACols); // surplus cells are dropped
         const std::vector<std::string>& cells = FCells;
         TZTTableRow& row = ABlock.AddRow();
         for (size_t k = 0; k < ACols; ++k) {
