@@ -111,7 +111,7 @@ TEST(PlainText, DeepAndCorruptLevelsStayBounded) {
     EXPECT_EQ(ZTToPlainText(doc), indent + "1. a\n" + indent + "2. b\n- c\n" + indent + "- d");
 }
 
-TEST(PlainText, SpecExampleAfterRenumbering) {
+TEST(PlainText, NestedListsAfterRenumbering) {
     TZTDocument doc;
     Item(doc, 0, true, 1, "a");
     Item(doc, 1, false, 0, "b");

@@ -140,7 +140,7 @@ TEST(EmojiGfx, BrokenContainersYieldNoPictureAtAll) {
     }
 }
 
-TEST(EmojiGfx, ShippedContainerHasTheSpecifiedDirectory) {
+TEST(EmojiGfx, ShippedContainerDirectoryHasItsLayout) {
     const std::string_view bytes = ZTResource("emoji.zteg");
     ASSERT_GE(bytes.size(), 12u);
     EXPECT_EQ(bytes.substr(0, 4), "ZTEG");
