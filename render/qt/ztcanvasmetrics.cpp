@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <cstring>
 
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztimagecache.h"
@@ -11,8 +12,6 @@ namespace {
 
 // Widths of this many distinct texts are kept before the cache starts over.
 constexpr size_t MaxCachedWidths = 200000;
-// Words repeat, whole lines of text hardly ever: longer texts are measured directly.
-constexpr size_t MaxCachedText = 32;
 
 QImage MeasuringBitmap(qreal ALogicalDpi) {
     QImage bitmap(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -38,9 +37,14 @@ TZTCanvasMetrics::TZTCanvasMetrics(const TZTStyles& AStyles, const QFont& ABaseF
     FBaseFont = ZTFontOf(ABaseFont, clDefault, FLogicalDpi);
 }
 
+void TZTCanvasMetrics::ClearWidths() const {
+    FWidths.clear();
+    FRecent.assign(RecentSlots, TRecentWidth{});
+}
+
 void TZTCanvasMetrics::Reset() {
     FSelected = false;
-    FWidths.clear();
+    ClearWidths();
     for (auto& metrics : FMetrics) metrics.reset();
     FAscents.fill(-1);
     FDescents.fill(-1);
@@ -85,16 +89,29 @@ int32_t TZTCanvasMetrics::MeasureWidth(std::string_view AText, const TZTFontSpec
 
 int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& AFont) const {
     if (FImages && FImages->Emoji().Generation() != FEmojiGeneration) {
-        FWidths.clear();
+        ClearWidths();
         FEmojiGeneration = FImages->Emoji().Generation();
     }
     if (AText.size() > MaxCachedText) return MeasureWidth(AText, AFont);
     FKey.assign(1, char(SpecKey(AFont)));
     FKey.append(AText);
-    if (const auto it = FWidths.find(FKey); it != FWidths.end()) return it->second;
-    const int32_t width = MeasureWidth(AText, AFont);
-    if (FWidths.size() >= MaxCachedWidths) FWidths.clear();
-    FWidths.emplace(FKey, width);
+    const size_t hash = std::hash<std::string>{}(FKey);
+    TRecentWidth& recent = FRecent[hash % RecentSlots];
+    if (recent.Hash == hash && recent.Length == FKey.size() &&
+        std::memcmp(recent.Text, FKey.data(), FKey.size()) == 0)
+        return recent.Width;
+    int32_t width;
+    if (const auto it = FWidths.find(FKey); it != FWidths.end()) {
+        width = it->second;
+    } else {
+        width = MeasureWidth(AText, AFont);
+        if (FWidths.size() >= MaxCachedWidths) FWidths.clear();
+        FWidths.emplace(FKey, width);
+    }
+    recent.Hash = hash;
+    recent.Length = uint8_t(FKey.size());
+    std::memcpy(recent.Text, FKey.data(), FKey.size());
+    recent.Width = width;
     return width;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/ztfields.h"
 #include "render/ztlayout.h"
@@ -46,6 +47,18 @@ private:
 
     // One slot for every font request (role, bold, italic, mono, link).
     static constexpr size_t SpecSlots = 128;
+    // Texts up to this length are cached; words repeat, whole lines hardly ever.
+    static constexpr size_t MaxCachedText = 32;
+    // The most recent widths by hash, small enough to stay in the processor's cache:
+    // most words of a document are found here without touching the large table.
+    struct TRecentWidth {
+        size_t Hash = 0;
+        uint8_t Length = 0xFF; // 0xFF: empty slot
+        char Text[MaxCachedText + 1];
+        int32_t Width = 0;
+    };
+    static constexpr size_t RecentSlots = 4096;
+    void ClearWidths() const;
 
     const TZTStyles& FStyles;
     TZTFont FBaseFont;
@@ -59,6 +72,7 @@ private:
     mutable std::array<int32_t, SpecSlots> FAscents;
     mutable std::array<int32_t, SpecSlots> FDescents;
     mutable std::unordered_map<std::string, int32_t> FWidths; // font request byte + text
+    mutable std::vector<TRecentWidth> FRecent;
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
 };
