@@ -100,29 +100,26 @@ void PlaceCaret(TZTEdit& AEdit, int64_t AWhere) {
     AEdit.repaint();
 }
 
-void BM_TypeCharacters(benchmark::State& AState) {
+// One key per iteration at the caret place of range(0), each step reported.
+void PressKeys(benchmark::State& AState, Qt::Key AKey, const QString& AText) {
     TZTEdit& Edit = LoadedEditor();
     PlaceCaret(Edit, AState.range(0));
     std::vector<double> Steps;
     for (auto _ : AState) {
-        const double Seconds = Step(Edit, Qt::Key_X, QStringLiteral("x"));
+        const double Seconds = Step(Edit, AKey, AText);
         Steps.push_back(Seconds);
         AState.SetIterationTime(Seconds);
     }
     ReportSteps(AState, std::move(Steps));
 }
+
+void BM_TypeCharacters(benchmark::State& AState) {
+    PressKeys(AState, Qt::Key_X, QStringLiteral("x"));
+}
 BENCHMARK(BM_TypeCharacters)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(200);
 
 void BM_PressEnter(benchmark::State& AState) {
-    TZTEdit& Edit = LoadedEditor();
-    PlaceCaret(Edit, AState.range(0));
-    std::vector<double> Steps;
-    for (auto _ : AState) {
-        const double Seconds = Step(Edit, Qt::Key_Return, QStringLiteral("\r"));
-        Steps.push_back(Seconds);
-        AState.SetIterationTime(Seconds);
-    }
-    ReportSteps(AState, std::move(Steps));
+    PressKeys(AState, Qt::Key_Return, QStringLiteral("\r"));
 }
 BENCHMARK(BM_PressEnter)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(20);
 

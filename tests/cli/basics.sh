@@ -1,16 +1,7 @@
 #!/usr/bin/env bash
 # ztconvert's arguments, exit codes and file handling. $1 is the program.
 set -u
-conv=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    fail=1
-  fi
-}
+source "$(dirname "$0")/common.bash" "$1"
 
 "$conv" --help >"$tmp/out"; check "help exit" 0 $?
 grep -q "usage: ztconvert" "$tmp/out"; check "help text" 0 $?

@@ -1,16 +1,7 @@
 #!/usr/bin/env bash
 # ztconvert's output formats on a small document. $1 is the program.
 set -u
-conv=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() { # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+source "$(dirname "$0")/common.bash" "$1"
 pin=(--date 01.02.2026 --time 09:05 --user anna)
 printf '## Hallo {.center}\n\n**Heute** ist {{datum}} um {{uhrzeit}}, {{benutzer}}: {{?Ort*=Berlin}} ++u++ {{?Name}}\n' >"$tmp/Brief.md"
 
