@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 
 namespace {
 
