@@ -16,6 +16,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), zlib1g, qt6-base-dev (>= 6.4), zlib1g-dev")
+    "libqt6widgets6 (>= 6.4), zlib1g, libre2-9, qt6-base-dev (>= 6.4), zlib1g-dev, libre2-dev")
 set(CPACK_GENERATOR DEB)
 include(CPack)
