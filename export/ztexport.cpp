@@ -5,24 +5,15 @@
 
 #include "export/zthtml.h"
 #include "model/ztblockwalk.h"
+#include "model/ztchars.h"
 
 namespace {
-
-bool StartsWithNoCase(std::string_view S, std::string_view APrefix) {
-    if (S.size() < APrefix.size()) return false;
-    for (size_t i = 0; i < APrefix.size(); ++i) {
-        char c = S[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != APrefix[i]) return false;
-    }
-    return true;
-}
 
 // A link keeps its address after the text, unless the text already shows it.
 void AppendLinkAddress(std::string& AOut, std::string_view AText, std::string_view AUrl) {
     const std::string safe = ZTSafeLinkUrl(AUrl);
     if (safe.empty() || AText == safe) return;
-    if (StartsWithNoCase(safe, "mailto:") && AText == std::string_view(safe).substr(7)) return;
+    if (ZTStartsWithNoCase(safe, "mailto:") && AText == std::string_view(safe).substr(7)) return;
     AOut += " (" + safe + ")";
 }
 
@@ -76,15 +67,14 @@ public:
 
 private:
     void Add(std::string_view APiece, int ABreaks);
-    std::string ListItem(const TZTBlockStep& AStep);
+    void ListItem(const TZTBlockStep& AStep);
 
     TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
-    // The block before, when it was an ordered item: its level and number.
-    bool FLastOrdered = false;
-    int32_t FLastLevel = 0;
-    int64_t FLastNumber = 0;
+    // The block before, when it was a list item, and the number it showed.
+    const TZTBlock* FPrevItem = nullptr;
+    int64_t FPrevNumber = 0;
 };
 
 void TTextWriter::Add(std::string_view APiece, int ABreaks) {
@@ -93,27 +83,30 @@ void TTextWriter::Add(std::string_view APiece, int ABreaks) {
     FOut += APiece;
 }
 
-// Items indent by their own level. Plain text counts on only from an ordered item
-// directly before at the same level, so a document that is not consistently
-// numbered keeps the numbers its items carry after a nested list.
-std::string TTextWriter::ListItem(const TZTBlockStep& AStep) {
+// Plain text shows the items as they are stored: indented by their own Level
+// (not the nesting an output with containers makes of it), counting on only from
+// an ordered item directly before at the same level, so a document that is not
+// consistently numbered keeps the numbers its items carry after a nested list.
+void TTextWriter::ListItem(const TZTBlockStep& AStep) {
     const TZTBlock& item = *AStep.Block;
+    const TZTBlock* prev = FPrevItem;
     std::string piece(size_t(AStep.Level) * 2, ' ');
     if (!item.Ordered) {
         piece += "- ";
     } else {
-        const bool continues = FLastOrdered && FLastLevel == item.Level;
-        FLastNumber = continues ? FLastNumber + 1 : item.Number;
-        piece += std::to_string(FLastNumber) + ". ";
+        const bool continues = prev && prev->Ordered && prev->Level == item.Level;
+        FPrevNumber = continues ? FPrevNumber + 1 : item.Number;
+        piece += std::to_string(FPrevNumber) + ". ";
     }
-    FLastLevel = item.Level;
-    FLastOrdered = item.Ordered;
-    return piece + OneLine(RunsText(item.Runs));
+    piece += OneLine(RunsText(item.Runs));
+    // A switch between bullets and numbers from one top-level item to the next starts a new list.
+    const bool sameList =
+        prev && !(item.Level == 0 && prev->Level == 0 && item.Ordered != prev->Ordered);
+    Add(piece, sameList ? 1 : 2);
 }
 
 void TTextWriter::Block(const TZTBlock& ABlock) {
     const TZTBlockStep& step = FWalk.Next(ABlock);
-    if (ABlock.Kind != mbListItem) FLastOrdered = false;
     switch (ABlock.Kind) {
     case mbParagraph:
     case mbHeading:
@@ -131,7 +124,7 @@ void TTextWriter::Block(const TZTBlock& ABlock) {
         Add(ABlock.Code, 2);
         break;
     case mbListItem:
-        Add(ListItem(step), step.ListGoesOn ? 1 : 2);
+        ListItem(step);
         break;
     case mbTable: {
         std::string rows;
@@ -150,6 +143,7 @@ void TTextWriter::Block(const TZTBlock& ABlock) {
         Add("---", 2);
         break;
     }
+    FPrevItem = ABlock.Kind == mbListItem ? &ABlock : nullptr;
 }
 
 } // namespace
