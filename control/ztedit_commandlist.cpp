@@ -4,6 +4,7 @@
 #include <set>
 
 #include "control/ztedit.h"
+#include "model/ztchars.h"
 #include "model/zttext.h"
 #include "render/ztemoji.h"
 

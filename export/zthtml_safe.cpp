@@ -1,5 +1,6 @@
 // Escaping and the address filters of the HTML output.
 #include "export/zthtml.h"
+#include "model/ztchars.h"
 
 #include <array>
 
@@ -10,12 +11,8 @@ bool IsEdgeBlank(char C) {
     return static_cast<unsigned char>(C) <= 0x20;
 }
 
-bool IsAsciiLetter(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
 bool IsSchemeChar(char C) {
-    return IsAsciiLetter(C) || (C >= '0' && C <= '9') || C == '+' || C == '-' || C == '.';
+    return ZTIsAlnumAscii(uint8_t(C)) || C == '+' || C == '-' || C == '.';
 }
 
 std::string_view TrimEdgeBlanks(std::string_view S) {
@@ -48,13 +45,10 @@ std::string SchemeOf(std::string_view AUrl) {
         const char c = AUrl[i];
         if (c == ':') {
             if (i == 0) return {};
-            std::string scheme(AUrl.substr(0, i));
-            for (char& s : scheme)
-                if (s >= 'A' && s <= 'Z') s = char(s - 'A' + 'a');
-            return scheme;
+            return ZTLowerAscii(AUrl.substr(0, i));
         }
         if (c == '#' || c == '/' || c == '?') return {};
-        if (i == 0 ? !IsAsciiLetter(c) : !IsSchemeChar(c)) return {};
+        if (i == 0 ? !ZTIsAsciiLetter(c) : !IsSchemeChar(c)) return {};
     }
     return {};
 }

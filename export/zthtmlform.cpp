@@ -7,6 +7,7 @@
 
 #include "export/ztexport.h"
 #include "export/zthtml.h"
+#include "model/ztchars.h"
 
 namespace {
 
@@ -205,10 +206,7 @@ std::string ZTSafeFormAction(std::string_view AUrl) {
     if (u.empty() || u.size() > 2000) return {};
     for (char c : u)
         if (IsRefusedActionByte(c)) return {};
-    std::string lower(u.substr(0, 8));
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (lower == "https://") {
+    if (ZTStartsWithNoCase(u, "https://")) {
         if (u.size() < 10 || std::string_view("#/:?@").find(u[8]) != std::string_view::npos)
             return {};
         return std::string(u);
