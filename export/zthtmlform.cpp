@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
 #include "export/zthtml.h"
 #include "model/ztchars.h"
 

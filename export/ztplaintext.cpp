@@ -1,11 +1,12 @@
-// Plain-text output and the filled copy of a document.
-#include "export/ztexport.h"
+// Plain-text output.
+#include "export/ztplaintext.h"
 
 #include <algorithm>
 
 #include "export/zthtml.h"
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
+#include "model/ztfields.h"
 
 namespace {
 
@@ -152,26 +153,4 @@ std::string ZTToPlainText(const TZTDocument& ADoc) {
     TTextWriter writer;
     for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i));
     return writer.Finish();
-}
-
-TZTFieldResolver ZTFieldResolverWithBuiltins(TZTFieldResolver AEvent,
-                                             const TZTFieldEnvironment& AEnv) {
-    return [event = std::move(AEvent), env = AEnv](const std::string& AName, std::string& AValue) {
-        if (event && event(AName, AValue)) return true;
-        return ZTBuiltinField(AName, AValue, env);
-    };
-}
-
-std::unique_ptr<TZTDocument> ZTCloneDocument(const TZTDocument& ADoc) {
-    auto copy = std::make_unique<TZTDocument>();
-    for (int32_t i = 0; i < ADoc.Count(); ++i)
-        copy->InsertBlockObject(copy->Count(), ADoc.Blocks(i).Clone());
-    return copy;
-}
-
-std::unique_ptr<TZTDocument> ZTFilledDocument(const TZTDocument& ADoc,
-                                              const TZTFieldResolver& AResolver) {
-    auto filled = ZTCloneDocument(ADoc);
-    ZTFlattenFields(*filled, AResolver, ZT_GAP_BLANK);
-    return filled;
 }
