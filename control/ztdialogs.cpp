@@ -111,6 +111,7 @@ std::unique_ptr<QDialog> ZTMakeInputDialog(QWidget* AParent, const std::string& 
     for (size_t I = 0; I < APrompts.size(); ++I) {
         auto* Edit = new QLineEdit(I < AValues.size() ? Q(AValues[I]) : QString(), Dialog.get());
         Edit->setObjectName(QStringLiteral("Input%1").arg(I));
+        Edit->selectAll(); // typing replaces the suggestion
         Edit->setMinimumWidth(Edit->fontMetrics().averageCharWidth() * 48);
         auto* Label = new QLabel(Q(APrompts[I]), Dialog.get());
         Label->setBuddy(Edit);
