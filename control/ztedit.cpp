@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "control/zttranslation.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
 #include "model/ztparser.h"
@@ -39,6 +40,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
     BuildCommands();
+    // Qt's own dialogs and menus speak German like the component's texts.
+    ZTInstallQtTranslation();
 
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(CCaretBlinkMs);
