@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "control/ztfinder.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
 #include "model/ztparser.h"
@@ -97,6 +98,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
+    if (FFinder) FFinder->DocumentChanged();
     InvalidateLayout();
     Changed();
 }
@@ -115,6 +117,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
+    if (FFinder) FFinder->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "control/ztedit.h"
+#include "control/ztfinder.h"
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztpaint.h"
 
@@ -80,6 +81,7 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, font(), Back, AClip, FScrollY, FImages.get(), HasSel,
                   SelStart, SelEnd, SelColor, -1, 0, 0, FlashColor, TextColor());
+    if (FFinder) FFinder->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
     if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)
