@@ -31,6 +31,8 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTFinder;
+class TZTFindBar;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -344,6 +346,17 @@ public:
     void MoveVertical(int ADir, bool AExtend);
     void MovePage(int ADir, bool AExtend);
     void MoveLineEdge(bool AToEnd, bool AExtend);
+    // ---- Find and replace ----
+    // Opens the find bar at the bottom (AReplace: with the replace field); a short
+    // one-line selection becomes the search text.
+    bool ShowFind(bool AReplace);
+    // Select the next (previous) match of the find bar's search; false without one.
+    bool FindNext();
+    bool FindPrevious();
+    // The search behind the find bar, for hosts that search without it.
+    TZTFinder& Finder();
+    TZTFindBar* FindBar() const { return FFindBar; }
+
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
 
@@ -409,6 +422,8 @@ private:
     void EmojiTick();
     void EmojiSettingChanged();
     void DrawImageHandles(QPainter& APainter);
+    void PlaceFindBar();
+    void FindBarClosed();
     QColor ResolvedColor(TZTColor AColor) const;
     TZTColor TextColor() const;
 
@@ -510,4 +525,6 @@ private:
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;
+    std::unique_ptr<TZTFinder> FFinder;
+    TZTFindBar* FFindBar = nullptr;
 };
