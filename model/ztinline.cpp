@@ -287,8 +287,10 @@ void TrimBeforeBreaks(TZTRunList& ARuns) {
 
 } // namespace
 
-void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth) {
+void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth,
+                           const TZTLinkRefs* ARefs) {
     TNodeStore& store = StoreFor(ADepth, S);
+    store.Index.Refs = ARefs;
     TTokenizer(S, AllowLinks, ADepth, store).Run();
     ResolveEmphasis(store.Nodes);
     Flatten(store, ARuns);
@@ -298,8 +300,9 @@ void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARun
     ARuns.Normalize();
 }
 
-void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns) {
-    ParseNested(S, AllowLinks, ARuns, 0);
+void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns,
+                       const TZTLinkRefs* ARefs) {
+    ParseNested(S, AllowLinks, ARuns, 0, ARefs);
 }
 
 std::string ZTCleanBlockText(std::string_view AText) {

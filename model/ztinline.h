@@ -9,8 +9,8 @@
 //   ![alt|240x120](src)         image with a display size
 //   <https://a.b>, <a@b.c>      autolinks; bare http:// and https:// addresses
 //   {{name}}, {{?label*=value}} fields and form gaps
-// Link titles are read and dropped; there are no reference links, no inline HTML
-// and no nested links. Bad syntax stays literal text; nothing fails.
+// Link titles are read and dropped; there is no inline HTML and there are no nested
+// links. Reference links and images are read only against given definitions. Bad syntax stays literal text; nothing fails.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,11 +19,16 @@
 
 #include "model/ztmodel.h"
 
+class TZTLinkRefs;
+
 // Clears ARuns and reads AText, cleaned as the block reader cleans paragraph text.
 void ZTParseInline(std::string_view AText, TZTRunList& ARuns);
 // Appends the runs of S. Without AllowLinks (the text of a link) links, autolinks,
 // bare addresses and fields stay text; images are still read.
-void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns);
+// ARefs, when given, resolves full, collapsed and shortcut references; a reference
+// to a label it does not define stays text.
+void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns,
+                       const TZTLinkRefs* ARefs = nullptr);
 // S with every entity the reader accepts replaced by its text.
 std::string ZTDecodeEntities(std::string_view S);
 // Paragraph text as the reader takes it: leading blanks of every line and leading
@@ -63,7 +68,8 @@ void ResolveEmphasis(TInlineNodes& ANodes);
 // images nested in image descriptions from being read again at every level.
 constexpr int MaxNesting = 32;
 // ParseInlineToRuns for a text nested ADepth links or images deep.
-void ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth);
+void ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth,
+                 const TZTLinkRefs* ARefs);
 
 // Look-up tables over one text, built on first use, so that no construct has to
 // scan ahead to the end of the text again for every start character.
@@ -94,6 +100,8 @@ public:
     // The last link tail read after a destination: where it started and where it ended.
     size_t TailFrom = NotFound;
     size_t TailEnd = NotFound;
+    // The definitions reference links are resolved against; none when null.
+    const TZTLinkRefs* Refs = nullptr;
 
 private:
     bool Escaped(size_t APos) const;
@@ -111,6 +119,12 @@ private:
     std::vector<std::pair<long long, size_t>> FClosersByDepth; // (depth before, pos)
     std::vector<size_t> FControls;                             // bytes up to 0x20
 };
+
+// Backslash before ASCII punctuation yields the punctuation.
+std::string UnescapePunct(std::string_view S);
+// "<dest>" at AAt: up to the next unescaped ">", with no line feed or "<" before it.
+// The position after ">" with the destination in ADest, or 0.
+size_t ReadAngleDestination(std::string_view S, size_t AAt, std::string& ADest);
 
 // The single constructs. Each returns the position after the construct and appends
 // its runs to AOut, or returns 0 and appends nothing when the rule does not apply.

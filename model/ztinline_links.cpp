@@ -4,6 +4,7 @@
 #include "model/ztchars.h"
 #include "model/ztfields.h"
 #include "model/ztinline.h"
+#include "model/ztlinkrefs.h"
 #include "model/zttext.h"
 
 using namespace ztinline;
@@ -26,30 +27,6 @@ bool AllDigits(std::string_view S) {
     for (char c : S)
         if (c < '0' || c > '9') return false;
     return true;
-}
-
-// Backslash before ASCII punctuation yields the punctuation.
-std::string Unescape(std::string_view S) {
-    std::string out;
-    out.reserve(S.size());
-    for (size_t p = 0; p < S.size(); ++p) {
-        if (S[p] == '\\' && p + 1 < S.size() && ZTIsAsciiPunct(uint8_t(S[p + 1]))) ++p;
-        out += S[p];
-    }
-    return out;
-}
-
-// "<dest>": up to the next unescaped ">", with no line feed or "<" before it.
-size_t ReadAngleDestination(std::string_view S, size_t AAt, std::string& ADest) {
-    size_t p = AAt + 1;
-    while (p < S.size() && S[p] != '>') {
-        if (S[p] == '\n' || S[p] == '<') return 0;
-        if (S[p] == '\\' && p + 1 < S.size() && ZTIsAsciiPunct(uint8_t(S[p + 1]))) ++p;
-        ++p;
-    }
-    if (p >= S.size()) return 0;
-    ADest = Unescape(S.substr(AAt + 1, p - AAt - 1));
-    return p + 1;
 }
 
 // Blanks, an optional title (read and dropped), blanks and the closing ")".
@@ -84,7 +61,7 @@ size_t ReadTarget(std::string_view S, size_t AAt, TScanIndex& AIndex, std::strin
         AIndex.TailFrom = end;
         AIndex.TailEnd = ReadLinkTail(S, end, AIndex);
     }
-    if (AIndex.TailEnd) ADest = Unescape(S.substr(p, end - p));
+    if (AIndex.TailEnd) ADest = UnescapePunct(S.substr(p, end - p));
     return AIndex.TailEnd;
 }
 
@@ -188,22 +165,68 @@ bool ClosesField(std::string_view S, size_t AAt) {
     return S.substr(AAt, 2) == "}}";
 }
 
+// "[text][label]", "[label][]" or "[label]" whose brackets open at AOpen and close
+// at AClose: the position after the reference with its destination in ADest, or 0.
+// A full reference to an undefined label is no link, not even a shortcut one.
+size_t ReadReference(std::string_view S, size_t AOpen, size_t AClose, const TZTLinkRefs& ARefs,
+                     TScanIndex& AIndex, std::string& ADest) {
+    const std::string_view inner = S.substr(AOpen + 1, AClose - AOpen - 1);
+    size_t end = AClose + 1;
+    std::string_view label = inner;
+    if (end < S.size() && S[end] == '[') {
+        const size_t labelClose = AIndex.MatchingBracket(end);
+        const std::string_view full =
+            labelClose == NotFound ? std::string_view() : S.substr(end + 1, labelClose - end - 1);
+        if (labelClose != NotFound && (full.empty() || ZTIsLinkLabel(full))) {
+            if (!full.empty()) label = full;
+            end = labelClose + 1;
+        }
+    }
+    const std::string* url = ARefs.Find(label);
+    if (!url) return 0;
+    ADest = *url;
+    return end;
+}
+
 } // namespace
+
+std::string ztinline::UnescapePunct(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (size_t p = 0; p < S.size(); ++p) {
+        if (S[p] == '\\' && p + 1 < S.size() && ZTIsAsciiPunct(uint8_t(S[p + 1]))) ++p;
+        out += S[p];
+    }
+    return out;
+}
+
+size_t ztinline::ReadAngleDestination(std::string_view S, size_t AAt, std::string& ADest) {
+    size_t p = AAt + 1;
+    while (p < S.size() && S[p] != '>') {
+        if (S[p] == '\n' || S[p] == '<') return 0;
+        if (S[p] == '\\' && p + 1 < S.size() && ZTIsAsciiPunct(uint8_t(S[p + 1]))) ++p;
+        ++p;
+    }
+    if (p >= S.size()) return 0;
+    ADest = UnescapePunct(S.substr(AAt + 1, p - AAt - 1));
+    return p + 1;
+}
 
 size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, int ADepth,
                           TScanIndex& AIndex, TRunVector& AOut) {
     const size_t open = AImage ? AAt + 1 : AAt;
     const size_t close = AIndex.MatchingBracket(open);
-    if (close == NotFound || close + 1 >= S.size() || S[close + 1] != '(') return 0;
+    if (close == NotFound) return 0;
     std::string dest;
-    const size_t end = ReadTarget(S, close + 2, AIndex, dest);
+    size_t end = close + 1 < S.size() && S[close + 1] == '(' ? ReadTarget(S, close + 2, AIndex, dest) : 0;
+    if (end == 0 && AIndex.Refs) end = ReadReference(S, open, close, *AIndex.Refs, AIndex, dest);
     if (end == 0 || (!AImage && dest.empty())) return 0;
 
     std::string_view inner = S.substr(open + 1, close - open - 1);
     int32_t width = 0, height = 0;
     if (AImage) SplitImageSize(inner, width, height);
     TZTRunList runs;
-    ParseNested(inner, AImage, runs, ADepth + 1);
+    ParseNested(inner, AImage, runs, ADepth + 1, AIndex.Refs);
     if (AImage) {
         auto image =
             std::make_unique<TZTRun>(mrImage, runs.PlainText(), TZTInlineStyles{}, std::move(dest));

@@ -6,6 +6,7 @@
 
 #include "model/ztchars.h"
 #include "model/ztinline.h"
+#include "model/ztlinkrefs.h"
 
 namespace {
 
@@ -237,6 +238,14 @@ bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
     return true;
 }
 
+// "===" (level 1) or "---" (level 2) under paragraph text; 0 for any other line.
+int SetextLevel(const TLine& L) {
+    const char c = L.First();
+    if (L.Indent > 3 || (c != '=' && c != '-')) return 0;
+    const std::string_view rest = Trim(L.Rest());
+    return rest.find_first_not_of(c) == std::string_view::npos ? (c == '=' ? 1 : 2) : 0;
+}
+
 struct TListLevel {
     int64_t Indent;
     int64_t ContentOff;
@@ -244,8 +253,13 @@ struct TListLevel {
 
 class TBlockReader {
 public:
-    TBlockReader(std::string_view AText, TZTDocument& ADoc, bool AAlign)
-        : FLines(SplitLines(AText)), FDoc(ADoc), FAlign(AAlign) {}
+    // AForeignRefs, when given, switches on the foreign constructs: definitions are
+    // added to it and references resolved against it. ACollectOnly reads no inline
+    // text, for a first pass that only gathers the definitions.
+    TBlockReader(std::string_view AText, TZTDocument& ADoc, bool AAlign,
+                 TZTLinkRefs* AForeignRefs = nullptr, bool ACollectOnly = false)
+        : FLines(SplitLines(AText)), FDoc(ADoc), FAlign(AAlign), FRefs(AForeignRefs),
+          FCollectOnly(ACollectOnly) {}
 
     void Run() {
         while (FI < FLines.size()) Step(FLines[FI]);
@@ -256,6 +270,7 @@ private:
     enum TAccKind { akNone, akParagraph, akListItem };
 
     void Step(const TLine& L) {
+        if (FRefs && StepForeign(L)) return;
         std::string_view content;
         if (L.Blank()) {
             Flush();
@@ -298,6 +313,45 @@ private:
         }
     }
 
+    // Setext underlines and indented code; false when the line is none of them.
+    bool StepForeign(const TLine& L) {
+        if (FAccKind == akParagraph) {
+            const int level = SetextLevel(L);
+            if (level == 0 || !TakeSetextText()) return false;
+            AddHeading(level, FAcc);
+            FAcc.clear();
+            FAccKind = akNone;
+            ++FI;
+            return true;
+        }
+        if (FAccKind != akNone || !FLevels.empty() || L.Blank() || L.Indent < 4) return false;
+        ReadIndentedCode();
+        return true;
+    }
+
+    // The paragraph collected so far as the text of a setext heading, its lines
+    // joined by blanks; false when only definitions were there.
+    bool TakeSetextText() {
+        CleanCollected(FAcc);
+        ZTTakeLinkRefDefs(FAcc, *FRefs);
+        for (char& c : FAcc)
+            if (c == '\n') c = ' ';
+        return !FAcc.empty();
+    }
+
+    // Indented lines and the blank lines between them; four columns come off each.
+    void ReadIndentedCode() {
+        TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
+        size_t last = FI;
+        for (size_t k = FI; k < FLines.size() && (FLines[k].Blank() || FLines[k].Indent >= 4); ++k)
+            if (!FLines[k].Blank()) last = k;
+        for (size_t k = FI; k <= last; ++k) {
+            if (k > FI) block.Code += '\n';
+            block.Code.append(Unindent(FLines[k].Text, 4));
+        }
+        FI = last + 1;
+    }
+
     // A paragraph is interrupted only by a non-empty bullet item or an item
     // numbered 1; an indented marker starts no list.
     bool TakesItem(const TLine& L, const TListItem& AItem) const {
@@ -318,14 +372,16 @@ private:
     }
 
     void SetRuns(TZTBlock& ABlock, std::string& AText) {
+        if (FCollectOnly) return;
         if (FAlign && ABlock.Kind != mbListItem) ZTSplitAlignAttr(AText, ABlock.Align);
-        ParseInlineToRuns(AText, true, ABlock.Runs);
+        ParseInlineToRuns(AText, true, ABlock.Runs, FRefs);
     }
 
     void Flush() {
         if (FAccKind == akNone) return;
         std::string& text = FAcc;
         CleanCollected(text);
+        if (FAccKind == akParagraph && FRefs) ZTTakeLinkRefDefs(text, *FRefs);
         if (FAccKind == akParagraph) {
             if (!text.empty()) {
                 TZTBlock& block = FDoc.AddBlock(mbParagraph);
@@ -474,13 +530,16 @@ private:
         TZTTableRow& row = ABlock.AddRow();
         for (size_t k = 0; k < ACols; ++k) {
             row.Cells.push_back(std::make_unique<TZTTableCell>());
-            if (k < cells.size()) ParseInlineToRuns(cells[k], true, row.Cells.back()->Runs);
+            if (k < cells.size() && !FCollectOnly)
+                ParseInlineToRuns(cells[k], true, row.Cells.back()->Runs, FRefs);
         }
     }
 
     std::vector<TLine> FLines;
     TZTDocument& FDoc;
     bool FAlign;
+    TZTLinkRefs* FRefs;
+    bool FCollectOnly;
     size_t FI = 0;
     TAccKind FAccKind = akNone;
     std::string FAcc;
@@ -510,6 +569,10 @@ TZTAlign AlignOfWord(std::string_view AWord) {
 } // namespace
 
 void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign) {
+    ZTParseMarkdown(AMarkdown, ADoc, TZTReadOptions{.Align = AAlign});
+}
+
+void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOptions& AOptions) {
     struct TUpdate {
         TZTDocument& Doc;
         ~TUpdate() { Doc.EndUpdate(); }
@@ -518,7 +581,15 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign)
     ADoc.Clear();
     const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
     const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
-    TBlockReader(hasNul ? std::string_view(clean) : AMarkdown, ADoc, AAlign).Run();
+    const std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
+    TZTLinkRefs refs;
+    TZTLinkRefs* foreignRefs = AOptions.Foreign ? &refs : nullptr;
+    // A reference may come before its definition: a first pass gathers them all.
+    if (foreignRefs && text.find("]:") != std::string_view::npos) {
+        TZTDocument scratch;
+        TBlockReader(text, scratch, AOptions.Align, foreignRefs, true).Run();
+    }
+    TBlockReader(text, ADoc, AOptions.Align, foreignRefs).Run();
     ADoc.RenumberLists(0, ADoc.Count() - 1);
 }
 

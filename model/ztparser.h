@@ -10,8 +10,19 @@
 
 #include "model/ztmodel.h"
 
-// Clears ADoc and reads AMarkdown into it, notifying once. AAlign enables the
-// alignment attribute; without it the attribute stays text.
+struct TZTReadOptions {
+    // The alignment attribute; without it the attribute stays text.
+    bool Align = true;
+    // Also reads what Markdown written elsewhere uses and the dialect does not write,
+    // with CommonMark's rules: setext headings ("Title" over "===" or "---"),
+    // indented code outside lists, link reference definitions (consumed) and the
+    // reference links and images that use them.
+    bool Foreign = false;
+};
+
+// Clears ADoc and reads AMarkdown into it, notifying once.
+void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOptions& AOptions);
+// The dialect alone; AAlign enables the alignment attribute.
 void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign);
 // Removes a trailing alignment attribute ("Text {.right}") and tells which it was.
 bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign);

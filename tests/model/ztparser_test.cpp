@@ -15,7 +15,7 @@ void RunCaseTable(const std::string& AFileName) {
     for (const TZTCase& c : cases) {
         SCOPED_TRACE(c.File + ":" + std::to_string(c.Line) + " input " + ZTDumpText(c.Input));
         TZTDocument doc;
-        ZTParseMarkdown(c.Input, doc, c.Align);
+        ZTParseMarkdown(c.Input, doc, TZTReadOptions{.Align = c.Align, .Foreign = c.Foreign});
         EXPECT_EQ(ZTDumpDocument(doc), c.Expected);
     }
 }
@@ -27,6 +27,9 @@ TEST(BlockReader, CaseTable) {
 }
 TEST(InlineReader, CaseTable) {
     RunCaseTable("reader_inline.txt");
+}
+TEST(ForeignReader, CaseTable) {
+    RunCaseTable("reader_foreign.txt");
 }
 
 TEST(BlockReader, LineEnds) {

@@ -58,11 +58,12 @@ std::vector<TZTCase> ZTReadCaseTable(const std::string& AFileName) {
         }
         const bool align = StartsWith(line, "in: ") || line == "in:";
         const bool plain = StartsWith(line, "plain: ") || line == "plain:";
-        if (!open && (align || plain)) {
+        const bool foreign = StartsWith(line, "foreign: ") || line == "foreign:";
+        if (!open && (align || plain || foreign)) {
             const size_t colon = line.find(':');
             const std::string_view text =
                 std::string_view(line).substr(std::min(line.size(), colon + 2));
-            cases.push_back({AFileName, number, align, ZTDecodeCaseText(text), ""});
+            cases.push_back({AFileName, number, !plain, ZTDecodeCaseText(text), "", foreign});
             open = true;
         } else if (open) {
             if (line != "(empty)") cases.back().Expected += line + "\n";

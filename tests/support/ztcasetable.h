@@ -4,7 +4,8 @@
 // expected model dump, one line per block ("(empty)" for no blocks); a blank line
 // ends it. In the input ⏎ stands for a line feed, ⇥ for a tab, ␠ for a space
 // (to make trailing spaces visible), ␀ for a NUL byte and ␁ for U+0001. Lines starting with
-// "//" are comments.
+// "//" are comments. "foreign: <markdown>" reads with the alignment attribute and
+// the constructs of Markdown written elsewhere.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct TZTCase {
     bool Align = true;
     std::string Input;
     std::string Expected; // dump lines, each ended by a line feed
+    bool Foreign = false;
 };
 
 // Replaces ⏎, ⇥, ␠, ␀ and ␁ by the characters they stand for.
