@@ -9,9 +9,17 @@
 
 namespace {
 
-std::string ReadDump(const std::string& AMarkdown) {
+// Each property holds for the dialect alone and with the constructs of Markdown
+// written elsewhere.
+constexpr bool ForeignModes[] = {false, true};
+
+TZTReadOptions Mode(bool AForeign) {
+    return {.Align = true, .Foreign = AForeign};
+}
+
+std::string ReadDump(const std::string& AMarkdown, bool AForeign) {
     TZTDocument doc;
-    ZTParseMarkdown(AMarkdown, doc, true);
+    ZTParseMarkdown(AMarkdown, doc, Mode(AForeign));
     return ZTDumpDocument(doc);
 }
 
@@ -23,7 +31,10 @@ TEST_P(RoundTrip, ReaderShapedDocumentReadsBack) {
     TZTDocument doc;
     ZTRandomDocument(rng, doc);
     const std::string md = ZTWriteMarkdown(doc);
-    EXPECT_EQ(ReadDump(md), ZTDumpDocument(doc)) << "seed " << GetParam() << ", Markdown:\n" << md;
+    for (bool foreign : ForeignModes)
+        EXPECT_EQ(ReadDump(md, foreign), ZTDumpDocument(doc))
+            << "seed " << GetParam() << " foreign " << foreign << ", Markdown:\n"
+            << md;
 }
 
 // Whatever the reader makes of any text, the writer writes so that it reads back
@@ -31,14 +42,17 @@ TEST_P(RoundTrip, ReaderShapedDocumentReadsBack) {
 TEST_P(RoundTrip, WritingReadTextIsAFixedPoint) {
     TZTRandom rng(GetParam());
     const std::string text = ZTRandomMarkdown(rng, 12);
-    TZTDocument first, second;
-    ZTParseMarkdown(text, first, true);
-    const std::string md = ZTWriteMarkdown(first);
-    ZTParseMarkdown(md, second, true);
-    EXPECT_EQ(ZTDumpDocument(second), ZTDumpDocument(first)) << "seed " << GetParam() << ", text:\n"
-                                                             << text << "\nwritten:\n"
-                                                             << md;
-    EXPECT_EQ(ZTWriteMarkdown(second), md) << "seed " << GetParam() << ", text:\n" << text;
+    for (bool foreign : ForeignModes) {
+        TZTDocument first, second;
+        ZTParseMarkdown(text, first, Mode(foreign));
+        const std::string md = ZTWriteMarkdown(first);
+        ZTParseMarkdown(md, second, Mode(foreign));
+        EXPECT_EQ(ZTDumpDocument(second), ZTDumpDocument(first))
+            << "seed " << GetParam() << " foreign " << foreign << ", text:\n"
+            << text << "\nwritten:\n"
+            << md;
+        EXPECT_EQ(ZTWriteMarkdown(second), md) << "seed " << GetParam() << ", text:\n" << text;
+    }
 }
 
 // Any document, even one the reader could not give, settles after one round.
@@ -47,11 +61,14 @@ TEST_P(RoundTrip, AnyDocumentSettlesAfterOneRound) {
     TZTDocument doc, once;
     ZTRandomDocument(rng, doc, {.MaxBlocks = 12, .ReaderNormal = false});
     const std::string md = ZTWriteMarkdown(doc);
-    ZTParseMarkdown(md, once, true);
-    const std::string again = ZTWriteMarkdown(once);
-    EXPECT_EQ(ReadDump(again), ZTDumpDocument(once)) << "seed " << GetParam() << ", first:\n"
-                                                     << md << "\nsecond:\n"
-                                                     << again;
+    for (bool foreign : ForeignModes) {
+        ZTParseMarkdown(md, once, Mode(foreign));
+        const std::string again = ZTWriteMarkdown(once);
+        EXPECT_EQ(ReadDump(again, foreign), ZTDumpDocument(once))
+            << "seed " << GetParam() << " foreign " << foreign << ", first:\n"
+            << md << "\nsecond:\n"
+            << again;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoundTrip, testing::ValuesIn(ZTTestSeeds(300)));
