@@ -76,7 +76,7 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown) {
     TZTDocument doc;
-    ZTParseMarkdown(AMarkdown, doc, true);
+    ZTParseMarkdown(AMarkdown, doc, TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly});
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
     if (!out.empty() && out.back() != '\n') out += '\n';

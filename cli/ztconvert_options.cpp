@@ -38,6 +38,8 @@ std::string ZTConvertUsage() {
            "  --date TEXT       value of {{datum}} instead of today's date\n"
            "  --time HH:MM      value of {{uhrzeit}} instead of the current time\n"
            "  --user NAME       value of {{benutzer}} instead of the user's name\n"
+           "  --dialect-only    read only the editor's Markdown: setext headings, indented\n"
+           "                    code and reference links stay text\n"
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"
@@ -61,6 +63,8 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
         bool ok = true;
         if (a == "--help" || a == "-h") {
             AOptions.Help = true;
+        } else if (a == "--dialect-only") {
+            AOptions.DialectOnly = true;
         } else if (a == "--version") {
             AOptions.Version = true;
         } else if (a == "--to") {

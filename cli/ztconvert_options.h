@@ -15,6 +15,9 @@ struct TZTConvertOptions {
     std::string Date;
     std::string Time; // "hh:mm"
     std::string User;
+    // Reads only the editor's dialect: setext headings, indented code and reference
+    // links, which Markdown from elsewhere uses, stay text.
+    bool DialectOnly = false;
     bool Help = false;
     bool Version = false;
 };

@@ -14,6 +14,13 @@ check "text" "$(printf 'Hallo\n\nHeute ist 01.02.2026 um 09:05, anna: Berlin u _
 check "html" "$(printf '<h2 align="center">Hallo</h2>\n<p><strong>Heute</strong> ist 01.02.2026 um 09:05, anna: Berlin <u>u</u> ________</p>')" \
   "$("$conv" --to html "${pin[@]}" <"$tmp/Brief.md")"
 
+# Markdown written elsewhere keeps its meaning unless only the dialect is read.
+printf 'Titel\n=====\n\n    code\n\nSiehe [Doku][d].\n\n[d]: https://a.b/doc\n' >"$tmp/Fremd.md"
+check "foreign md" "$(printf '# Titel\n\n```\ncode\n```\n\nSiehe [Doku](https://a.b/doc).')" \
+  "$("$conv" "$tmp/Fremd.md")"
+check "dialect only" "$(printf 'Titel =====\n\ncode\n\nSiehe \\[Doku]\\[d].\n\n\\[d]: <https://a.b/doc>')" \
+  "$("$conv" --dialect-only "$tmp/Fremd.md")"
+
 "$conv" --to page "$tmp/Brief.md" | grep -q '<title>Brief</title>'; check "page title from the file" 0 $?
 "$conv" --to page --title 'A & B' "$tmp/Brief.md" | grep -q '<title>A &amp; B</title>'; check "page title" 0 $?
 
