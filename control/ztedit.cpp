@@ -93,7 +93,8 @@ const std::string& TZTEdit::Markdown() {
 void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     FDoc.Clear();
-    ZTParseMarkdown(AValue, FDoc, FCore->ParagraphAlign());
+    ZTParseMarkdown(AValue, FDoc,
+                    TZTReadOptions{.Align = FCore->ParagraphAlign(), .Foreign = FForeignMarkdown});
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;

@@ -34,6 +34,7 @@ void TFormMain::FormCreate() {
     const QString Shared =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Shared"));
     FEditor->SetImageBasePath(Shared.toStdString());
+    FEditor->SetForeignMarkdown(true); // files opened here may come from anywhere
     FEditor->SetMarkdown(CStartText);
     FEditor->OnChange = [this](TZTEdit&) {
         FModified = true;

@@ -32,6 +32,19 @@ TEST_F(TZTEditTest, WritingTheSameMarkdownKeepsCaretUndoAndScroll) {
     EXPECT_EQ(EmptyChanges, 0);
 }
 
+TEST_F(TZTEditTest, ForeignMarkdownReadsWhatOtherEditorsWrite) {
+    const std::string Foreign = "Titel\n=====\n\nSiehe [Doku].\n\n[doku]: https://a.b/\n";
+    EXPECT_FALSE(Edit->ForeignMarkdown());
+    Edit->SetMarkdown(Foreign);
+    EXPECT_EQ(Edit->AsHtml().find("<h1>"), std::string::npos);
+    Edit->SetForeignMarkdown(true);
+    Edit->SetMarkdown("");
+    Edit->SetMarkdown(Foreign);
+    const std::string Html = Edit->AsHtml();
+    EXPECT_NE(Html.find("<h1>Titel</h1>"), std::string::npos) << Html;
+    EXPECT_NE(Html.find("<a href=\"https://a.b/\" rel=\"noopener noreferrer\">Doku</a>"), std::string::npos) << Html;
+}
+
 TEST_F(TZTEditTest, NumbersAreClamped) {
     Edit->SetZoomPercent(30);
     EXPECT_EQ(Edit->ZoomPercent(), 50);
