@@ -75,11 +75,13 @@ void CheckBlock(const TZTBlock& ABlock) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     const std::string_view text(reinterpret_cast<const char*>(AData), ASize);
-    for (bool align : {true, false}) {
+    for (const TZTReadOptions options :
+         {TZTReadOptions{.Align = true}, TZTReadOptions{.Align = false},
+          TZTReadOptions{.Align = true, .Foreign = true}}) {
         TZTDocument doc;
         int notified = 0;
         doc.OnChange = [&](TZTDocument&) { ++notified; };
-        ZTParseMarkdown(text, doc, align);
+        ZTParseMarkdown(text, doc, options);
         Check(notified == 1 && doc.UpdateCount() == 0);
         for (int32_t i = 0; i < doc.Count(); ++i) CheckBlock(doc.Blocks(i));
     }
