@@ -2,10 +2,12 @@
 
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "export/ztexport.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "export/ztpdf.h"
 #include "model/ztfields.h"
 #include "model/ztparser.h"
 #include "model/ztwriter.h"
@@ -15,7 +17,8 @@ namespace {
 // The system's clock, user and date format, with what the options pin in their place.
 TZTFieldEnvironment PinnedEnvironment(const TZTConvertOptions& AOptions) {
     TZTFieldEnvironment env = ZTSystemFieldEnvironment();
-    if (!AOptions.Date.empty()) env.ShortDate = [date = AOptions.Date](std::time_t) { return date; };
+    if (!AOptions.Date.empty())
+        env.ShortDate = [date = AOptions.Date](std::time_t) { return date; };
     if (!AOptions.Time.empty()) {
         const int hour = std::stoi(AOptions.Time.substr(0, 2));
         const int minute = std::stoi(AOptions.Time.substr(3, 2));
@@ -30,8 +33,7 @@ TZTFieldEnvironment PinnedEnvironment(const TZTConvertOptions& AOptions) {
             return std::mktime(&local);
         };
     }
-    if (!AOptions.User.empty())
-        env.GetEnv = [user = AOptions.User](const char*) { return user; };
+    if (!AOptions.User.empty()) env.GetEnv = [user = AOptions.User](const char*) { return user; };
     return env;
 }
 
@@ -53,10 +55,27 @@ std::string FormPage(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
     return ZTHtmlFormPage(ADoc, form, DefaultTitle(AOptions));
 }
 
+// Pictures with relative addresses are taken from the input's folder.
+std::string Pdf(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
+                const TZTFieldResolver& AResolver) {
+    TZTPdfOptions pdf = ZTPdfDefaultOptions();
+    pdf.Title = DefaultTitle(AOptions);
+    pdf.Author = AOptions.Author;
+    pdf.PageNumbers = AOptions.PageNumbers;
+    pdf.FontSize = AOptions.FontSize;
+    pdf.OnResolveField = AResolver;
+    const std::filesystem::path input = AOptions.Input == "-" ? "." : AOptions.Input;
+    pdf.ImageBasePath = input.has_parent_path() ? input.parent_path().string() : ".";
+    std::ostringstream out;
+    ZTWritePdf(ADoc, out, pdf, AOptions.Form ? pmForm : pmFlat);
+    return std::move(out).str();
+}
+
 std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
     const std::string& f = AOptions.Format;
     if (f == "md") return ZTWriteMarkdown(ADoc);
     const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    if (f == "pdf") return Pdf(ADoc, AOptions, resolver);
     if (f == "form") return FormPage(ADoc, AOptions, resolver);
     if (f == "plain-md") {
         const auto plain = ZTCloneDocument(ADoc);
@@ -77,6 +96,6 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMar
     ZTParseMarkdown(AMarkdown, doc, true);
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
-    if (!out.empty() && out.back() != '\n') out += '\n';
+    if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';
     return out;
 }

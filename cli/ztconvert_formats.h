@@ -11,5 +11,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The output text for the options' format; raises EZTConvertRefused.
+// The output for the options' format (a PDF's bytes for "pdf"); raises EZTConvertRefused
+// and, for a PDF, EZTPdfError.
 std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown);

@@ -89,8 +89,9 @@ public:
     bool HasForm() const { return FCore->GapCount() > 0; }
     // The form page; without ASubmit it has no action and no submit button.
     std::string AsHtmlFormPage(const std::string& ATitle, bool ASubmit);
-    // The PDF writer is not part of the control yet: nothing is written.
-    bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
+    // Writes the document as a PDF with the Pdf… properties; true when written. Raises
+    // EZTPdfError (German message) and std::system_error for file errors.
+    bool SaveToPdf(const std::string& AFileName, TZTPdfMode AMode);
 
     TZTDocument& Document() { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
