@@ -300,8 +300,9 @@ std::string ZTRunsToHtml(const TZTRunList& ARuns) {
 }
 
 std::string ZTToHtml(const TZTDocument& ADoc) {
-    return ZTBlocksToHtml(ADoc.Count(),
-                          [&](int32_t AIndex) -> const TZTBlock& { return ADoc.Blocks(AIndex); });
+    return ZTBlocksToHtml(ADoc.Count(), [&](int32_t AIndex) -> const TZTBlock& {
+        return ADoc.Blocks(AIndex);
+    });
 }
 
 std::string ZTBlocksToHtml(int32_t ACount,
