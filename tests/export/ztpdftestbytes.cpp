@@ -39,7 +39,7 @@ std::string Head(const TZTTestFont& F) {
     Put16(t, uint32_t(-434 & 0xFFFF));
     Put16(t, 2091);
     Put16(t, 1854);
-    t.append(8, '\0'); // macStyle .. glyphDataFormat
+    t.append(10, '\0'); // macStyle .. glyphDataFormat
     return t;
 }
 
