@@ -79,8 +79,8 @@ TEST(ZTPdfWriter, PageGeometryAndItsLimits) {
     EXPECT_TRUE(Has(Obj(Pdf("Text", pmFlat, o), 6), "/F1 6 Tf"));
     o.FontSize = 50;
     EXPECT_TRUE(Has(Obj(Pdf("Text", pmFlat, o), 6), "/F1 40 Tf"));
-    o.FontSize = 10.45; // rounds half away from zero: 104.5 → 105
-    EXPECT_TRUE(Has(Obj(Pdf("Text", pmFlat, o), 6), "/F1 10.5 Tf"));
+    o.FontSize = 10.25; // rounds half away from zero: 102.5 → 103
+    EXPECT_TRUE(Has(Obj(Pdf("Text", pmFlat, o), 6), "/F1 10.3 Tf"));
 }
 
 TEST(ZTPdfWriter, FileStructureOfAFlatFile) {
