@@ -8,6 +8,7 @@
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "export/ztpdf.h"
+#include "model/ztaddress.h"
 #include "model/ztfields.h"
 #include "model/ztparser.h"
 #include "model/ztwriter.h"

@@ -1,6 +1,6 @@
 // What a slice of a block puts on the page: decorations, list markers, text, pictures,
 // links and form widgets, and the page-number footers.
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 #include "export/ztpdfwriter.h"
 
 namespace ztpdf {
