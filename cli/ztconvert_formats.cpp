@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "export/ztpdf.h"
