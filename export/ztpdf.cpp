@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
 #include "export/ztpdfwriter.h"
 
 namespace ztpdf {
