@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/ztaddress.h"
 #include "model/ztblockwalk.h"
 #include "model/ztfields.h"
 

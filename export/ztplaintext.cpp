@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztfields.h"
