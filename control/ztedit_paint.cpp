@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "control/ztedit.h"
+#include "control/ztfinder.h"
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztpaint.h"
 
@@ -84,6 +85,7 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     Options.Images = FImages.get();
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, Options);
+    if (FFinder) FFinder->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
     if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)

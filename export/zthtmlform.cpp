@@ -8,6 +8,7 @@
 #include "export/ztfilleddoc.h"
 #include "export/zthtml.h"
 #include "model/ztaddress.h"
+#include "model/ztchars.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The address policy: which link, image and form addresses the component lets
 // through, and how it cleans them.
 #include "model/ztaddress.h"
-
 #include "model/ztchars.h"
 
 namespace {

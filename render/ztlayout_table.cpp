@@ -129,7 +129,11 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
             widths.Want[size_t(c)] = std::max(widths.Want[size_t(c)], natural + padOf(r, c));
             widths.Min[size_t(c)] = std::max(widths.Min[size_t(c)], min);
         }
+    // An empty column (a new one, say) stays wide enough to click into.
+    const int64_t emptyW =
+        FMetrics->TextWidth("000", ZTFontSpec(mfrNormal, false, false, false, false));
     for (int32_t c = 0; c < cols; ++c) {
+        if (widths.Want[size_t(c)] <= 1) widths.Want[size_t(c)] = emptyW; // still the start value
         widths.Want[size_t(c)] += 2 * pad;
         widths.Min[size_t(c)] += 2 * pad;
     }
