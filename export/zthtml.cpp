@@ -300,9 +300,8 @@ std::string ZTRunsToHtml(const TZTRunList& ARuns) {
 }
 
 std::string ZTToHtml(const TZTDocument& ADoc) {
-    return ZTBlocksToHtml(ADoc.Count(), [&](int32_t AIndex) -> const TZTBlock& {
-        return ADoc.Blocks(AIndex);
-    });
+    return ZTBlocksToHtml(ADoc.Count(),
+                          [&](int32_t AIndex) -> const TZTBlock& { return ADoc.Blocks(AIndex); });
 }
 
 std::string ZTBlocksToHtml(int32_t ACount,
@@ -327,4 +326,12 @@ std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std:
     page += ABodyHtml;
     page += "\n</body>\n</html>\n";
     return page;
+}
+
+std::string ZTFragmentHtml(const TZTDocument& AFrag) {
+    if (AFrag.Count() == 1) {
+        const TZTBlock& b = AFrag.Blocks(0);
+        if (b.HasRuns() && b.Runs.Count() > 0) return ZTRunsToHtml(b.Runs);
+    }
+    return ZTToHtml(AFrag);
 }
