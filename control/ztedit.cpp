@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "clipboard/qt/ztqtclipboard.h"
 #include "export/zthtmlform.h"
 #include "export/zttextfile.h"
 #include "model/ztparser.h"
@@ -38,6 +39,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         CoreChange(AFirst, AOld, ANew);
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
+    ZTUseQtClipboard();
     BuildCommands();
 
     FCaretTimer = new QTimer(this);

@@ -270,12 +270,17 @@ public:
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
 
-    // ---- Clipboard, dialogs and popups: not available in this control yet, they report
-    // that nothing happened; the clipboard, command dialog and popup work fills them ----
-    bool CopyToClipboard() { return false; }
-    bool CutToClipboard() { return false; }
-    bool PasteFromClipboard() { return false; }
-    bool PasteAsPlainText() { return false; }
+    // ---- Clipboard: the selection as HTML, plain text and the editor's own Markdown;
+    // a paste prefers the editor's flavour, then HTML (with PasteHtml), then text ----
+    bool CopyToClipboard();
+    // Deletes only what the clipboard took.
+    bool CutToClipboard();
+    bool PasteFromClipboard();
+    bool PasteAsPlainText();
+    bool CanPaste() const;
+
+    // ---- Dialogs and popups: not available in this control yet, they report that
+    // nothing happened; the command dialog and popup work fills them ----
     bool ShowSnippetList() { return false; }
     bool ShowEmojiPicker() { return false; }
     bool ShowKeyHelp() { return false; }
@@ -287,7 +292,6 @@ public:
     bool ExecTable() { return false; }
     bool ExecField() { return false; }
     bool ExecGap() { return false; }
-    bool CanPaste() const { return false; }
     // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
     bool GapPrevious() { return false; }
@@ -387,6 +391,10 @@ private:
     void SnippetsDestroyed();
     TZTFieldResolver FieldResolver();
     template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
+    bool PasteInternal(bool AAllowRich);
+    // The selection clipboard follows the selection once the event that changed it is done.
+    void SchedulePrimarySelection();
+    void PastePrimarySelection(const TZTPos& APos);
 
     // ---- Caret and painting ----
     void UpdateCaretTimer();
@@ -430,6 +438,7 @@ private:
     QScrollBar* FScrollBar = nullptr;
     QTimer* FCaretTimer = nullptr;
     QTimer* FEmojiTimer = nullptr;
+    QTimer* FPrimaryTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
