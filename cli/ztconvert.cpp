@@ -1,4 +1,4 @@
-// ztconvert: Markdown in; the editor's Markdown, HTML, a form page or text out.
+// ztconvert: Markdown or HTML in; the editor's Markdown, HTML, a form page or text out.
 #include <cerrno>
 #include <iostream>
 #include <iterator>

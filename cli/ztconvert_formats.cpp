@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "clipboard/zthtmlin.h"
 #include "export/ztexport.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
@@ -72,9 +73,17 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown) {
+std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
-    ZTParseMarkdown(AMarkdown, doc, true);
+    if (AOptions.From == "html") {
+        // The import reads at most this much; a converter never cuts silently.
+        if (AInput.size() > ZT_HTML_IMPORT_MAX_BYTES)
+            throw EZTConvertRefused("the HTML input is larger than 4 MiB (" +
+                                    std::to_string(AInput.size()) + " bytes); nothing converted");
+        ZTParseHtml(AInput, doc);
+    } else {
+        ZTParseMarkdown(AInput, doc, true);
+    }
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
     if (!out.empty() && out.back() != '\n') out += '\n';
