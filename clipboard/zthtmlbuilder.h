@@ -14,6 +14,9 @@ namespace zthtmlin {
 std::string GetAttr(std::string_view AAttrs, std::string_view AName);
 // A pixel size: 1 to 5 digits with an optional "px", capped at 10000; else 0.
 int32_t AttrInt(std::string_view AAttrs, std::string_view AName);
+// Word processors and Qt draw headings and header cells through bold spans; one
+// bold throughout carries no emphasis of its own, so the bold goes.
+void DropHeadingBold(TZTRunList& ARuns);
 // ASCII letters lowered, every other byte kept, so offsets stay valid.
 std::string LowerAscii(std::string_view S);
 

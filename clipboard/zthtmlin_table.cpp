@@ -70,6 +70,7 @@ void THtmlBuilder::CloseTable() {
     const int32_t cols = ZTTableColCount(*FTable);
     if (!FTable->Rows.empty() && cols > 0) {
         FTable->Aligns.resize(size_t(cols), maNone);
+        for (auto& cell : FTable->Rows.front()->Cells) DropHeadingBold(cell->Runs);
         for (auto& row : FTable->Rows) {
             for (auto& cell : row->Cells) TrimCell(cell->Runs);
             while (int32_t(row->Cells.size()) < cols)

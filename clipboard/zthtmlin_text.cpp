@@ -70,6 +70,14 @@ bool IsMonospace(const std::string& AFamily) {
 
 } // namespace
 
+void DropHeadingBold(TZTRunList& ARuns) {
+    for (const auto& r : ARuns)
+        if (r->Kind == mrText && !r->Styles.Has(misBold) &&
+            r->Text.find_first_not_of(' ') != r->Text.npos)
+            return;
+    for (const auto& r : ARuns) r->Styles.Exclude(misBold);
+}
+
 TZTBlock& THtmlBuilder::NewBlock(TZTBlockKind AKind) {
     if (FDoc.Count() >= ZT_HTML_IMPORT_MAX_BLOCKS) FStop = true;
     return FDoc.AddBlock(AKind);
@@ -95,6 +103,7 @@ TZTRunList& THtmlBuilder::TargetRuns() {
 void THtmlBuilder::EndBlock() {
     if (!FCur) return;
     TZTRunList& runs = FCur->Runs;
+    if (FCur->Kind == mbHeading) DropHeadingBold(runs);
     runs.Compact();
     while (runs.Count() > 0 && runs[runs.Count() - 1].Kind == mrBreak)
         runs.Delete(runs.Count() - 1);

@@ -28,7 +28,7 @@ public:
     std::string Read(TZTClipboardMode AMode, TZTClipboardFlavour AFlavour) const override {
         const auto it = Content.find(AMode);
         if (it == Content.end()) return {};
-        return AFlavour == cfText ? it->second.Text
+        return AFlavour == cfText   ? it->second.Text
                : AFlavour == cfHtml ? it->second.Html
                                     : it->second.Markdown;
     }
