@@ -4,7 +4,7 @@
 
 #include "clipboard/zthtmlbuilder.h"
 #include "clipboard/zthtmlin.h"
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 #include "model/zttext.h"
 
 namespace zthtmlin {

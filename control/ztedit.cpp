@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "clipboard/qt/ztqtclipboard.h"
-#include "export/zthtmlform.h"
 #include "export/zttextfile.h"
+#include "model/ztaddress.h"
 #include "model/ztparser.h"
 #include "model/zttext.h"
 #include "model/ztwriter.h"
