@@ -16,20 +16,27 @@ const std::string& TenMegabytes() {
     return Text;
 }
 
+// range(0): 0 the whole copy, 1 the fragment only, 2 its Markdown, 3 its HTML, 4 the plain text.
 void BM_CopyWholeDocument(benchmark::State& AState) {
     TZTDocument doc;
     ZTParseMarkdown(TenMegabytes(), doc, true);
     TZTEditCore core(doc);
     core.SelectAll();
+    TZTDocument copied;
+    core.CopySelectionTo(copied);
+    const int64_t part = AState.range(0);
     for (auto _ : AState) {
-        TZTDocument frag;
-        core.CopySelectionTo(frag);
-        benchmark::DoNotOptimize(ZTWriteMarkdown(frag));
-        benchmark::DoNotOptimize(ZTFragmentHtml(frag));
-        benchmark::DoNotOptimize(core.SelectedPlainText());
+        if (part <= 1) {
+            TZTDocument frag;
+            core.CopySelectionTo(frag);
+            benchmark::DoNotOptimize(frag.Count());
+        }
+        if (part == 0 || part == 2) benchmark::DoNotOptimize(ZTWriteMarkdown(copied));
+        if (part == 0 || part == 3) benchmark::DoNotOptimize(ZTFragmentHtml(copied));
+        if (part == 0 || part == 4) benchmark::DoNotOptimize(core.SelectedPlainText());
     }
 }
-BENCHMARK(BM_CopyWholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyWholeDocument)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PasteWholeDocumentAtEnd(benchmark::State& AState) {
     TZTDocument doc;
