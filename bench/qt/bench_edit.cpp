@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "control/ztedit.h"
 #include "ztbenchdoc.h"
@@ -132,7 +132,8 @@ BENCHMARK(BM_PressEnter)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(20
 void BM_PasteFragmentInMiddle(benchmark::State& AState) {
     TZTEdit& Edit = LoadedEditor();
     std::string Fragment;
-    for (int I = 0; I < 10; ++I) Fragment += "Ein **eingefügter** Absatz mit [Verweis](https://e.x).\n\n";
+    for (int I = 0; I < 10; ++I)
+        Fragment += "Ein **eingefügter** Absatz mit [Verweis](https://e.x).\n\n";
     QGuiApplication::clipboard()->clear();
     auto* Data = new QMimeData;
     Data->setData("application/x-tztedit-markdown", QByteArray::fromStdString(Fragment));

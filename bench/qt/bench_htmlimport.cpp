@@ -39,7 +39,11 @@ void BM_HtmlImport(benchmark::State& AState) {
     }
     AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(html.size()));
 }
-BENCHMARK(BM_HtmlImport)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(3)
+BENCHMARK(BM_HtmlImport)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_HtmlImportQtSetHtml(benchmark::State& AState) {
@@ -51,7 +55,11 @@ void BM_HtmlImportQtSetHtml(benchmark::State& AState) {
     }
     AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(Page(AState.range(0)).size()));
 }
-BENCHMARK(BM_HtmlImportQtSetHtml)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(3)
+BENCHMARK(BM_HtmlImportQtSetHtml)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

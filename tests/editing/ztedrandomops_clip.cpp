@@ -4,14 +4,6 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-}
-
-template <typename T, size_t N> const T& Pick(TZTRandom& R, const T (&AItems)[N]) {
-    return AItems[size_t(Uniform(R, 0, int32_t(N) - 1))];
-}
-
 const char* const Texts[] = {"eins",
                              "eins\\nzwei",
                              "\\n\\n a \\n",
@@ -45,9 +37,9 @@ std::string ZTRandomClipLine(TZTRandom& R, const TZTEditCore&) {
     static const char* const Words[] = {"copy",      "copy",       "cut",       "paste",
                                         "paste",     "pasteplain", "pastehtml", "samepaste",
                                         "samepaste", "cutundo"};
-    const int32_t k = Uniform(R, 0, 9);
-    if (k < 6) return Pick(R, Words);
-    if (k == 6) return std::string("pastetext ") + Pick(R, Texts);
-    if (k == 7) return std::string(Uniform(R, 0, 1) ? "pastemd " : "insmd ") + Pick(R, Texts);
-    return std::string("html ") + Pick(R, Htmls);
+    const int32_t k = ZTUniform(R, 0, 9);
+    if (k < 6) return ZTPick(R, Words);
+    if (k == 6) return std::string("pastetext ") + ZTPick(R, Texts);
+    if (k == 7) return std::string(ZTUniform(R, 0, 1) ? "pastemd " : "insmd ") + ZTPick(R, Texts);
+    return std::string("html ") + ZTPick(R, Htmls);
 }
