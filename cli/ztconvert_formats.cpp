@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "clipboard/zthtmlin.h"
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "model/ztaddress.h"
