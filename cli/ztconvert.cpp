@@ -1,4 +1,4 @@
-// ztconvert: Markdown in; the editor's Markdown, HTML, a form page, text or PDF out.
+// ztconvert: Markdown or HTML in; the editor's Markdown, HTML, a form page, text or PDF out.
 #include <cerrno>
 #include <iostream>
 #include <iterator>

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "clipboard/zthtmlin.h"
 #include "export/ztfilleddoc.h"
 #include "export/ztplaintext.h"
 #include "export/zthtml.h"
@@ -93,9 +94,17 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown) {
+std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
-    ZTParseMarkdown(AMarkdown, doc, true);
+    if (AOptions.From == "html") {
+        // The import reads at most this much; a converter never cuts silently.
+        if (AInput.size() > ZT_HTML_IMPORT_MAX_BYTES)
+            throw EZTConvertRefused("the HTML input is larger than 4 MiB (" +
+                                    std::to_string(AInput.size()) + " bytes); nothing converted");
+        ZTParseHtml(AInput, doc);
+    } else {
+        ZTParseMarkdown(AInput, doc, true);
+    }
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
     if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';

@@ -32,9 +32,10 @@ bool ParseSize(const std::string& S, double& ASize) {
 } // namespace
 
 std::string ZTConvertUsage() {
-    return "usage: ztconvert [--to FORMAT] [options] [-o OUT] [IN|-]\n"
+    return "usage: ztconvert [--from md|html] [--to FORMAT] [options] [-o OUT] [IN|-]\n"
            "Reads Markdown from IN (or standard input) and writes it in another form.\n"
            "\n"
+           "  --from md|html    read Markdown (default) or HTML (at most 4 MiB)\n"
            "  --to FORMAT       md        Markdown as the editor writes it (default)\n"
            "                    html      HTML fragment\n"
            "                    page      complete HTML page\n"
@@ -58,8 +59,9 @@ std::string ZTConvertUsage() {
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"
-           "Exit codes: 0 done, 1 a file could not be read or written or the form action\n"
-           "was refused or the PDF could not be made, 2 bad arguments or a PDF for a terminal.\n";
+           "Exit codes: 0 done, 1 a file could not be read or written, the form action\n"
+           "was refused, the HTML input is too large or the PDF could not be made,\n"
+           "2 bad arguments or a PDF for a terminal.\n";
 }
 
 bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOptions& AOptions,
@@ -84,6 +86,12 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
             ok = value(AOptions.Format);
             if (ok && !IsFormat(AOptions.Format)) {
                 AError = "unknown format: " + AOptions.Format;
+                return false;
+            }
+        } else if (a == "--from") {
+            ok = value(AOptions.From);
+            if (ok && AOptions.From != "md" && AOptions.From != "html") {
+                AError = "unknown input format: " + AOptions.From;
                 return false;
             }
         } else if (a == "-o" || a == "--output") {

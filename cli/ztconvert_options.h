@@ -4,6 +4,7 @@
 #include <vector>
 
 struct TZTConvertOptions {
+    std::string From = "md"; // md or html
     std::string Format = "md";
     std::string Input = "-";
     std::string Output; // empty or "-": standard output

@@ -289,18 +289,22 @@ public:
     // The alignment of the caret's table column (maNone outside a table).
     TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
-    // ---- Clipboard and popups: not available in this control yet, they report that
-    // nothing happened; the clipboard and popup work fills them ----
-    bool CopyToClipboard() { return false; }
-    bool CutToClipboard() { return false; }
-    bool PasteFromClipboard() { return false; }
-    bool PasteAsPlainText() { return false; }
+    // ---- Clipboard: the selection as HTML, plain text and the editor's own Markdown;
+    // a paste prefers the editor's flavour, then HTML (with PasteHtml), then text ----
+    bool CopyToClipboard();
+    // Deletes only what the clipboard took.
+    bool CutToClipboard();
+    bool PasteFromClipboard();
+    bool PasteAsPlainText();
+    bool CanPaste() const;
+
+    // ---- Popups: not available in this control yet, they report that nothing
+    // happened; the popup work fills them ----
     bool ShowSnippetList() { return false; }
     bool ShowEmojiPicker() { return false; }
     bool ShowKeyHelp() { return false; }
     bool SnippetListVisible() const { return false; }
     bool EmojiPickerVisible() const { return false; }
-    bool CanPaste() const { return false; }
     // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
     bool GapPrevious() { return false; }
@@ -412,6 +416,10 @@ private:
     void SnippetsDestroyed();
     TZTFieldResolver FieldResolver();
     template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
+    bool PasteInternal(bool AAllowRich);
+    // The selection clipboard follows the selection once the event that changed it is done.
+    void SchedulePrimarySelection();
+    void PastePrimarySelection(const TZTPos& APos);
 
     // ---- Caret and painting ----
     void UpdateCaretTimer();
@@ -463,6 +471,7 @@ private:
     QScrollBar* FScrollBar = nullptr;
     QTimer* FCaretTimer = nullptr;
     QTimer* FEmojiTimer = nullptr;
+    QTimer* FPrimaryTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;

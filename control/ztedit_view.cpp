@@ -184,6 +184,7 @@ void TZTEdit::ReportChange() {
 
 void TZTEdit::CoreSelectionChange() {
     if (!FKeepGoal) FGoalX = -1;
+    if (FCore->HasSelection() && !FSelecting) SchedulePrimarySelection();
     RestartBlink();
     update();
     if (OnSelectionChange) OnSelectionChange(*this);
