@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int CCaretBlinkMs = 530;
+constexpr int CFlashMs = 700;
 
 } // namespace
 
@@ -48,6 +49,10 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FEmojiTimer->setInterval(80);
     connect(FEmojiTimer, &QTimer::timeout, this, [this] { EmojiTick(); });
 
+    FFlashTimer = new QTimer(this);
+    FFlashTimer->setInterval(CFlashMs);
+    connect(FFlashTimer, &QTimer::timeout, this, [this] { FlashTick(); });
+
     FStyles.OnChange = [this] { StylesChanged(); };
     FImages = std::make_unique<TZTImageCache>(this);
     FMetrics = std::make_unique<TZTCanvasMetrics>(FStyles, font(), FImages.get(), logicalDpiY());
@@ -69,6 +74,7 @@ TZTEdit::~TZTEdit() {
     FListeners.clear();
     FCaretTimer->stop();
     FEmojiTimer->stop();
+    FFlashTimer->stop();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -112,6 +118,7 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FZTDirty = true;
     FChangePending = true;
+    ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
@@ -147,6 +154,7 @@ void TZTEdit::Changed() {
 
 void TZTEdit::SetReadOnly(bool AValue) {
     if (FReadOnly == AValue) return;
+    DeactivateGap();
     FReadOnly = AValue;
     UpdateCaretTimer();
     update();
@@ -155,10 +163,21 @@ void TZTEdit::SetReadOnly(bool AValue) {
 
 void TZTEdit::SetFormMode(bool AValue) {
     if (FFormMode == AValue) return;
+    DeactivateGap();
     FFormMode = AValue;
+    // What was typed before cannot be undone in the form.
+    if (AValue) FCore->ClearUndo();
+    UpdateCaretTimer();
     UpdateCursor(false);
     update();
     NotifyStateListeners();
+}
+
+void TZTEdit::SetCodeCopyButton(bool AValue) {
+    if (FCodeCopyButton == AValue) return;
+    FCodeCopyButton = AValue;
+    ResetCodeCopy();
+    update();
 }
 
 void TZTEdit::SetPdfFontSize(int32_t AValue) {

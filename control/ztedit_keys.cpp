@@ -86,7 +86,7 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
         return;
     }
     const QString Text = AEvent->text();
-    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && !Locked()) {
+    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && TypingAllowed()) {
         const std::string Utf8 = Text.toStdString();
         if (uint8_t(Utf8[0]) > 31 && uint8_t(Utf8[0]) != 127) {
             AEvent->accept();
@@ -100,14 +100,14 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
 void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
     // Dead keys, compose sequences and input methods deliver their character here.
     const QString Text = AEvent->commitString();
-    if (!Text.isEmpty() && !Locked()) TypeText(Text);
+    if (!Text.isEmpty() && TypingAllowed()) TypeText(Text);
     AEvent->accept();
 }
 
 QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
     switch (AQuery) {
     case Qt::ImEnabled:
-        return !Locked();
+        return TypingAllowed();
     case Qt::ImCursorRectangle:
         return const_cast<TZTEdit*>(this)->CaretRect().translated(contentsRect().topLeft());
     default:
@@ -117,8 +117,12 @@ QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
 
 void TZTEdit::TypeText(const QString& AText) {
     const std::string Utf8 = AText.toStdString();
-    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || Locked()) return;
-    FCore->InsertText(Utf8);
+    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || !TypingAllowed())
+        return;
+    if (GapEditing())
+        FCore->GapEditor().Insert(Utf8);
+    else
+        FCore->InsertText(Utf8);
     AfterOperation();
 }
 
@@ -135,7 +139,8 @@ bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
-    return HandleEditKey(AKey, Shift, Ctrl) || HandleCommandKey(AKey, Shift, Ctrl);
+    return HandleGapKey(AKey, Shift, Ctrl) || HandleEditKey(AKey, Shift, Ctrl) ||
+           HandleCommandKey(AKey, Shift, Ctrl);
 }
 
 bool TZTEdit::HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl) {
@@ -262,16 +267,21 @@ bool TZTEdit::HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl) {
     }
 }
 
-bool TZTEdit::TabWanted(bool) const {
+// In form mode Tab moves from gap to gap and, after the last, on to the next control.
+bool TZTEdit::TabWanted(bool ABack) const {
     if (FReadOnly) return false;
-    // Form mode moves between gaps; until gaps can be edited in place it keeps Tab for the focus
-    // chain.
-    if (FFormMode) return false;
-    return FCore->TabHandled();
+    TZTPos Target;
+    const bool HasTarget = FCore->GapEditor().TabTarget(ABack, Target);
+    if (FFormMode) return HasTarget;
+    return (FCore->GapEditor().Active() && HasTarget) || FCore->TabHandled();
 }
 
-bool TZTEdit::EnterWanted(bool) const {
-    return !FReadOnly && !FFormMode;
+bool TZTEdit::EnterWanted(bool ABack) const {
+    if (FReadOnly) return false;
+    TZTPos Target;
+    if (FFormMode && !FCore->GapEditor().Active())
+        return FCore->GapEditor().TabTarget(ABack, Target);
+    return true;
 }
 
 // ---- Caret movement ----

@@ -11,10 +11,6 @@
 
 namespace {
 
-TZTColor ColorOf(const QColor& AColor) {
-    return ZTRGB(uint8_t(AColor.red()), uint8_t(AColor.green()), uint8_t(AColor.blue()));
-}
-
 // The integer blend the selection and flash colours use: APercent of AFore.
 TZTColor MixColor(TZTColor AFore, TZTColor ABack, int32_t APercent) {
     return ZTBlendColor(ABack, AFore, APercent);
@@ -75,14 +71,17 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     const bool HasSel = FCore->HasSelection();
     if (HasSel) FCore->GetSelection(SelStart, SelEnd);
     const TZTColor Back = ZTColorToRGB(FColor);
-    const TZTColor SelColor = MixColor(ColorOf(palette().color(QPalette::Highlight)), Back, 40);
+    const TZTColor SelColor = MixColor(ZTColorOf(palette().color(QPalette::Highlight)), Back, 40);
     const TZTColor FlashColor = MixColor(ZTRGB(0, 128, 0), Back, 35);
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, font(), Back, AClip, FScrollY, FImages.get(), HasSel,
-                  SelStart, SelEnd, SelColor, -1, 0, 0, FlashColor, TextColor());
+                  SelStart, SelEnd, SelColor, FFlashBlock, FFlashFrom, FFlashTo, FlashColor,
+                  TextColor());
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
-    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)
+    DrawGapOverlay(APainter);
+    DrawCodeButton(APainter);
+    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode && !FCore->GapEditor().Active())
         APainter.fillRect(CaretRect(), ResolvedColor(TextColor()));
 }
 
@@ -136,12 +135,14 @@ void TZTEdit::RepaintCaret() {
 void TZTEdit::focusInEvent(QFocusEvent* AEvent) {
     QFrame::focusInEvent(AEvent);
     UpdateCaretTimer();
+    EnterFormGap(AEvent->reason());
     update();
     NotifyStateListeners();
 }
 
 void TZTEdit::focusOutEvent(QFocusEvent* AEvent) {
     QFrame::focusOutEvent(AEvent);
+    if (FocusBetweenControls(AEvent->reason())) DeactivateGap();
     UpdateCaretTimer();
     update();
     NotifyStateListeners();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 
@@ -82,8 +83,9 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         int32_t n = 0;
         in >> n;
         C.SetUndoLimit(n);
-    } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st))) {
-        ZTRunLinkScriptLine(C, ALine, st);
+    } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st)) &&
+               !ZTRunLinkScriptLine(C, ALine, st)) {
+        ZTRunGapEditScriptLine(C, ALine, st);
     }
     return st;
 }

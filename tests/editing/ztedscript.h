@@ -12,6 +12,7 @@
 //   bold | italic | strike | under | code   ToggleStyle
 //   undo | redo | limit N
 //   block formats, list levels, alignment, tables: see ztedrandomops_blocks.h
+//   links, images, fields, gaps: see ztedlinkops.h; gap values in place: ztedgapeditops.h
 #include <cstdint>
 #include <string>
 #include <vector>

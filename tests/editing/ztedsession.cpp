@@ -6,6 +6,7 @@
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
+#include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedscript.h"
@@ -173,9 +174,7 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 } // namespace
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // What the writer gives reads back to a document that it writes the same way.
 std::string ZTCheckReadBack(const TZTDocument& ADoc) {
@@ -212,6 +211,7 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
     std::string e = CheckPos(C, C.Caret(), "caret");
     if (e.empty()) e = CheckPos(C, C.Anchor(), "anchor");
     if (e.empty()) e = ZTCheckGapsAndFields(C);
+    if (e.empty()) e = ZTCheckGapEditor(C);
     return e;
 }
 
