@@ -94,6 +94,7 @@ public:
     bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
 
     TZTDocument& Document() { return FDoc; }
+    const TZTDocument& Document() const { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
     const TZTLayout& Layout() { return FLayout; }
     int32_t ScrollY() const { return FScrollY; }
@@ -270,6 +271,8 @@ public:
     TZTAlign CurrentBlockAlign() const { return FCore->CurrentBlockAlign(); }
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
+    // The alignment of the caret's table column (maNone outside a table).
+    TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
     // ---- Clipboard, dialogs and popups: not available in this control yet, they report
     // that nothing happened; the clipboard, command dialog and popup work fills them ----
@@ -411,8 +414,9 @@ private:
     bool HandleGapKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool GapKeyDown(uint16_t AKey, bool AShift, bool ACtrl);
     bool GapArrowKey(int ADir, bool AShift, bool ACtrl);
+    bool HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
-    bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool HandleZoomKey(uint16_t AKey, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);

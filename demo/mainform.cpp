@@ -12,7 +12,7 @@
 
 #include "control/ztdialogs.h"
 #include "control/ztedit.h"
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 
 namespace {
 
