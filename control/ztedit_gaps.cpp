@@ -32,8 +32,10 @@ void TZTEdit::GapMove(int32_t AIndex, bool AExtend) {
 }
 
 bool TZTEdit::GapGoto(bool ABack) {
-    TZTPos P;
-    return FCore->GapEditor().TabTarget(ABack, P) && ActivateGap(P, true, -1);
+    if (FReadOnly || !FCore->GapEditor().Goto(ABack)) return false;
+    RestartBlink();
+    update();
+    return true;
 }
 
 void TZTEdit::GapCopy(bool ACut) {
