@@ -26,6 +26,7 @@ set(ZT_LAYER_QT_DEFAULT editing export assist render/qt)
 
 # Libraries outside the project that a folder's code uses.
 set(ZT_LAYER_PACKAGES_export ZLIB::ZLIB)
+set(ZT_LAYER_PACKAGES_editing PkgConfig::RE2)
 
 # zt_layers(ROOT): reads the table for the source tree ROOT and sets
 #   ZT_LAYER_FOLDERS        every folder, lowest first (including Qt halves found on disk)

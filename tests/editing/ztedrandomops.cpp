@@ -6,6 +6,7 @@
 #include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
+#include "ztedsearchops.h"
 #include "ztedsession.h"
 
 namespace {
@@ -115,6 +116,7 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
     // Once a gap is open, its value is mostly edited for a while.
     if (C.GapEditor().Active() ? Uniform(R, 0, 2) > 0 : Uniform(R, 0, 7) == 0)
         return ZTRandomGapEditLine(R, C);
+    if (Uniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
     const int32_t k = Uniform(R, 0, 119);
     if (k >= 100) return ZTRandomBlockLine(R, C);
     if (k < 34) return std::string("type ") + Pick(R, Typed);

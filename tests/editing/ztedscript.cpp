@@ -6,6 +6,7 @@
 #include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
+#include "ztedsearchops.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         in >> n;
         C.SetUndoLimit(n);
     } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st)) &&
-               !ZTRunLinkScriptLine(C, ALine, st)) {
+               !ZTRunSearchScriptLine(C, ALine, st) && !ZTRunLinkScriptLine(C, ALine, st)) {
         ZTRunGapEditScriptLine(C, ALine, st);
     }
     return st;
