@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int CCaretBlinkMs = 530;
+constexpr int CFlashMs = 700;
 
 } // namespace
 
@@ -54,6 +55,10 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FEmojiTimer->setInterval(80);
     connect(FEmojiTimer, &QTimer::timeout, this, [this] { EmojiTick(); });
 
+    FFlashTimer = new QTimer(this);
+    FFlashTimer->setInterval(CFlashMs);
+    connect(FFlashTimer, &QTimer::timeout, this, [this] { FlashTick(); });
+
     FStyles.OnChange = [this] { StylesChanged(); };
     FImages = std::make_unique<TZTImageCache>(this);
     FMetrics = std::make_unique<TZTCanvasMetrics>(FStyles, font(), FImages.get(), logicalDpiY());
@@ -75,6 +80,7 @@ TZTEdit::~TZTEdit() {
     FListeners.clear();
     FCaretTimer->stop();
     FEmojiTimer->stop();
+    FFlashTimer->stop();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -119,6 +125,7 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FZTDirty = true;
     FChangePending = true;
+    ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
@@ -155,6 +162,7 @@ void TZTEdit::Changed() {
 
 void TZTEdit::SetReadOnly(bool AValue) {
     if (FReadOnly == AValue) return;
+    DeactivateGap();
     FReadOnly = AValue;
     UpdateCaretTimer();
     update();
@@ -163,10 +171,21 @@ void TZTEdit::SetReadOnly(bool AValue) {
 
 void TZTEdit::SetFormMode(bool AValue) {
     if (FFormMode == AValue) return;
+    DeactivateGap();
     FFormMode = AValue;
+    // What was typed before cannot be undone in the form.
+    if (AValue) FCore->ClearUndo();
+    UpdateCaretTimer();
     UpdateCursor(false);
     update();
     NotifyStateListeners();
+}
+
+void TZTEdit::SetCodeCopyButton(bool AValue) {
+    if (FCodeCopyButton == AValue) return;
+    FCodeCopyButton = AValue;
+    ResetCodeCopy();
+    update();
 }
 
 void TZTEdit::SetPdfFontSize(int32_t AValue) {

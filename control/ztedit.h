@@ -18,6 +18,7 @@
 #include "assist/ztsnippets.h"
 #include "control/ztclickcount.h"
 #include "control/ztsnippetscomponent.h"
+#include "editing/ztcodecopy.h"
 #include "editing/ztedcore.h"
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
@@ -174,7 +175,7 @@ public:
     int32_t EmojiFrameMs() const { return FImages->Emoji().FrameMs(); }
     void SetEmojiFrameMs(int32_t AValue);
     bool CodeCopyButton() const { return FCodeCopyButton; }
-    void SetCodeCopyButton(bool AValue) { FCodeCopyButton = AValue; }
+    void SetCodeCopyButton(bool AValue);
     bool ContextMenu() const { return FContextMenu; }
     void SetContextMenu(bool AValue) { FContextMenu = AValue; }
     bool MiniToolbar() const { return FMiniToolbar; }
@@ -305,14 +306,18 @@ public:
     bool ShowKeyHelp() { return false; }
     bool SnippetListVisible() const { return false; }
     bool EmojiPickerVisible() const { return false; }
-    // In-place gap editing arrives with form mode; until then no gap takes the focus.
-    bool GapNext() { return false; }
-    bool GapPrevious() { return false; }
-    bool FocusGap(int32_t) { return false; }
-    bool FocusFirstEmptyGap() { return false; }
-    std::string ActiveGapName() const { return {}; }
 
     // ---- Gaps (these work while in form mode, only ReadOnly refuses) ----
+    // Open the next or previous gap with its value selected; false when there is none.
+    bool GapNext();
+    bool GapPrevious();
+    // Opens gap number AIndex (document order) with its value selected and takes the focus.
+    bool FocusGap(int32_t AIndex);
+    // The first empty required gap, else the first empty gap; false when all have values.
+    bool FocusFirstEmptyGap();
+    // The name of the gap being edited, empty when none is.
+    std::string ActiveGapName() const;
+    bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -323,7 +328,8 @@ public:
     // Sets every gap of that name; false when none changed.
     bool SetGapValue(const std::string& AName, const std::string& AValue);
     bool ClearGaps();
-    // Empties the gap selected as an object, else the gap at the caret.
+    // Empties the gap being edited, else the gap selected as an object, else the gap at
+    // the caret.
     bool ClearGap();
 
     // ---- View ----
@@ -438,12 +444,50 @@ private:
 
     // ---- Keys ----
     bool HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool HandleGapKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool GapKeyDown(uint16_t AKey, bool AShift, bool ACtrl);
+    bool GapArrowKey(int ADir, bool AShift, bool ACtrl);
     bool HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleZoomKey(uint16_t AKey, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
+    // Typed text goes somewhere: the document, or the value of the gap being edited.
+    bool TypingAllowed() const { return !Locked() || GapEditing(); }
+
+    // ---- In-place gap editing ----
+    bool ActivateGap(const TZTPos& P, bool ASelectAll, int32_t ACaretIndex);
+    void DeactivateGap();
+    // Outside form mode and with AReselect, the chip ends up selected as one object.
+    void LeaveGap(bool AReselect);
+    void GapMove(int32_t AIndex, bool AExtend);
+    bool GapGoto(bool ABack);
+    void GapCopy(bool ACut);
+    void GapPaste();
+    bool SelectedGapPos(TZTPos& P) const;
+    bool GapAtPoint(QPoint APoint, TZTPos& P);
+    // The gap caret's rectangle in client coordinates; false when it has none.
+    bool GapCaretRect(QRect& ARect);
+    static bool FocusBetweenControls(Qt::FocusReason AReason);
+    void EnterFormGap(Qt::FocusReason AReason);
+    void DrawGapOverlay(QPainter& APainter);
+    // The clipboard's plain text, as gap values and code lines travel.
+    bool PutClipboardText(const std::string& AText);
+    bool GetClipboardText(std::string& AText);
+
+    // ---- Code-block copy button ----
+    int32_t CodeBlockAt(QPoint APoint);
+    std::string CodeButtonLabel(int32_t ABlock);
+    QFont CodeButtonFont() const;
+    int32_t CodeIconSize() const;
+    bool CodeButtonRect(int32_t ABlock, QRect& ARect);
+    void UpdateCodeHover(QPoint APoint);
+    void ResetCodeCopy();
+    bool CodeCopyClick(int32_t ABlock);
+    bool ClickOnCodeButton(QPoint APoint);
+    void FlashTick();
+    void DrawCodeButton(QPainter& APainter);
 
     // ---- Context menu and dialogs ----
     void BuildContextMenu();
@@ -453,6 +497,7 @@ private:
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
                    int ACount);
+    bool ClickOnChip(const TZTPos& P, QPoint APoint, bool ADouble);
     bool ClickOnImage(QPoint APoint, int ACount);
     void UpdateCursor(bool AOverLink);
     bool SelectedImageRect(TZTRect& ARect, TZTRun*& ARun);
@@ -472,6 +517,7 @@ private:
     QTimer* FCaretTimer = nullptr;
     QTimer* FEmojiTimer = nullptr;
     QTimer* FPrimaryTimer = nullptr;
+    QTimer* FFlashTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
@@ -532,6 +578,12 @@ private:
     bool FMiniToolbar = true;
     bool FKeyHelp = true;
     bool FCodeCopyButton = true;
+    int32_t FCodeHover = -1;
+    bool FCodeHot = false;
+    TZTCodeCopySequence FCodeCopy;
+    int32_t FFlashBlock = -1;
+    int32_t FFlashFrom = 0;
+    int32_t FFlashTo = 0;
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;

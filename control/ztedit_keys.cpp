@@ -78,7 +78,7 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
         return;
     }
     const QString Text = AEvent->text();
-    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && !Locked()) {
+    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && TypingAllowed()) {
         const std::string Utf8 = Text.toStdString();
         if (uint8_t(Utf8[0]) > 31 && uint8_t(Utf8[0]) != 127) {
             AEvent->accept();
@@ -92,14 +92,14 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
 void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
     // Dead keys, compose sequences and input methods deliver their character here.
     const QString Text = AEvent->commitString();
-    if (!Text.isEmpty() && !Locked()) TypeText(Text);
+    if (!Text.isEmpty() && TypingAllowed()) TypeText(Text);
     AEvent->accept();
 }
 
 QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
     switch (AQuery) {
     case Qt::ImEnabled:
-        return !Locked();
+        return TypingAllowed();
     case Qt::ImCursorRectangle:
         return const_cast<TZTEdit*>(this)->CaretRect().translated(contentsRect().topLeft());
     default:
@@ -109,8 +109,12 @@ QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
 
 void TZTEdit::TypeText(const QString& AText) {
     const std::string Utf8 = AText.toStdString();
-    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || Locked()) return;
-    FCore->InsertText(Utf8);
+    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || !TypingAllowed())
+        return;
+    if (GapEditing())
+        FCore->GapEditor().Insert(Utf8);
+    else
+        FCore->InsertText(Utf8);
     AfterOperation();
 }
 
@@ -127,8 +131,8 @@ bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
-    return HandleBoundKey(AKey, Shift, Ctrl) || HandleEditKey(AKey, Shift, Ctrl) ||
-           HandleZoomKey(AKey, Ctrl);
+    return HandleGapKey(AKey, Shift, Ctrl) || HandleBoundKey(AKey, Shift, Ctrl) ||
+           HandleEditKey(AKey, Shift, Ctrl) || HandleZoomKey(AKey, Ctrl);
 }
 
 // A key of the key map runs its command when the binding's condition holds.
@@ -212,16 +216,21 @@ bool TZTEdit::HandleZoomKey(uint16_t AKey, bool ACtrl) {
     }
 }
 
-bool TZTEdit::TabWanted(bool) const {
+// In form mode Tab moves from gap to gap and, after the last, on to the next control.
+bool TZTEdit::TabWanted(bool ABack) const {
     if (FReadOnly) return false;
-    // Form mode moves between gaps; until gaps can be edited in place it keeps Tab for the focus
-    // chain.
-    if (FFormMode) return false;
-    return FCore->TabHandled();
+    TZTPos Target;
+    const bool HasTarget = FCore->GapEditor().TabTarget(ABack, Target);
+    if (FFormMode) return HasTarget;
+    return (FCore->GapEditor().Active() && HasTarget) || FCore->TabHandled();
 }
 
-bool TZTEdit::EnterWanted(bool) const {
-    return !FReadOnly && !FFormMode;
+bool TZTEdit::EnterWanted(bool ABack) const {
+    if (FReadOnly) return false;
+    TZTPos Target;
+    if (FFormMode && !FCore->GapEditor().Active())
+        return FCore->GapEditor().TabTarget(ABack, Target);
+    return true;
 }
 
 // ---- Caret movement ----

@@ -12,10 +12,6 @@
 
 namespace {
 
-TZTColor ColorOf(const QColor& AColor) {
-    return ZTRGB(uint8_t(AColor.red()), uint8_t(AColor.green()), uint8_t(AColor.blue()));
-}
-
 // The integer blend the selection and flash colours use: APercent of AFore.
 TZTColor MixColor(TZTColor AFore, TZTColor ABack, int32_t APercent) {
     return ZTBlendColor(ABack, AFore, APercent);
@@ -79,16 +75,22 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     Options.BackColor = ZTColorToRGB(FColor);
     Options.FontColor = TextColor();
     Options.SelColor =
-        MixColor(ColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
+        MixColor(ZTColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
     Options.Clip = AClip;
     Options.ScrollY = FScrollY;
     Options.Images = FImages.get();
+    Options.FlashBlock = FFlashBlock;
+    Options.FlashFrom = FFlashFrom;
+    Options.FlashTo = FFlashTo;
+    Options.FlashColor = MixColor(ZTRGB(0, 128, 0), Options.BackColor, 35);
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, Options);
     if (FFinder) FFinder->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
-    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)
+    DrawGapOverlay(APainter);
+    DrawCodeButton(APainter);
+    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode && !FCore->GapEditor().Active())
         APainter.fillRect(CaretRect(), ResolvedColor(TextColor()));
 }
 
@@ -142,12 +144,14 @@ void TZTEdit::RepaintCaret() {
 void TZTEdit::focusInEvent(QFocusEvent* AEvent) {
     QFrame::focusInEvent(AEvent);
     UpdateCaretTimer();
+    EnterFormGap(AEvent->reason());
     update();
     NotifyStateListeners();
 }
 
 void TZTEdit::focusOutEvent(QFocusEvent* AEvent) {
     QFrame::focusOutEvent(AEvent);
+    if (FocusBetweenControls(AEvent->reason())) DeactivateGap();
     UpdateCaretTimer();
     update();
     NotifyStateListeners();

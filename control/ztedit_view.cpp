@@ -9,6 +9,7 @@
 #include "render/qt/ztcanvasmetrics.h"
 
 void TZTEdit::InvalidateLayout() {
+    ResetCodeCopy();
     FLayoutValid = false;
     FRangePending = false;
     update();
@@ -148,6 +149,8 @@ TZTPos TZTEdit::PosAt(int32_t X, int32_t Y) {
 
 QRect TZTEdit::CaretRect() {
     EnsureLayout();
+    QRect Gap;
+    if (GapCaretRect(Gap)) return Gap;
     int32_t X = 0, Y = 0, H = 0;
     if (!FLayout.PosToPoint(FCore->Caret(), X, Y, H)) {
         X = Y = FLayout.Params().Margin;

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenuBar>
+#include <QPointer>
 #include <QUrl>
 
 #include "control/ztdialogs.h"
@@ -59,6 +60,15 @@ void TFormMain::BuildMenu() {
                     [this] { SaveAs(); });
     File->addSeparator();
     File->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
+
+    // Form mode: only the gaps of a template can be filled in.
+    QMenu* View = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    QPointer<QAction> Form = View->addAction(QStringLiteral("&Formularmodus"));
+    Form->setCheckable(true);
+    connect(Form, &QAction::toggled, this, [this](bool AOn) { FEditor->SetFormMode(AOn); });
+    FEditor->AddStateListener(this, [Form](TZTEdit& AEdit) {
+        if (Form) Form->setChecked(AEdit.FormMode());
+    });
 }
 
 void TFormMain::UpdateCaption() {

@@ -1,5 +1,6 @@
 #pragma once
-// The demo's main window: the editor with the start text and a File menu.
+// The demo's main window: the editor with the start text, a File menu and a View
+// menu that switches form mode.
 #include <string>
 
 #include <QMainWindow>

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/ztgapedit.h"
 #include "editing/ztundo.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
@@ -68,6 +69,9 @@ public:
     int32_t GetUndoLimit() const { return FUndo.Limit(); }
     void SetUndoLimit(int32_t AValue) { FUndo.SetLimit(AValue); }
     const TZTUndoStack& UndoStack() const { return FUndo; }
+    // The in-place editor of a gap's value; it follows every selection change.
+    TZTGapEditor& GapEditor() { return FGapEditor; }
+    const TZTGapEditor& GapEditor() const { return FGapEditor; }
 
     TZTRangeChangeEvent OnChange;
     std::function<void(TZTEditCore& ASender)> OnSelectionChange;
@@ -315,4 +319,5 @@ private:
     mutable std::vector<int32_t> FGapBlocks;
     mutable bool FGapBlocksValid = false;
     bool FTxKeepsGapBlocks = false; // the open transaction changes gap values only
+    TZTGapEditor FGapEditor;
 };

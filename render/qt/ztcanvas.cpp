@@ -102,10 +102,14 @@ TZTColor PaletteColor(TZTColor AColor) {
         c = Qt::black;
         break;
     }
-    return ZTRGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return ZTColorOf(c);
 }
 
 } // namespace
+
+TZTColor ZTColorOf(const QColor& AColor) {
+    return ZTRGB(uint8_t(AColor.red()), uint8_t(AColor.green()), uint8_t(AColor.blue()));
+}
 
 QColor ZTQColor(TZTColor AColor) {
     const TZTColor rgb = ZTColorToRGB(AColor);

@@ -13,6 +13,7 @@
 //   undo | redo | limit N
 //   block formats, list levels, alignment, tables: see ztedrandomops_blocks.h
 //   links, images, fields, gaps, typed shortcuts: see ztedlinkops.h
+//   gap values edited in place: see ztedgapeditops.h
 //   copy, cut, paste, Markdown and HTML insertion: see ztedclipops.h
 #include <cstdint>
 #include <string>

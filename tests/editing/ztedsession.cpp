@@ -7,6 +7,7 @@
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
 #include "ztedclipops.h"
+#include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedscript.h"
@@ -211,6 +212,7 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
     std::string e = CheckPos(C, C.Caret(), "caret");
     if (e.empty()) e = CheckPos(C, C.Anchor(), "anchor");
     if (e.empty()) e = ZTCheckGapsAndFields(C);
+    if (e.empty()) e = ZTCheckGapEditor(C);
     return e;
 }
 
