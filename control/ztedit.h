@@ -31,6 +31,12 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEmojiPopup;
+class TZTEmojiSuggestPopup;
+class TZTKeyHelpPopup;
+class TZTMiniBar;
+class TZTPopupBase;
+class TZTSnippetPopup;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -270,17 +276,32 @@ public:
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
 
-    // ---- Clipboard, dialogs and popups: not available in this control yet, they report
-    // that nothing happened; the clipboard, command dialog and popup work fills them ----
+    // ---- Popup panels (created on first use; they never take the focus) ----
+    // Each opens next to the caret and closes the others; false when nothing opened.
+    bool ShowSnippetList();
+    bool ShowEmojiPicker();
+    bool ShowKeyHelp();
+    // The format bar over the selection, as after a mouse selection.
+    void ShowMiniBar();
+    void ClosePopups();
+    bool SnippetListVisible() const;
+    bool EmojiPickerVisible() const;
+    bool EmojiSuggestVisible() const;
+    bool MiniBarVisible() const;
+    bool KeyHelpVisible() const;
+    // The panels themselves, nullptr until first shown.
+    TZTSnippetPopup* SnippetPopup() const { return FSnippetPopup; }
+    TZTEmojiPopup* EmojiPopup() const { return FEmojiPopup; }
+    TZTEmojiSuggestPopup* EmojiSuggestPopup() const { return FSugPopup; }
+    TZTMiniBar* MiniBar() const { return FMiniBar; }
+    TZTKeyHelpPopup* KeyHelpPopup() const { return FKeyHelpPopup; }
+
+    // ---- Clipboard and dialogs: not available in this control yet, they report
+    // that nothing happened; the clipboard and command dialog work fills them ----
     bool CopyToClipboard() { return false; }
     bool CutToClipboard() { return false; }
     bool PasteFromClipboard() { return false; }
     bool PasteAsPlainText() { return false; }
-    bool ShowSnippetList() { return false; }
-    bool ShowEmojiPicker() { return false; }
-    bool ShowKeyHelp() { return false; }
-    bool SnippetListVisible() const { return false; }
-    bool EmojiPickerVisible() const { return false; }
     bool ExecLink() { return false; }
     bool ExecImage() { return false; }
     bool ExecImageSize() { return false; }
@@ -345,6 +366,7 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -408,6 +430,26 @@ private:
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
+
+    // ---- Popup panels ----
+    template <class TPanel> TPanel* Panel(TPanel*& APanel);
+    QFont PopupFont() const;
+    void OpenPopup(TZTPopupBase& APanel, const QRect& AClientRect);
+    void RegainFocus();
+    bool AnyPopupOpen() const;
+    bool PopupsTakeKey(int AQtKey, uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool PopupsTakeWheel(int ADelta);
+    void ViewScrolled();
+    void PopupsFollowSelection();
+    std::string WordBeforeCaret(const TZTPos& AStart) const;
+    bool SelectTypedWord(const TZTPos& AStart);
+    void UpdateSnippetList();
+    void SnippetPicked(TZTSnippetItem* AItem);
+    std::string SnippetPreview(TZTSnippetItem* AItem);
+    bool EmojiSuggestApplies(std::string& AToken) const;
+    void UpdateEmojiSuggest();
+    void UpdateMiniBarState();
+    void MiniBarButton(const std::string& AID);
 
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
@@ -493,4 +535,19 @@ private:
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;
+    TZTSnippetPopup* FSnippetPopup = nullptr;
+    TZTEmojiPopup* FEmojiPopup = nullptr;
+    TZTEmojiSuggestPopup* FSugPopup = nullptr;
+    TZTMiniBar* FMiniBar = nullptr;
+    TZTKeyHelpPopup* FKeyHelpPopup = nullptr;
+    // Where the word the snippet list replaces begins; whether the list searches texts.
+    TZTPos FSnipStart{-1, 0, 0};
+    bool FSnipText = false;
+    // The ":" of the token the suggestions replace; set while typed text goes in.
+    TZTPos FSugStart{-1, 0, 0};
+    bool FSugTyped = false;
+    // A panel was clicked: the focus change that may follow keeps the panels open.
+    bool FPopupMouse = false;
+    // The view scrolls to show the caret: panels at the caret follow instead of closing.
+    bool FFollowingCaret = false;
 };

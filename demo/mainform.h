@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class TZTEdit;
+class TZTSnippetsComponent;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
     void UpdateCaption();
 
     TZTEdit* FEditor = nullptr;
+    TZTSnippetsComponent* FSnippets = nullptr;
     std::string FFileName;
     bool FModified = false;
 };
