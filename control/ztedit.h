@@ -99,6 +99,7 @@ public:
     bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
 
     TZTDocument& Document() { return FDoc; }
+    const TZTDocument& Document() const { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
     const TZTLayout& Layout() { return FLayout; }
     int32_t ScrollY() const { return FScrollY; }
@@ -275,6 +276,8 @@ public:
     TZTAlign CurrentBlockAlign() const { return FCore->CurrentBlockAlign(); }
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
+    // The alignment of the caret's table column (maNone outside a table).
+    TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
     // ---- Popup panels (created on first use; they never take the focus) ----
     // Each opens next to the caret and closes the others; false when nothing opened.
@@ -425,8 +428,9 @@ private:
 
     // ---- Keys ----
     bool HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
-    bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool HandleZoomKey(uint16_t AKey, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);

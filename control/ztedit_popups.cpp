@@ -10,6 +10,7 @@
 #include "assist/qt/ztminibar.h"
 #include "assist/qt/ztsnippetpopup.h"
 #include "assist/ztpopup.h"
+#include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "control/ztkeys.h"
 #include "export/ztexport.h"
@@ -309,31 +310,27 @@ void TZTEdit::ShowMiniBar() {
     OpenPopup(*Bar, QRect(Anchor, QSize(0, 0)));
 }
 
+// The buttons' states are those of their commands; the heading caption and the
+// alignment icon show which heading and alignment the caret is in.
 void TZTEdit::UpdateMiniBarState() {
     if (!FMiniBar) return;
     TZTMiniBar& Bar = *FMiniBar;
-    static constexpr std::pair<const char*, TZTInlineStyle> CStyles[] = {
-        {"bold", misBold},
-        {"italic", misItalic},
-        {"underline", misUnderline},
-        {"strike", misStrike},
-        {"code", misCode}};
-    for (const auto& [ID, Style] : CStyles) Bar.SetDown(ID, FCore->HasStyle(Style));
-    const bool Standard = FCore->StandardOnly();
-    Bar.SetHidden("underline", Standard);
-    Bar.SetHidden("align", Standard);
-    Bar.SetDown("link", !FCore->CurrentLinkUrl().empty());
+    for (int32_t I = 0; I < Bar.ButtonCount(); ++I) {
+        const std::string ID = Bar.Button(I).ID;
+        const TZTCommand* Command = ZTFindCommand(ID);
+        if (!Command) continue;
+        Bar.SetHint(ID, ZTCommandHint(*Command));
+        Bar.SetHidden(ID, Command->Extension && StandardMarkdownOnly());
+        Bar.SetEnabled(ID, ZTCommandEnabled(*Command, *this));
+        Bar.SetDown(ID, ZTCommandChecked(*Command, *this));
+    }
     const TZTBlockFormat F = FCore->CurrentBlockFormat();
-    Bar.SetDown("heading", F == bfHeading1 || F == bfHeading2 || F == bfHeading3);
     Bar.SetCaption("heading", F == bfHeading1   ? "H1"
                               : F == bfHeading2 ? "H2"
                               : F == bfHeading3 ? "H3"
                                                 : "H");
-    Bar.SetDown("zitat", F == bfQuote);
-    Bar.SetDown("aufzaehlung", F == bfBulletList);
     const TZTAlign A = FCore->CurrentBlockAlign();
     Bar.SetGlyph("align", A == maCenter ? 2 : A == maRight ? 3 : 1);
-    Bar.SetDown("align", FCore->CanAlignBlock() && (A == maCenter || A == maRight));
 }
 
 void TZTEdit::MiniBarButton(const std::string& AID) {

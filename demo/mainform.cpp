@@ -11,7 +11,7 @@
 
 #include "control/ztdialogs.h"
 #include "control/ztedit.h"
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 
 namespace {
 

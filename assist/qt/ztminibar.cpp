@@ -10,43 +10,32 @@ namespace {
 struct TStandardButton {
     const char* ID;
     const char* Caption;
-    const char* Hint;
     TZTFontStyles Style;
     int32_t Glyph;
     bool SepBefore;
 };
 
 const TStandardButton CButtons[] = {
-    {"cut", "", "Ausschneiden (Strg+X)", {}, 4, false},
-    {"copy", "", "Kopieren (Strg+C)", {}, 5, false},
-    {"paste", "", "Einfügen (Strg+V)", {}, 6, false},
-    {"bold", "F", "Fett (Strg+B)", {fsBold}, 0, true},
-    {"italic", "K", "Kursiv (Strg+I)", {fsItalic}, 0, false},
-    {"underline", "U", "Unterstrichen (Strg+U)", {fsUnderline}, 0, false},
-    {"strike", "D", "Durchgestrichen (Strg+Umschalt+X)", {fsStrikeOut}, 0, false},
-    {"code", "</>", "Code im Text (Strg+E)", {}, 0, false},
-    {"link", "Link", "Link setzen (Strg+K)", {fsUnderline}, 0, false},
-    {"heading",
-     "H",
-     "Überschrift: jeder Klick schaltet weiter (Absatz, 1, 2, 3; Strg+1 bis Strg+3)",
-     {fsBold},
-     0,
-     true},
-    {"zitat", "»", "Zitat (Strg+Umschalt+Q)", {fsBold}, 0, false},
-    {"aufzaehlung", "•", "Aufzählung (Strg+Umschalt+8)", {fsBold}, 0, false},
-    {"align",
-     "",
-     "Ausrichtung: jeder Klick schaltet weiter (links, zentriert, rechts; Strg+L, Strg+M, Strg+R)",
-     {},
-     1,
-     true},
+    {"cut", "", {}, 4, false},
+    {"copy", "", {}, 5, false},
+    {"paste", "", {}, 6, false},
+    {"bold", "F", {fsBold}, 0, true},
+    {"italic", "K", {fsItalic}, 0, false},
+    {"underline", "U", {fsUnderline}, 0, false},
+    {"strike", "D", {fsStrikeOut}, 0, false},
+    {"code", "</>", {}, 0, false},
+    {"link", "Link", {fsUnderline}, 0, false},
+    {"heading", "H", {fsBold}, 0, true},
+    {"zitat", "»", {fsBold}, 0, false},
+    {"aufzaehlung", "•", {fsBold}, 0, false},
+    {"align", "", {}, 1, true},
 };
 
 } // namespace
 
 TZTMiniBar::TZTMiniBar(QWidget* AOwner) : TZTPopupBase(AOwner) {
     for (const TStandardButton& B : CButtons)
-        AddButton(B.ID, B.Caption, B.Hint, B.Style, B.Glyph, B.SepBefore);
+        AddButton(B.ID, B.Caption, "", B.Style, B.Glyph, B.SepBefore);
 }
 
 void TZTMiniBar::AddButton(const std::string& AID, const std::string& ACaption,
@@ -99,6 +88,10 @@ void TZTMiniBar::SetHint(const std::string& AID, const std::string& AValue) {
     Change(AID, [&](TZTMiniButton& B) { return std::exchange(B.Hint, AValue) != AValue; });
 }
 
+void TZTMiniBar::SetEnabled(const std::string& AID, bool AValue) {
+    Change(AID, [&](TZTMiniButton& B) { return std::exchange(B.Enabled, AValue) != AValue; });
+}
+
 bool TZTMiniBar::IsHidden(const std::string& AID) const {
     const int32_t I = IndexOf(AID);
     return I >= 0 && FButtons[size_t(I)].Hidden;
@@ -106,7 +99,7 @@ bool TZTMiniBar::IsHidden(const std::string& AID) const {
 
 void TZTMiniBar::Press(const std::string& AID) {
     const int32_t I = IndexOf(AID);
-    if (I < 0 || FButtons[size_t(I)].Hidden) return;
+    if (I < 0 || FButtons[size_t(I)].Hidden || !FButtons[size_t(I)].Enabled) return;
     if (OnButton) OnButton(*this, AID);
 }
 
@@ -175,12 +168,12 @@ void TZTMiniBar::Paint(TZTCanvas& ACanvas) {
         if (B.Hidden) continue;
         const QRect R(B.X, 3, B.W, FBtn);
         if (B.SepBefore) ACanvas.Line(B.X - 4, 6, B.X - 4, H - 6, C.ButtonShadow);
-        const bool Hot = int32_t(I) == FHot;
+        const bool Hot = int32_t(I) == FHot && B.Enabled;
         if (B.Down || Hot)
             ACanvas.RoundRect(
                 ZTToolkitRect(R.left(), R.top(), R.left() + R.width(), R.top() + FBtn), 6, 6,
                 B.Down ? C.Highlight : C.ButtonHighlight, C.ButtonShadow);
-        const TZTColor Color = B.Down ? C.HighlightText : C.ButtonText;
+        const TZTColor Color = B.Down ? C.HighlightText : B.Enabled ? C.ButtonText : C.GrayText;
         if (B.Glyph == 0) {
             const QFont F = ButtonFont(B);
             ACanvas.SetFont(F, Color);

@@ -17,6 +17,7 @@ struct TZTMiniButton {
     int32_t Glyph = 0;
     bool SepBefore = false;
     bool Down = false;
+    bool Enabled = true; // a disabled button is drawn grey and cannot be pressed
     bool Hidden = false;
     int32_t X = 0; // position and width from the layout
     int32_t W = 0;
@@ -26,7 +27,8 @@ class TZTMiniBar : public TZTPopupBase {
     Q_OBJECT
 
 public:
-    // Creates the bar with its standard buttons.
+    // Creates the bar with its standard buttons (without hints: the editor gives them
+    // the hints of its commands).
     explicit TZTMiniBar(QWidget* AOwner);
 
     void AddButton(const std::string& AID, const std::string& ACaption, const std::string& AHint,
@@ -39,8 +41,9 @@ public:
     void SetHidden(const std::string& AID, bool AValue);
     void SetGlyph(const std::string& AID, int32_t AValue);
     void SetHint(const std::string& AID, const std::string& AValue);
+    void SetEnabled(const std::string& AID, bool AValue);
     bool IsHidden(const std::string& AID) const;
-    // Reports the button when it exists and is shown.
+    // Reports the button when it exists, is shown and enabled.
     void Press(const std::string& AID);
     // The bar's height for a font, without showing it.
     static int32_t BarHeight(const QFont& AFont);
