@@ -247,6 +247,13 @@ TEST_F(PopupTest, MiniBarOpensBelowTheSelectionOnTheFirstLineAndHidesExtensions)
     Edit->SetMiniToolbar(false);
     DragSelect(ZTPos(0, 0, 0), ZTPos(0, 0, 4));
     EXPECT_FALSE(Edit->MiniBarVisible());
+    Edit->SetMiniToolbar(true);
+    Load("![Bild](bild.png)");
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(Edit->HasSelection());
+    Edit->ShowMiniBar();
+    EXPECT_FALSE(Edit->MiniBarVisible()) << "a selection of exactly one image has its handles";
 }
 
 TEST_F(PopupTest, KeyHelpListsEveryEntryAndSwallowsModifiers) {
@@ -346,6 +353,17 @@ TEST_F(PopupTest, AListNearTheScreenBottomOpensAboveTheCaret) {
         Edit->CaretRect().translated(Edit->mapToGlobal(Edit->contentsRect().topLeft()));
     EXPECT_TRUE(Screen.contains(List)) << "inside the screen";
     EXPECT_LE(List.bottom(), Caret.top()) << "above the caret";
+}
+
+TEST_F(PopupTest, PanelsScaleWithTheZoom) {
+    Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    const QSize Normal = Edit->EmojiPopup()->size();
+    Key(Qt::Key_Escape);
+    Edit->SetZoomPercent(200);
+    Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Edit->EmojiPickerVisible());
+    EXPECT_EQ(Edit->EmojiPopup()->width(), (Normal.width() - 8) * 2 + 8) << "cells twice as big";
+    EXPECT_GT(Edit->EmojiPopup()->height(), Normal.height() * 3 / 2);
 }
 
 TEST_F(PopupTest, PanelsDrawInTheDarkScheme) {
