@@ -92,9 +92,10 @@ TZTIntegerArray ZTEmojiPickerHits(std::string_view AQuery, int32_t ACategory,
 
 TZTPopupColors ZTPopupColors(TZTColorScheme AScheme) {
     if (AScheme == mcsDark)
-        return {ZTRGB(37, 37, 38),    ZTRGB(96, 96, 100),  ZTRGB(220, 220, 220), ZTRGB(38, 79, 120),
-                ZTRGB(255, 255, 255), ZTRGB(51, 51, 55),   ZTRGB(90, 90, 96),    ZTRGB(70, 70, 76),
-                ZTRGB(220, 220, 220), ZTRGB(150, 150, 150)};
+        return {ZTRGB(37, 37, 38),   ZTRGB(96, 96, 100),   ZTRGB(220, 220, 220),
+                ZTRGB(52, 101, 164), ZTRGB(255, 255, 255), ZTRGB(51, 51, 55),
+                ZTRGB(90, 90, 96),   ZTRGB(70, 70, 76),    ZTRGB(220, 220, 220),
+                ZTRGB(150, 150, 150)};
     return {clWindow,  clWindowFrame, clWindowText,   clHighlight, clHighlightText,
             clBtnFace, clBtnShadow,   clBtnHighlight, clBtnText,   clGrayText};
 }
