@@ -37,6 +37,8 @@ class TZTKeyHelpPopup;
 class TZTMiniBar;
 class TZTPopupBase;
 class TZTSnippetPopup;
+class TZTFinder;
+class TZTFindBar;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -105,7 +107,7 @@ public:
     int32_t ScrollY() const { return FScrollY; }
     // The built-in commands, as the snippet list offers them.
     TZTSnippets& Commands() { return FCommands; }
-    // The context menu arrives with the command menus; until then there is none.
+    // The context menu as last shown; nullptr before the first right click.
     QMenu* ContextMenuPopup() const { return FMenu; }
 
     // ---- Properties ----
@@ -268,6 +270,19 @@ public:
     // (with CommandList) the commands that apply at the caret.
     std::vector<TZTSnippetItem*> ListFilter(std::string_view APrefix, bool AIncludeText) const;
 
+    // ---- Dialogs: each asks its OnQuery… event when assigned, else the dialog service;
+    // true when the document changed ----
+    bool ExecLink();
+    bool ExecImage();
+    // The selected picture's size; also a double click on a picture.
+    bool ExecImageSize();
+    bool ExecTable();
+    bool ExecField();
+    bool ExecGap();
+    // The address of a picture file relative to ImageBasePath ("a/b%20c.png"); false when
+    // the file lies outside that folder or no folder is set.
+    bool ImageUrlForFile(const std::string& AFileName, std::string& AUrl) const;
+
     // ---- Queries ----
     bool HasStyle(TZTInlineStyle AStyle) const { return FCore->HasStyle(AStyle); }
     TZTBlockFormat CurrentBlockFormat() const { return FCore->CurrentBlockFormat(); }
@@ -299,18 +314,12 @@ public:
     TZTMiniBar* MiniBar() const { return FMiniBar; }
     TZTKeyHelpPopup* KeyHelpPopup() const { return FKeyHelpPopup; }
 
-    // ---- Clipboard and dialogs: not available in this control yet, they report
-    // that nothing happened; the clipboard and command dialog work fills them ----
+    // ---- Clipboard: not available in this control yet, they report that nothing
+    // happened; the clipboard work fills them ----
     bool CopyToClipboard() { return false; }
     bool CutToClipboard() { return false; }
     bool PasteFromClipboard() { return false; }
     bool PasteAsPlainText() { return false; }
-    bool ExecLink() { return false; }
-    bool ExecImage() { return false; }
-    bool ExecImageSize() { return false; }
-    bool ExecTable() { return false; }
-    bool ExecField() { return false; }
-    bool ExecGap() { return false; }
     bool CanPaste() const { return false; }
     // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
@@ -358,6 +367,17 @@ public:
     void MoveVertical(int ADir, bool AExtend);
     void MovePage(int ADir, bool AExtend);
     void MoveLineEdge(bool AToEnd, bool AExtend);
+    // ---- Find and replace ----
+    // Opens the find bar at the bottom (AReplace: with the replace field); a short
+    // one-line selection becomes the search text.
+    bool ShowFind(bool AReplace);
+    // Select the next (previous) match of the find bar's search; false without one.
+    bool FindNext();
+    bool FindPrevious();
+    // The search behind the find bar, for hosts that search without it.
+    TZTFinder& Finder();
+    TZTFindBar* FindBar() const { return FFindBar; }
+
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
 
@@ -384,6 +404,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void leaveEvent(QEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     QSize sizeHint() const override { return QSize(320, 160); }
 
     // Fires OnChange, then notifies the state listeners.
@@ -423,6 +444,8 @@ private:
     void EmojiTick();
     void EmojiSettingChanged();
     void DrawImageHandles(QPainter& APainter);
+    void PlaceFindBar();
+    void FindBarClosed();
     QColor ResolvedColor(TZTColor AColor) const;
     TZTColor TextColor() const;
 
@@ -454,6 +477,11 @@ private:
     void UpdateEmojiSuggest();
     void UpdateMiniBarState();
     void MiniBarButton(const std::string& AID);
+
+    // ---- Context menu and dialogs ----
+    void BuildContextMenu();
+    void MenuClick(const QObject* ASender);
+    bool ChooseImage(std::string& AUrl, std::string& AAlt);
 
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
@@ -554,4 +582,6 @@ private:
     bool FPopupMouse = false;
     // The view scrolls to show the caret: panels at the caret follow instead of closing.
     bool FFollowingCaret = false;
+    std::unique_ptr<TZTFinder> FFinder;
+    TZTFindBar* FFindBar = nullptr;
 };

@@ -13,7 +13,7 @@
 #include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "control/ztkeys.h"
-#include "export/ztexport.h"
+#include "export/ztplaintext.h"
 #include "model/ztparser.h"
 #include "model/zttext.h"
 

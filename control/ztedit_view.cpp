@@ -199,6 +199,7 @@ void TZTEdit::CoreSelectionChange() {
 
 void TZTEdit::resizeEvent(QResizeEvent* AEvent) {
     QFrame::resizeEvent(AEvent);
+    PlaceFindBar();
     PlaceScrollBar();
     RememberAnchor();
     InvalidateLayout();

@@ -19,7 +19,16 @@ public:
         std::fprintf(stderr, "ztdemo: %s\n", AText.c_str());
     }
     TZTAnswer AskYesNoCancel(QWidget*, const std::string&) override { return daNo; }
+    bool AskYesNo(QWidget*, const std::string&, const std::string&) override { return false; }
+    bool InputQuery(QWidget*, const std::string&, const std::vector<std::string>&,
+                    std::vector<std::string>&) override {
+        return false;
+    }
     std::string OpenFileName(QWidget*, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::string OpenImageName(QWidget*, const std::string&, const std::string&,
+                              const std::string&) override {
         return {};
     }
     std::string SaveFileName(QWidget*, const std::string&, const std::string&,
