@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -77,6 +78,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
 }
 
 TZTEdit::~TZTEdit() {
+    qApp->removeEventFilter(this);
     FListeners.clear();
     FCaretTimer->stop();
     FEmojiTimer->stop();
@@ -319,6 +321,8 @@ void TZTEdit::SetImageResize(bool AValue) {
 void TZTEdit::SetSnippets(TZTSnippetsComponent* AValue) {
     if (FSnippets == AValue) return;
     if (FSnippets) disconnect(FSnippets, &QObject::destroyed, this, nullptr);
+    // The open list may show the old component's items.
+    ClosePopups();
     FSnippets = AValue;
     if (FSnippets) connect(FSnippets, &QObject::destroyed, this, [this] { SnippetsDestroyed(); });
     NotifyStateListeners();
@@ -327,6 +331,7 @@ void TZTEdit::SetSnippets(TZTSnippetsComponent* AValue) {
 void TZTEdit::SnippetsDestroyed() {
     // The guarded pointer is already empty; the listeners learn that the list is gone.
     FSnippets = nullptr;
+    ClosePopups();
     NotifyStateListeners();
 }
 

@@ -32,6 +32,12 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEmojiPopup;
+class TZTEmojiSuggestPopup;
+class TZTKeyHelpPopup;
+class TZTMiniBar;
+class TZTPopupBase;
+class TZTSnippetPopup;
 class TZTFinder;
 class TZTFindBar;
 
@@ -299,13 +305,25 @@ public:
     bool PasteAsPlainText();
     bool CanPaste() const;
 
-    // ---- Popups: not available in this control yet, they report that nothing
-    // happened; the popup work fills them ----
-    bool ShowSnippetList() { return false; }
-    bool ShowEmojiPicker() { return false; }
-    bool ShowKeyHelp() { return false; }
-    bool SnippetListVisible() const { return false; }
-    bool EmojiPickerVisible() const { return false; }
+    // ---- Popup panels (created on first use; they never take the focus) ----
+    // Each opens next to the caret and closes the others; false when nothing opened.
+    bool ShowSnippetList();
+    bool ShowEmojiPicker();
+    bool ShowKeyHelp();
+    // The format bar over the selection, as after a mouse selection.
+    void ShowMiniBar();
+    void ClosePopups();
+    bool SnippetListVisible() const;
+    bool EmojiPickerVisible() const;
+    bool EmojiSuggestVisible() const;
+    bool MiniBarVisible() const;
+    bool KeyHelpVisible() const;
+    // The panels themselves, nullptr until first shown.
+    TZTSnippetPopup* SnippetPopup() const { return FSnippetPopup; }
+    TZTEmojiPopup* EmojiPopup() const { return FEmojiPopup; }
+    TZTEmojiSuggestPopup* EmojiSuggestPopup() const { return FSugPopup; }
+    TZTMiniBar* MiniBar() const { return FMiniBar; }
+    TZTKeyHelpPopup* KeyHelpPopup() const { return FKeyHelpPopup; }
 
     // ---- Gaps (these work while in form mode, only ReadOnly refuses) ----
     // Open the next or previous gap with its value selected; false when there is none.
@@ -379,6 +397,7 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -489,6 +508,26 @@ private:
     void FlashTick();
     void DrawCodeButton(QPainter& APainter);
 
+    // ---- Popup panels ----
+    template <class TPanel> TPanel* Panel(TPanel*& APanel);
+    QFont PopupFont() const;
+    void OpenPopup(TZTPopupBase& APanel, const QRect& AClientRect);
+    void RegainFocus();
+    bool AnyPopupOpen() const;
+    bool PopupsTakeKey(int AQtKey, uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool PopupsTakeWheel(int ADelta);
+    void ViewScrolled();
+    void PopupsFollowSelection();
+    std::string WordBeforeCaret(const TZTPos& AStart) const;
+    bool SelectTypedWord(const TZTPos& AStart);
+    void UpdateSnippetList();
+    void SnippetPicked(TZTSnippetItem* AItem);
+    std::string SnippetPreview(TZTSnippetItem* AItem);
+    bool EmojiSuggestApplies(std::string& AToken) const;
+    void UpdateEmojiSuggest();
+    void UpdateMiniBarState();
+    void MiniBarButton(const std::string& AID);
+
     // ---- Context menu and dialogs ----
     void BuildContextMenu();
     void MenuClick(const QObject* ASender);
@@ -587,6 +626,21 @@ private:
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;
+    TZTSnippetPopup* FSnippetPopup = nullptr;
+    TZTEmojiPopup* FEmojiPopup = nullptr;
+    TZTEmojiSuggestPopup* FSugPopup = nullptr;
+    TZTMiniBar* FMiniBar = nullptr;
+    TZTKeyHelpPopup* FKeyHelpPopup = nullptr;
+    // Where the word the snippet list replaces begins; whether the list searches texts.
+    TZTPos FSnipStart{-1, 0, 0};
+    bool FSnipText = false;
+    // The ":" of the token the suggestions replace; set while typed text goes in.
+    TZTPos FSugStart{-1, 0, 0};
+    bool FSugTyped = false;
+    // A panel was clicked: the focus change that may follow keeps the panels open.
+    bool FPopupMouse = false;
+    // The view scrolls to show the caret: panels at the caret follow instead of closing.
+    bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
     TZTFindBar* FFindBar = nullptr;
 };

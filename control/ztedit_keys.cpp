@@ -2,6 +2,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include "assist/qt/ztemojipopup.h"
 #include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "control/ztkeys.h"
@@ -28,15 +29,17 @@ bool TZTEdit::event(QEvent* AEvent) {
     if (AEvent->type() == QEvent::KeyPress) {
         // Qt moves the focus on Tab before keyPressEvent; keep Tab when it indents.
         auto* Key = static_cast<QKeyEvent*>(AEvent);
-        if (IsTabKey(Key) &&
-            TabWanted(Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier))) {
+        const bool Back = Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier);
+        // An open list picks with Tab.
+        if (IsTabKey(Key) && (TabWanted(Back) || SnippetListVisible() || EmojiSuggestVisible())) {
             keyPressEvent(Key);
             return true;
         }
     } else if (AEvent->type() == QEvent::ShortcutOverride) {
         // The editor's own keys win over window shortcuts; other shortcuts still work.
         auto* Key = static_cast<QKeyEvent*>(AEvent);
-        if (KeyTableApplies(ZTVirtualKey(Key), Key->modifiers())) {
+        if (KeyTableApplies(ZTVirtualKey(Key), Key->modifiers()) ||
+            (Key->key() == Qt::Key_Escape && AnyPopupOpen())) {
             AEvent->accept();
             return true;
         }
@@ -72,7 +75,8 @@ bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) c
 
 void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
     const uint16_t Key = ZTVirtualKey(AEvent);
-    if (Key != vkNone && HandleKey(Key, AEvent->modifiers())) {
+    if (PopupsTakeKey(AEvent->key(), Key, AEvent->modifiers()) ||
+        (Key != vkNone && HandleKey(Key, AEvent->modifiers()))) {
         AEvent->accept();
         AfterOperation();
         return;
@@ -111,10 +115,18 @@ void TZTEdit::TypeText(const QString& AText) {
     const std::string Utf8 = AText.toStdString();
     if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || !TypingAllowed())
         return;
-    if (GapEditing())
+    if (EmojiPickerVisible() && FEmojiPopup->HandleChar(Utf8)) return;
+    if (GapEditing()) {
         FCore->GapEditor().Insert(Utf8);
-    else
-        FCore->InsertText(Utf8);
+        AfterOperation();
+        return;
+    }
+    // Only typed text may open the emoji suggestions.
+    struct TTyping {
+        bool& Flag;
+        ~TTyping() { Flag = false; }
+    } Typing{FSugTyped = true};
+    FCore->InsertText(Utf8);
     AfterOperation();
 }
 
@@ -128,7 +140,6 @@ bool TZTEdit::KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const 
 
 bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     EnsureLayout();
-    if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
     return HandleGapKey(AKey, Shift, Ctrl) || HandleBoundKey(AKey, Shift, Ctrl) ||

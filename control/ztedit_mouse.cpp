@@ -38,6 +38,7 @@ void TZTEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
                         int ACount) {
+    ClosePopups();
     EnsureLayout();
     if (AButton == Qt::LeftButton && ClickOnCodeButton(APoint)) return;
     ResetCodeCopy();
@@ -186,6 +187,7 @@ void TZTEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
         return;
     }
     if (AEvent->button() != Qt::LeftButton) return;
+    if (FCore->HasSelection()) ShowMiniBar();
     const bool Ctrl = AEvent->modifiers() & Qt::ControlModifier;
     if (!FDownUrl.empty() && !FMoved && (Locked() || Ctrl)) {
         EnsureLayout();
@@ -220,7 +222,7 @@ void TZTEdit::UpdateCursor(bool AOverLink) {
 void TZTEdit::wheelEvent(QWheelEvent* AEvent) {
     AEvent->accept();
     const int Delta = AEvent->angleDelta().y();
-    if (Delta == 0) return;
+    if (Delta == 0 || PopupsTakeWheel(Delta)) return;
     if (FZoomWheel && (AEvent->modifiers() & Qt::ControlModifier)) {
         Delta > 0 ? ZoomIn() : ZoomOut();
         return;

@@ -1,5 +1,6 @@
 // Painting into the back buffer, the caret and its blink, the image handles.
 #include <algorithm>
+#include <utility>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -152,6 +153,8 @@ void TZTEdit::focusInEvent(QFocusEvent* AEvent) {
 void TZTEdit::focusOutEvent(QFocusEvent* AEvent) {
     QFrame::focusOutEvent(AEvent);
     if (FocusBetweenControls(AEvent->reason())) DeactivateGap();
+    // A click on a panel may take the focus on some platforms: that click keeps them open.
+    if (!std::exchange(FPopupMouse, false)) ClosePopups();
     UpdateCaretTimer();
     update();
     NotifyStateListeners();

@@ -125,6 +125,7 @@ void TZTEdit::ScrollBarMoved(int AValue) {
     const int32_t V = std::clamp(int32_t(AValue), 0, MaxScroll());
     if (V == FScrollY) return;
     FScrollY = V;
+    ViewScrolled();
     update();
 }
 
@@ -134,6 +135,7 @@ void TZTEdit::SetScrollY(int32_t AValue) {
     if (AValue == FScrollY) return;
     FScrollY = AValue;
     UpdateScrollBar();
+    ViewScrolled();
     update();
 }
 
@@ -164,6 +166,10 @@ void TZTEdit::EnsureCaretVisible() {
     const QRect R = CaretRect();
     const int32_t M = FLayout.Params().Margin;
     const int32_t Bottom = R.top() + R.height();
+    struct TFollow {
+        bool& Flag;
+        ~TFollow() { Flag = false; }
+    } Follow{FFollowingCaret = true};
     if (R.top() < 0)
         SetScrollY(FScrollY + R.top() - M);
     else if (Bottom > ClientHeight())
@@ -188,6 +194,7 @@ void TZTEdit::ReportChange() {
 void TZTEdit::CoreSelectionChange() {
     if (!FKeepGoal) FGoalX = -1;
     if (FCore->HasSelection() && !FSelecting) SchedulePrimarySelection();
+    PopupsFollowSelection();
     RestartBlink();
     update();
     if (OnSelectionChange) OnSelectionChange(*this);

@@ -27,6 +27,12 @@ TFormMain::TFormMain(QWidget* AParent) : QMainWindow(AParent) {
     resize(1100, 520);
     FEditor = new TZTEdit(this);
     setCentralWidget(FEditor);
+    // A few snippets and the command list, so that Ctrl+Space has something to offer.
+    FSnippets = new TZTSnippetsComponent(this);
+    FSnippets->Add("mfg", "Mit freundlichen Grüßen\n\n{ich}", "Grußformel am Briefende");
+    FSnippets->Add("anrede", "{gruss} {name},", "Anrede mit Tageszeit-Gruß");
+    FEditor->SetSnippets(FSnippets);
+    FEditor->SetCommandList(true);
     BuildMenu();
     FormCreate();
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class TZTEdit;
+class TZTSnippetsComponent;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     void UpdateCaption();
 
     TZTEdit* FEditor = nullptr;
+    TZTSnippetsComponent* FSnippets = nullptr;
     std::string FFileName;
     bool FModified = false;
 };
