@@ -27,6 +27,37 @@ TZTAnswer TZTDialogService::AskYesNoCancel(QWidget* AParent, const std::string& 
     return Button == QMessageBox::Yes ? daYes : Button == QMessageBox::No ? daNo : daCancel;
 }
 
+bool TZTDialogService::AskYesNo(QWidget* AParent, const std::string& ATitle,
+                                const std::string& AText) {
+    return QMessageBox::question(AParent, Q(ATitle), Q(AText), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void TZTDialogService::ShowMessage(QWidget* AParent, const std::string& ATitle,
+                                   const std::string& AText) {
+    QMessageBox::information(AParent, Q(ATitle), Q(AText));
+}
+
+bool TZTDialogService::ChooseFile(QWidget* AParent, TZTFileRequest& ARequest) {
+    QFileDialog Dialog(AParent, Q(ARequest.Title), Q(ARequest.Folder));
+    const QStringList Filters = Q(ARequest.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    Dialog.setNameFilters(Filters);
+    if (ARequest.FilterIndex >= 0 && ARequest.FilterIndex < Filters.size())
+        Dialog.selectNameFilter(Filters[ARequest.FilterIndex]);
+    Dialog.setDefaultSuffix(Q(ARequest.DefaultExt));
+    Dialog.setAcceptMode(ARequest.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Dialog.setFileMode(ARequest.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!ARequest.FileName.empty()) Dialog.selectFile(Q(ARequest.FileName));
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
+    ARequest.FileName = Dialog.selectedFiles().first().toStdString();
+    ARequest.FilterIndex = int(Filters.indexOf(Dialog.selectedNameFilter()));
+    return true;
+}
+
+int TZTDialogService::RunModal(QDialog* ADialog) {
+    return ADialog->exec();
+}
+
 std::string TZTDialogService::OpenFileName(QWidget* AParent, const std::string& ACaption,
                                            const std::string& AFilter) {
     return QFileDialog::getOpenFileName(AParent, Q(ACaption), QString(), Q(AFilter)).toStdString();
