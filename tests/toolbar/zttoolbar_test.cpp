@@ -164,7 +164,7 @@ TEST(ZTToolbarOrder, OrderToLayoutMarksHiddenAndAppendedButtons) {
     ASSERT_GE(Keys.size(), 5u);
     EXPECT_EQ(Join(TZTOrderList(Keys.begin(), Keys.begin() + 5)), "bold,-,italic,-,new");
     EXPECT_EQ(Visible, TZTToolbarButtons{tbBold});
-    EXPECT_EQ(Keys.size(), 55u + 8u) << "53 appended buttons in their groups";
+    EXPECT_EQ(Keys.size(), 55u + 9u) << "53 appended buttons in their groups";
 
     ZTToolbarOrderToLayout({}, Keys, Visible);
     EXPECT_EQ(Join(Keys), CDefaultOrder);

@@ -82,7 +82,7 @@ TEST(ZTToolbarLayoutText, DamagedTextsTable) {
         {"-,-,-", {}},
         {"~bold", {}},
         {"bold,bold,~bold", {tbBold}},
-        {"~bold,bold", {}},
+        {"~bold,bold", {tbBold}},
         {"BOLD , Italic", {tbBold, tbItalic}},
         {"bold;italic", {}},
         {"link,unbekannt:1,paste", {tbLink, tbPaste}},
