@@ -53,6 +53,11 @@ TFormMain::TFormMain(QWidget* AParent) : QWidget(AParent) {
     Editor = new TZTEdit(this);
     Editor->setCursor(Qt::IBeamCursor);
     Toolbar->SetEditor(Editor);
+    // The standard buttons, the HTML export and the view switches (dark scheme,
+    // read-only, form mode); a reset of the toolbar returns here.
+    Toolbar->SetVisibleButtons(ZT_STANDARD_TOOLBAR_BUTTONS +
+                               TZTToolbarButtons{tbExportHtml, tbDarkMode, tbReadOnly, tbFormMode});
+    Toolbar->StoreDefaultLayout();
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);

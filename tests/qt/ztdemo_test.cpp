@@ -108,7 +108,9 @@ TEST(ZTDemo, ScreenshotShowsTextAndPicture) {
         EXPECT_GE(C.Place.top(), 38) << "the toolbar is below the panel";
         EXPECT_GT(InkIn(Shot, C.Place), 15) << C.Text.toStdString() << ": its icon is drawn";
     }
-    EXPECT_EQ(Buttons, 25) << "the standard buttons (the 26th is the paragraph list)";
+    EXPECT_EQ(Buttons, 25 + 4) << "the standard buttons (the 26th is the paragraph list), the "
+                                  "HTML export and the three view switches";
+    EXPECT_NE(Find(List, QStringLiteral("Dunkel / Hell")), nullptr);
     EXPECT_NE(Find(List, QStringLiteral("Fett")), nullptr);
 }
 
