@@ -6,6 +6,7 @@
 #include "export/ztexport.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "model/ztaddress.h"
 #include "model/ztfields.h"
 #include "model/ztparser.h"
 #include "model/ztwriter.h"
@@ -15,7 +16,8 @@ namespace {
 // The system's clock, user and date format, with what the options pin in their place.
 TZTFieldEnvironment PinnedEnvironment(const TZTConvertOptions& AOptions) {
     TZTFieldEnvironment env = ZTSystemFieldEnvironment();
-    if (!AOptions.Date.empty()) env.ShortDate = [date = AOptions.Date](std::time_t) { return date; };
+    if (!AOptions.Date.empty())
+        env.ShortDate = [date = AOptions.Date](std::time_t) { return date; };
     if (!AOptions.Time.empty()) {
         const int hour = std::stoi(AOptions.Time.substr(0, 2));
         const int minute = std::stoi(AOptions.Time.substr(3, 2));
@@ -30,8 +32,7 @@ TZTFieldEnvironment PinnedEnvironment(const TZTConvertOptions& AOptions) {
             return std::mktime(&local);
         };
     }
-    if (!AOptions.User.empty())
-        env.GetEnv = [user = AOptions.User](const char*) { return user; };
+    if (!AOptions.User.empty()) env.GetEnv = [user = AOptions.User](const char*) { return user; };
     return env;
 }
 

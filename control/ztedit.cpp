@@ -7,8 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "export/zthtmlform.h"
 #include "export/zttextfile.h"
+#include "model/ztaddress.h"
 #include "model/ztparser.h"
 #include "model/zttext.h"
 #include "model/ztwriter.h"

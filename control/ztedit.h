@@ -93,6 +93,7 @@ public:
     bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
 
     TZTDocument& Document() { return FDoc; }
+    const TZTDocument& Document() const { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
     const TZTLayout& Layout() { return FLayout; }
     int32_t ScrollY() const { return FScrollY; }
@@ -273,6 +274,8 @@ public:
     TZTAlign CurrentBlockAlign() const { return FCore->CurrentBlockAlign(); }
     std::string CurrentLinkUrl() const { return FCore->CurrentLinkUrl(); }
     bool CanAlignBlock() const { return !Locked() && FCore->CanAlignBlock(); }
+    // The alignment of the caret's table column (maNone outside a table).
+    TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
     // ---- Clipboard, dialogs and popups: not available in this control yet, they report
     // that nothing happened; the clipboard, command dialog and popup work fills them ----
@@ -409,8 +412,9 @@ private:
 
     // ---- Keys ----
     bool HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
-    bool HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool HandleZoomKey(uint16_t AKey, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);

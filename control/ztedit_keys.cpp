@@ -2,6 +2,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "control/ztkeys.h"
 
@@ -12,11 +13,13 @@ bool IsTabKey(const QKeyEvent* AEvent) {
            !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
-bool IsCommandLetter(uint16_t AKey) {
-    static constexpr char CLetters[] = "ABCEIKLMQRTUVXYZ";
-    for (const char* P = CLetters; *P; ++P)
-        if (AKey == uint16_t(*P)) return true;
-    return false;
+TZTKeyModifier Modifiers(bool AShift, bool ACtrl) {
+    return TZTKeyModifier((AShift ? kmShift : kmNone) | (ACtrl ? kmCtrl : kmNone));
+}
+
+bool IsZoomKey(uint16_t AKey) {
+    return AKey == vkNumpad0 || AKey == vkAdd || AKey == vkOemPlus || AKey == vkSubtract ||
+           AKey == vkOemMinus;
 }
 
 } // namespace
@@ -57,25 +60,14 @@ bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) c
     case vkDown:
     case vkReturn:
         return true;
-    case vkSpace:
-    case vk0:
-    case vk0 + 1:
-    case vk0 + 2:
-    case vk0 + 3:
-    case vk0 + 7:
-    case vk0 + 8:
-    case vkNumpad0:
-    case vkAdd:
-    case vkOemPlus:
-    case vkSubtract:
-    case vkOemMinus:
-        return Ctrl;
-    case vkF1:
-    case vkOemHash:
-        return KeyHelpKey(AKey, AModifiers);
     default:
-        return Ctrl && IsCommandLetter(AKey);
+        break;
     }
+    if (KeyHelpKey(AKey, AModifiers)) return true;
+    if (Ctrl && IsZoomKey(AKey)) return true;
+    const TZTKeyBinding* B =
+        ZTFindKeyBinding(AKey, Modifiers(AModifiers & Qt::ShiftModifier, Ctrl));
+    return B && B->Need != knKeyHelp;
 }
 
 void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
@@ -135,7 +127,27 @@ bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
-    return HandleEditKey(AKey, Shift, Ctrl) || HandleCommandKey(AKey, Shift, Ctrl);
+    return HandleBoundKey(AKey, Shift, Ctrl) || HandleEditKey(AKey, Shift, Ctrl) ||
+           HandleZoomKey(AKey, Ctrl);
+}
+
+// A key of the key map runs its command when the binding's condition holds.
+bool TZTEdit::HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl) {
+    const TZTKeyBinding* B = ZTFindKeyBinding(AKey, Modifiers(AShift, ACtrl));
+    if (!B) return false;
+    switch (B->Need) {
+    case knAlways:
+        break;
+    case knEdit:
+        if (Locked()) return false;
+        break;
+    case knTable:
+        if (Locked() || !FCore->CaretInTable()) return false;
+        break;
+    case knKeyHelp:
+        return false;
+    }
+    return ExecCommand(B->Command);
 }
 
 bool TZTEdit::HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl) {
@@ -146,15 +158,11 @@ bool TZTEdit::HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl) {
         return !Locked() && FCore->TabHandled() && (FCore->IndentTab(AShift), true);
     case vkReturn:
         if (Locked() || !EnterWanted(AShift)) return false;
-        if (ACtrl && FCore->CaretInTable())
-            FCore->InsertTableRow(!AShift);
-        else if (AShift)
+        if (AShift)
             FCore->InsertLineBreak();
         else
             FCore->InsertEnter();
         return true;
-    case vkSpace:
-        return ACtrl && !AShift && !Locked() && (ShowSnippetList(), true);
     case vkPrior:
     case vkNext:
         MovePage(AKey == vkPrior ? -1 : 1, AShift);
@@ -177,85 +185,27 @@ bool TZTEdit::HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl) {
     case vkDown:
         MoveVertical(AKey == vkUp ? -1 : 1, AShift);
         return true;
-    case vkInsert:
-        if (ACtrl) return CopyToClipboard(), true;
-        return AShift && (PasteFromClipboard(), true);
     case vkDelete:
         if (Locked()) return false;
-        if (AShift && !ACtrl)
-            CutToClipboard();
-        else if (AShift && ACtrl && FCore->CaretInTable())
-            FCore->DeleteTableRow();
-        else
-            FCore->DeleteForward(ACtrl);
+        FCore->DeleteForward(ACtrl);
         return true;
     default:
         return false;
     }
 }
 
-bool TZTEdit::HandleCommandKey(uint16_t AKey, bool AShift, bool ACtrl) {
+// Ctrl with plus, minus or keypad 0 zooms; in a table Ctrl+Shift+plus and minus were
+// already taken by the key map.
+bool TZTEdit::HandleZoomKey(uint16_t AKey, bool ACtrl) {
     if (!ACtrl) return false;
-    const bool Edit = !Locked();
-    const bool Plain = !AShift;
     switch (AKey) {
-    case vk0:
-        return Plain && Edit && (FCore->SetBlockFormat(bfParagraph), true);
-    case vk0 + 1:
-    case vk0 + 2:
-    case vk0 + 3: {
-        static constexpr TZTBlockFormat CHeadings[] = {bfHeading1, bfHeading2, bfHeading3};
-        return Plain && Edit && (FCore->ToggleBlockFormat(CHeadings[AKey - vk0 - 1]), true);
-    }
-    case vk0 + 7:
-        return AShift && Edit && (FCore->ToggleBlockFormat(bfNumberList), true);
-    case vk0 + 8:
-        return AShift && Edit && (FCore->ToggleBlockFormat(bfBulletList), true);
-    case 'A':
-        return Plain && (FCore->SelectAll(), true);
-    case 'B':
-        return Plain && Edit && (FCore->ToggleStyle(misBold), true);
-    case 'C':
-        if (AShift) return Edit && (FCore->ToggleBlockFormat(bfCode), true);
-        return CopyToClipboard(), true;
-    case 'E':
-        if (!Edit) return false;
-        return AShift ? (ShowEmojiPicker(), true) : (FCore->ToggleStyle(misCode), true);
-    case 'I':
-        if (!Edit) return false;
-        return AShift ? (ExecImage(), true) : (FCore->ToggleStyle(misItalic), true);
-    case 'K':
-        return Plain && Edit && (ExecLink(), true);
-    case 'L':
-        return Plain && Edit && (ToggleBlockAlign(maLeft), true);
-    case 'M':
-        return Plain && Edit && (ToggleBlockAlign(maCenter), true);
-    case 'Q':
-        return AShift && Edit && (FCore->ToggleBlockFormat(bfQuote), true);
-    case 'R':
-        return Plain && Edit && (ToggleBlockAlign(maRight), true);
-    case 'T':
-        return AShift && Edit && (ExecTable(), true);
-    case 'U':
-        return Plain && Edit && (FCore->ToggleStyle(misUnderline), true);
-    case 'V':
-        return (AShift ? PasteAsPlainText() : PasteFromClipboard()), true;
-    case 'X':
-        if (AShift) return Edit && (FCore->ToggleStyle(misStrike), true);
-        return CutToClipboard(), true;
-    case 'Y':
-        return Plain && (Redo(), true);
-    case 'Z':
-        return (AShift ? Redo() : Undo()), true;
     case vkNumpad0:
         return ResetZoom(), true;
     case vkAdd:
     case vkOemPlus:
-        if (AShift && Edit && FCore->CaretInTable()) return FCore->InsertTableColumn(true), true;
         return ZoomIn(), true;
     case vkSubtract:
     case vkOemMinus:
-        if (AShift && Edit && FCore->CaretInTable()) return FCore->DeleteTableColumn(), true;
         return ZoomOut(), true;
     default:
         return false;

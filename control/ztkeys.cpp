@@ -80,6 +80,10 @@ uint16_t ZTVirtualKey(int AQtKey, Qt::KeyboardModifiers AModifiers, quint32 ASca
         if (uint16_t Vk = Lookup(std::begin(CKeypadKeys), std::end(CKeypadKeys), AQtKey)) return Vk;
     } else if (uint16_t Vk = DigitRowKey(AScanCode)) {
         return Vk;
+    } else if (AScanCode != 0 && AQtKey == Qt::Key_Asterisk) {
+        // Outside the digit row "*" is Shift on the German plus key, so that
+        // Ctrl+Shift+plus stays the plus key there.
+        return vkOemPlus;
     }
     if (uint16_t Vk = Lookup(std::begin(CNamedKeys), std::end(CNamedKeys), AQtKey)) return Vk;
     if (AQtKey >= Qt::Key_F1 && AQtKey <= Qt::Key_F24)

@@ -20,7 +20,7 @@
 
 #include "control/ztedit.h"
 #include "control/ztschemepalette.h"
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 #include "toolbar/qt/zttoolbar.h"
 
 namespace {

@@ -31,6 +31,9 @@ enum TZTBlockFormat : uint8_t {
     bfNumberList
 };
 
+struct TZTMatch;
+class TZTSearchPattern;
+
 using TZTPosArray = std::vector<TZTPos>;
 using TZTRunArray = std::vector<TZTRun*>;
 using TZTCpArray = std::vector<uint32_t>;
@@ -226,6 +229,18 @@ public:
     bool PastePlainText(std::string_view AText, bool AAsMarkdown);
     bool InsertMarkdown(std::string_view AMarkdown);
 
+    // --- Find and replace ---
+    // Replaces AMatch, when APattern still matches exactly there, by ATemplate's
+    // expansion and selects the new text. One undo step; false when nothing changed.
+    bool ReplaceMatch(const TZTMatch& AMatch, const TZTSearchPattern& APattern,
+                      std::string_view ATemplate);
+    // Replaces every match (only those inside the selection with AInSelection) as
+    // one undo step and returns how many. A match over an image, field or gap is
+    // left alone and counted in ASkipped. New text takes the style and link of the
+    // first character it replaces; line feeds become blanks outside code blocks.
+    int32_t ReplaceAll(const TZTSearchPattern& APattern, std::string_view ATemplate,
+                       bool AInSelection, int32_t& ASkipped);
+
 private:
     // Sets a block's kind and empties every field the new kind does not use.
     static void ChangeKind(TZTBlock& ABlock, TZTBlockKind AKind);
@@ -242,6 +257,10 @@ private:
     bool EnterInBlock(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInParagraph(TZTBlock& ABlock, const TZTPos& P);
     bool EnterInTable(const TZTPos& P);
+    // Puts ATexts in place of the ranges AMatches of one container (ascending, not
+    // overlapping) inside an open transaction.
+    void ReplaceInContainer(const TZTPos& AContainer, const std::vector<TZTMatch>& AMatches,
+                            const std::vector<std::string>& ATexts);
     // The typing shortcuts; P is the caret, ACps its container decoded.
     bool TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh);
     bool TryLinkImage(const TZTPos& P, const TZTCpArray& ACps);

@@ -6,7 +6,7 @@
 
 #include "editing/ztedcore.h"
 #include "editing/zttypscan.h"
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
 #include "model/ztinline.h"
 
 namespace {

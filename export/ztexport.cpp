@@ -2,9 +2,9 @@
 #include "export/ztexport.h"
 
 #include <algorithm>
-#include <array>
 
-#include "export/zthtml.h"
+#include "model/ztaddress.h"
+#include "model/ztblockwalk.h"
 
 namespace {
 
@@ -69,20 +69,22 @@ std::string QuoteLines(const std::string& AText) {
     return out;
 }
 
-constexpr int32_t MaxListLevel = 63;
-
 class TTextWriter {
 public:
-    void Block(const TZTBlock& ABlock, const TZTBlock* APrev);
+    void Block(const TZTBlock& ABlock);
     std::string Finish() { return std::move(FOut); }
 
 private:
     void Add(std::string_view APiece, int ABreaks);
-    std::string ListItem(const TZTBlock& ABlock, const TZTBlock* APrev);
+    std::string ListItem(const TZTBlockStep& AStep);
 
+    TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
-    std::array<int64_t, MaxListLevel + 1> FCounters{};
+    // The block before, when it was an ordered item: its level and number.
+    bool FLastOrdered = false;
+    int32_t FLastLevel = 0;
+    int64_t FLastNumber = 0;
 };
 
 void TTextWriter::Add(std::string_view APiece, int ABreaks) {
@@ -91,23 +93,27 @@ void TTextWriter::Add(std::string_view APiece, int ABreaks) {
     FOut += APiece;
 }
 
-// Deep levels share the indent and counter of level 63, so a corrupt level cannot
-// blow up the output.
-std::string TTextWriter::ListItem(const TZTBlock& ABlock, const TZTBlock* APrev) {
-    const int32_t level = std::clamp(ABlock.Level, 0, MaxListLevel);
-    std::string piece(size_t(level) * 2, ' ');
-    if (!ABlock.Ordered) {
+// Items indent by their own level. Plain text counts on only from an ordered item
+// directly before at the same level, so a document that is not consistently
+// numbered keeps the numbers its items carry after a nested list.
+std::string TTextWriter::ListItem(const TZTBlockStep& AStep) {
+    const TZTBlock& item = *AStep.Block;
+    std::string piece(size_t(AStep.Level) * 2, ' ');
+    if (!item.Ordered) {
         piece += "- ";
     } else {
-        const bool continues =
-            APrev && APrev->Kind == mbListItem && APrev->Ordered && APrev->Level == ABlock.Level;
-        FCounters[size_t(level)] = continues ? FCounters[size_t(level)] + 1 : ABlock.Number;
-        piece += std::to_string(FCounters[size_t(level)]) + ". ";
+        const bool continues = FLastOrdered && FLastLevel == item.Level;
+        FLastNumber = continues ? FLastNumber + 1 : item.Number;
+        piece += std::to_string(FLastNumber) + ". ";
     }
-    return piece + OneLine(RunsText(ABlock.Runs));
+    FLastLevel = item.Level;
+    FLastOrdered = item.Ordered;
+    return piece + OneLine(RunsText(item.Runs));
 }
 
-void TTextWriter::Block(const TZTBlock& ABlock, const TZTBlock* APrev) {
+void TTextWriter::Block(const TZTBlock& ABlock) {
+    const TZTBlockStep& step = FWalk.Next(ABlock);
+    if (ABlock.Kind != mbListItem) FLastOrdered = false;
     switch (ABlock.Kind) {
     case mbParagraph:
     case mbHeading:
@@ -115,22 +121,18 @@ void TTextWriter::Block(const TZTBlock& ABlock, const TZTBlock* APrev) {
         break;
     case mbQuote: {
         const std::string text = QuoteLines(RunsText(ABlock.Runs));
-        if (APrev && APrev->Kind == mbQuote && ABlock.Joined)
-            Add(">\n" + text, 1);
-        else
+        if (step.QuoteOpens)
             Add(text, 2);
+        else
+            Add(">\n" + text, 1);
         break;
     }
     case mbCodeBlock:
         Add(ABlock.Code, 2);
         break;
-    case mbListItem: {
-        const bool sameList =
-            APrev && APrev->Kind == mbListItem &&
-            !(ABlock.Level == 0 && APrev->Level == 0 && ABlock.Ordered != APrev->Ordered);
-        Add(ListItem(ABlock, APrev), sameList ? 1 : 2);
+    case mbListItem:
+        Add(ListItem(step), step.ListGoesOn ? 1 : 2);
         break;
-    }
     case mbTable: {
         std::string rows;
         for (size_t r = 0; r < ABlock.Rows.size(); ++r) {
@@ -154,8 +156,7 @@ void TTextWriter::Block(const TZTBlock& ABlock, const TZTBlock* APrev) {
 
 std::string ZTToPlainText(const TZTDocument& ADoc) {
     TTextWriter writer;
-    for (int32_t i = 0; i < ADoc.Count(); ++i)
-        writer.Block(ADoc.Blocks(i), i > 0 ? &ADoc.Blocks(i - 1) : nullptr);
+    for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i));
     return writer.Finish();
 }
 

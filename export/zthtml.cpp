@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/ztaddress.h"
+#include "model/ztblockwalk.h"
 #include "model/ztfields.h"
 
 namespace {
@@ -97,13 +99,8 @@ std::string AlignAttr(TZTAlign AAlign) {
 
 // ---- Block output ---------------------------------------------------------
 
-struct TListState {
-    bool Ordered = false;
-    bool ItemOpen = false;
-};
-
-// The fragment under construction: pieces joined by line feeds, the open lists
-// and blockquote, and the list item whose closing tag waits for what follows.
+// The fragment under construction: pieces joined by line feeds, and the list
+// item whose closing tag waits for what follows (a nested list goes inside it).
 class THtmlWriter {
 public:
     void Block(const TZTBlock& ABlock);
@@ -111,20 +108,15 @@ public:
 
 private:
     void Add(std::string_view APiece);
-    void AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber, const std::string& AInner);
-    void OpenList(bool AOrdered, int32_t ANumber);
+    void Close(const TZTBlockStep& AStep);
     void CloseItem();
-    void CloseList();
-    void CloseAllLists();
-    void CloseQuote();
     void Table(const TZTBlock& ABlock);
 
+    TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
-    std::vector<TListState> FLists;
     std::string FPending;
     bool FHasPending = false;
-    bool FQuoteOpen = false;
 };
 
 void THtmlWriter::Add(std::string_view APiece) {
@@ -133,70 +125,23 @@ void THtmlWriter::Add(std::string_view APiece) {
     FOut += APiece;
 }
 
-void THtmlWriter::OpenList(bool AOrdered, int32_t ANumber) {
-    FLists.push_back({AOrdered, false});
-    if (!AOrdered)
-        Add("<ul>");
-    else if (ANumber == 1)
-        Add("<ol>");
-    else
-        Add("<ol start=\"" + std::to_string(ANumber) + "\">");
-}
-
-// Closes the innermost list's current item: the pending one or one left open
-// for a nested list.
+// Every open list has one open item: the innermost one's text may still wait.
 void THtmlWriter::CloseItem() {
-    TListState& top = FLists.back();
     if (FHasPending) {
         Add(FPending + "</li>");
         FHasPending = false;
-    } else if (top.ItemOpen) {
+    } else {
         Add("</li>");
     }
-    top.ItemOpen = false;
 }
 
-void THtmlWriter::CloseList() {
-    CloseItem();
-    const TListState& top = FLists.back();
-    Add(top.Ordered ? "</ol>" : "</ul>");
-    FLists.pop_back();
-}
-
-void THtmlWriter::CloseAllLists() {
-    while (!FLists.empty()) CloseList();
-}
-
-void THtmlWriter::CloseQuote() {
-    if (!FQuoteOpen) return;
-    Add("</blockquote>");
-    FQuoteOpen = false;
-}
-
-// Lists never jump levels: a deeper item opens one nested list inside the open item.
-void THtmlWriter::AddItem(int32_t ALevel, bool AOrdered, int32_t ANumber,
-                          const std::string& AInner) {
-    const auto depth = int32_t(FLists.size());
-    const int32_t level = std::clamp(ALevel, 0, depth);
-    while (level < int32_t(FLists.size()) - 1) CloseList();
-    if (level == int32_t(FLists.size()) - 1) {
-        TListState& top = FLists.back();
-        if (top.Ordered == AOrdered) {
-            CloseItem();
-        } else {
-            CloseList();
-            OpenList(AOrdered, ANumber);
-        }
-    } else {
-        if (FHasPending) {
-            Add(FPending);
-            FHasPending = false;
-            FLists.back().ItemOpen = true;
-        }
-        OpenList(AOrdered, ANumber);
+void THtmlWriter::Close(const TZTBlockStep& AStep) {
+    for (int32_t k = 0; k < AStep.ListsClosed; ++k) {
+        CloseItem();
+        Add(FWalk.ClosedListOrdered(k) ? "</ol>" : "</ul>");
     }
-    FPending = "<li>" + AInner;
-    FHasPending = true;
+    if (AStep.QuoteCloses) Add("</blockquote>");
+    if (AStep.ItemCloses) CloseItem();
 }
 
 void THtmlWriter::Table(const TZTBlock& ABlock) {
@@ -220,8 +165,8 @@ void THtmlWriter::Table(const TZTBlock& ABlock) {
 }
 
 void THtmlWriter::Block(const TZTBlock& ABlock) {
-    if (ABlock.Kind != mbListItem) CloseAllLists();
-    if (ABlock.Kind != mbQuote || !ABlock.Joined) CloseQuote();
+    const TZTBlockStep& step = FWalk.Next(ABlock);
+    Close(step);
     switch (ABlock.Kind) {
     case mbParagraph:
         Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
@@ -233,10 +178,7 @@ void THtmlWriter::Block(const TZTBlock& ABlock) {
         break;
     }
     case mbQuote:
-        if (!FQuoteOpen) {
-            Add("<blockquote>");
-            FQuoteOpen = true;
-        }
+        if (step.QuoteOpens) Add("<blockquote>");
         Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
         break;
     case mbCodeBlock:
@@ -246,7 +188,19 @@ void THtmlWriter::Block(const TZTBlock& ABlock) {
             Add("<pre><code>" + ZTEscapeHtml(ABlock.Code) + "\n</code></pre>");
         break;
     case mbListItem:
-        AddItem(ABlock.Level, ABlock.Ordered, ABlock.Number, ZTRunsToHtml(ABlock.Runs));
+        if (step.ListOpens) {
+            // A nested list goes inside the item before, which stays open.
+            if (FHasPending) Add(FPending);
+            FHasPending = false;
+            if (!ABlock.Ordered)
+                Add("<ul>");
+            else if (ABlock.Number == 1)
+                Add("<ol>");
+            else
+                Add("<ol start=\"" + std::to_string(ABlock.Number) + "\">");
+        }
+        FPending = "<li>" + ZTRunsToHtml(ABlock.Runs);
+        FHasPending = true;
         break;
     case mbTable:
         Table(ABlock);
@@ -258,8 +212,7 @@ void THtmlWriter::Block(const TZTBlock& ABlock) {
 }
 
 std::string THtmlWriter::Finish() {
-    CloseAllLists();
-    CloseQuote();
+    Close(FWalk.Finish());
     return std::move(FOut);
 }
 
@@ -300,9 +253,8 @@ std::string ZTRunsToHtml(const TZTRunList& ARuns) {
 }
 
 std::string ZTToHtml(const TZTDocument& ADoc) {
-    return ZTBlocksToHtml(ADoc.Count(), [&](int32_t AIndex) -> const TZTBlock& {
-        return ADoc.Blocks(AIndex);
-    });
+    return ZTBlocksToHtml(ADoc.Count(),
+                          [&](int32_t AIndex) -> const TZTBlock& { return ADoc.Blocks(AIndex); });
 }
 
 std::string ZTBlocksToHtml(int32_t ACount,

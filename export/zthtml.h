@@ -1,11 +1,11 @@
 #pragma once
-// HTML output: escaping, the address filters, the HTML fragment of a document
-// and the complete page around it. Exported pages point only to web, mail and
-// telephone addresses and take images only from secure or relative sources.
+// HTML output: escaping, the HTML fragment of a document and the complete page
+// around it. Every address in it passes the address policy of model/ztaddress.h.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "model/ztaddress.h" // the address policy the output applies
 #include "model/ztmodel.h"
 
 // The style sheet of the editor's HTML page.
@@ -18,10 +18,6 @@ constexpr std::string_view ZT_HTML_PAGE_CSS =
 // Text safe for element content and attribute values in double or single quotes;
 // control bytes other than tab, line feed and carriage return are dropped.
 std::string ZTEscapeHtml(std::string_view S);
-// The cleaned address when it may be linked (http, https, mailto, tel), else empty.
-std::string ZTSafeLinkUrl(std::string_view AUrl);
-// The cleaned address when it may be an image source (https or relative), else empty.
-std::string ZTSafeImageUrl(std::string_view AUrl);
 
 // Inline HTML of a run list.
 std::string ZTRunsToHtml(const TZTRunList& ARuns);

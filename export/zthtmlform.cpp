@@ -7,6 +7,7 @@
 
 #include "export/ztexport.h"
 #include "export/zthtml.h"
+#include "model/ztaddress.h"
 
 namespace {
 
@@ -180,44 +181,12 @@ std::string BuildForm(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOption
     return form + "\n</form>";
 }
 
-bool IsTrimmed(char C) {
-    return static_cast<unsigned char>(C) <= 0x20;
-}
-
-bool IsRefusedActionByte(char C) {
-    const auto b = static_cast<unsigned char>(C);
-    return b <= 0x20 || b == 0x7F || C == '"' || C == '\'' || C == '<' || C == '>' || C == '\\' ||
-           C == '`';
-}
-
 } // namespace
 
 TZTHtmlFormOptions ZTHtmlFormDefaultOptions() {
     TZTHtmlFormOptions options;
     options.SubmitCaption = DefaultSubmitCaption;
     return options;
-}
-
-std::string ZTSafeFormAction(std::string_view AUrl) {
-    std::string_view u = AUrl;
-    while (!u.empty() && IsTrimmed(u.front())) u.remove_prefix(1);
-    while (!u.empty() && IsTrimmed(u.back())) u.remove_suffix(1);
-    if (u.empty() || u.size() > 2000) return {};
-    for (char c : u)
-        if (IsRefusedActionByte(c)) return {};
-    std::string lower(u.substr(0, 8));
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (lower == "https://") {
-        if (u.size() < 10 || std::string_view("#/:?@").find(u[8]) != std::string_view::npos)
-            return {};
-        return std::string(u);
-    }
-    if (u.starts_with("//")) return {};
-    // A relative address: a colon before any path, query or fragment would be a scheme.
-    const size_t stop = u.find_first_of("#/?:");
-    if (stop != std::string_view::npos && u[stop] == ':') return {};
-    return std::string(u);
 }
 
 std::string ZTHtmlFormPage(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions,

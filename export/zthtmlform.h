@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/ztaddress.h" // the address policy the form applies
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
 
@@ -19,14 +20,7 @@ struct TZTHtmlFormOptions {
     TZTFieldResolver OnResolveField;
 };
 
-// Why an action address is refused, as the editor reports it.
-constexpr std::string_view ZT_FORM_ACTION_REFUSED =
-    "FormActionUrl: erlaubt sind nur https-Adressen und relative Adressen ohne Leerzeichen";
-
 TZTHtmlFormOptions ZTHtmlFormDefaultOptions();
-// The trimmed address when it may serve as the form's action (https or relative,
-// without blanks, quotes or angle brackets), otherwise empty.
-std::string ZTSafeFormAction(std::string_view AUrl);
 // The complete page; the document is not changed.
 std::string ZTHtmlFormPage(const TZTDocument& ADoc, const TZTHtmlFormOptions& AOptions,
                            std::string_view ATitle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ztblockwalk.h"
 #include "model/zttext.h"
 
 // ---- TZTRun ---------------------------------------------------------------
@@ -397,29 +398,11 @@ std::unique_ptr<TZTBlock> TZTDocument::ExtractBlock(int32_t AIndex) {
 }
 
 void TZTDocument::RenumberLists(int32_t AFrom, int32_t ATo) {
-    constexpr int32_t Levels = 64;
-    bool valid[Levels] = {};
-    bool ordered[Levels] = {};
-    int32_t num[Levels] = {};
-    AFrom = std::max(AFrom, 0);
+    TZTListNumbering numbering;
     ATo = std::min(ATo, Count() - 1);
-    for (int32_t i = AFrom; i <= ATo; ++i) {
+    for (int32_t i = std::max(AFrom, 0); i <= ATo; ++i) {
         TZTBlock& b = Blocks(i);
-        if (b.Kind != mbListItem) {
-            std::fill(valid, valid + Levels, false);
-            continue;
-        }
-        const int32_t lv = std::clamp(b.Level, 0, Levels - 1);
-        std::fill(valid + lv + 1, valid + Levels, false);
-        if (b.Ordered) {
-            if (valid[lv] && ordered[lv])
-                num[lv] = std::min(num[lv], ZT_MAX_LIST_NUMBER - 1) + 1;
-            else
-                num[lv] = std::clamp(b.Number, 0, ZT_MAX_LIST_NUMBER);
-            b.Number = num[lv];
-        }
-        valid[lv] = true;
-        ordered[lv] = b.Ordered;
+        b.Number = numbering.Feed(b);
     }
 }
 

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "model/ztblockwalk.h"
 #include "model/ztparser.h"
 
 namespace {
-
-constexpr int32_t MaxListLevel = 63;
 
 bool IsBlank(char C) {
     return C == ' ' || C == '\t';
@@ -116,18 +115,19 @@ private:
         FOut += APiece;
     }
 
+    // A block left out of the text is not fed to the walk: it ends no list, since
+    // the reader would continue the list across it.
     void WriteBlock(int32_t AIndex) {
         const TZTBlock& b = FDoc.Blocks(AIndex);
-        if (b.Kind == mbParagraph && IsBlankParagraph(b)) return;
         switch (b.Kind) {
         case mbParagraph:
-            WriteParagraph(b);
+            if (!IsBlankParagraph(b)) WriteParagraph(b);
             break;
         case mbHeading:
             WriteHeading(b);
             break;
         case mbQuote:
-            if (!WriteQuote(AIndex)) return;
+            WriteQuote(AIndex);
             break;
         case mbCodeBlock:
             WriteCode(b);
@@ -136,27 +136,20 @@ private:
             WriteListItem(b);
             break;
         case mbTable:
-            if (!WriteTable(b)) return;
+            WriteTable(b);
             break;
         case mbRule:
+            FWalk.Next(b);
             Add("---", 2);
             break;
         }
-        // A block left out of the text does not end a list: the reader would continue it.
-        if (b.Kind != mbListItem) {
-            FLastLevel = -1;
-            FSeqValid.fill(false);
-        }
-        FHasPrev = true;
-        FPrevKind = b.Kind;
-        FPrevOrdered = b.Ordered;
-        FPrevLevel = b.Kind == mbListItem ? FLastLevel : b.Level;
     }
 
     void WriteParagraph(const TZTBlock& B) {
         std::string piece = ZTWriteInline(B.Runs, false, false);
         ProtectDelimiterLines(piece);
         AttachAlign(piece, B.Align);
+        FWalk.Next(B);
         if (!piece.empty()) Add(piece, 2);
     }
 
@@ -167,6 +160,7 @@ private:
         AttachAlign(piece, B.Align);
         std::string line(size_t(level), '#');
         if (!piece.empty()) line += ' ' + piece;
+        FWalk.Next(B);
         Add(line, 2);
     }
 
@@ -175,20 +169,17 @@ private:
                FDoc.Blocks(AIndex).Joined;
     }
 
-    // False when the quote paragraph is left out.
-    bool WriteQuote(int32_t AIndex) {
+    void WriteQuote(int32_t AIndex) {
         const TZTBlock& b = FDoc.Blocks(AIndex);
-        const bool prevQuote = FHasPrev && FPrevKind == mbQuote;
         std::string piece = ZTWriteInline(b.Runs, false, false);
         ProtectDelimiterLines(piece);
         AttachAlign(piece, b.Align);
         if (piece.empty()) {
             // Markdown has no empty quote paragraph. Inside a chain it is left out and
             // the chain goes on; otherwise the next paragraph starts a quote of its own.
-            const bool inChain =
-                b.Joined && IsJoinedQuote(AIndex + 1) && prevQuote && !FSkippedQuote;
-            if (!inChain) FSkippedQuote = IsJoinedQuote(AIndex + 1);
-            return false;
+            const bool inChain = b.Joined && IsJoinedQuote(AIndex + 1) && FWalk.QuoteOpen();
+            if (!inChain) FWalk.EndQuote();
+            return;
         }
         std::string lines;
         size_t start = 0;
@@ -200,13 +191,10 @@ private:
             lines += line;
             start = end + 1;
         } while (start <= piece.size());
-        if (prevQuote && b.Joined && !FSkippedQuote) {
-            Add(">\n" + lines, 1);
-        } else {
+        if (FWalk.Next(b).QuoteOpens)
             Add(lines, 2);
-        }
-        FSkippedQuote = false;
-        return true;
+        else
+            Add(">\n" + lines, 1);
     }
 
     void WriteCode(const TZTBlock& B) {
@@ -220,29 +208,15 @@ private:
             piece += '\n';
         }
         piece += fence;
+        FWalk.Next(B);
         Add(piece, 2);
     }
 
-    int32_t NextListNumber(const TZTBlock& B, int32_t ALevel) {
-        int32_t& num = FSeqNum[size_t(ALevel)];
-        if (FSeqValid[size_t(ALevel)] && FSeqOrdered[size_t(ALevel)]) {
-            num = std::min(num, ZT_MAX_LIST_NUMBER - 1) + 1;
-        } else {
-            num = std::clamp(B.Number, 0, ZT_MAX_LIST_NUMBER);
-        }
-        return num;
-    }
-
     void WriteListItem(const TZTBlock& B) {
-        const int32_t level = std::clamp(B.Level, 0, std::min(FLastLevel + 1, MaxListLevel));
-        std::fill(FSeqValid.begin() + level + 1, FSeqValid.end(), false);
-        const std::string marker =
-            B.Ordered ? std::to_string(NextListNumber(B, level)) + ". " : "- ";
-        FSeqValid[size_t(level)] = true;
-        FSeqOrdered[size_t(level)] = B.Ordered;
-        const int32_t base = level == 0 ? 0 : FChildIndent[size_t(level - 1)];
-        FChildIndent[size_t(level)] = base + int32_t(marker.size());
-        FLastLevel = level;
+        const TZTBlockStep& step = FWalk.Next(B);
+        const std::string marker = B.Ordered ? std::to_string(step.Number) + ". " : "- ";
+        const int32_t base = step.Depth == 0 ? 0 : FChildIndent[size_t(step.Depth - 1)];
+        FChildIndent[size_t(step.Depth)] = base + int32_t(marker.size());
 
         std::string text = ZTWriteInline(B.Runs, false, false);
         ProtectDelimiterLines(text);
@@ -254,16 +228,13 @@ private:
             if (c == '\n') piece += indent;
         }
         while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-
-        const bool sameList = FHasPrev && FPrevKind == mbListItem &&
-                              (level != 0 || FPrevLevel != 0 || FPrevOrdered == B.Ordered);
-        Add(piece, sameList ? 1 : 2);
+        Add(piece, step.ListGoesOn ? 1 : 2);
     }
 
-    // False for a table without columns, which has nothing to write.
-    bool WriteTable(const TZTBlock& B) {
+    // A table without columns has nothing to write.
+    void WriteTable(const TZTBlock& B) {
         const int32_t cols = ZTTableColCount(B);
-        if (cols == 0) return false;
+        if (cols == 0) return;
         std::string piece;
         const size_t rows = std::max<size_t>(B.Rows.size(), 1);
         for (size_t r = 0; r < rows; ++r) {
@@ -283,23 +254,15 @@ private:
                 }
             }
         }
+        FWalk.Next(B);
         Add(piece, 2);
-        return true;
     }
 
     const TZTDocument& FDoc;
     std::string FOut;
     bool FFirst = true;
-    int32_t FLastLevel = -1;
-    std::array<bool, MaxListLevel + 1> FSeqValid{};
-    std::array<bool, MaxListLevel + 1> FSeqOrdered{};
-    std::array<int32_t, MaxListLevel + 1> FSeqNum{};
-    std::array<int32_t, MaxListLevel + 1> FChildIndent{};
-    bool FHasPrev = false;
-    TZTBlockKind FPrevKind = mbParagraph;
-    bool FPrevOrdered = false;
-    int32_t FPrevLevel = 0;
-    bool FSkippedQuote = false;
+    TZTBlockWalk FWalk;
+    std::array<int32_t, ZT_MAX_LIST_LEVEL + 1> FChildIndent{};
 };
 
 } // namespace

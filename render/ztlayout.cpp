@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/ztblockwalk.h"
 #include "render/ztlayout_flow.h"
 
 // ---- TZTMetrics defaults ------------------------------------------------------
@@ -312,18 +313,7 @@ void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex) const {
 
 std::string TZTLayout::ListMarkerText(int32_t AIndex, int32_t& AParts) const {
     const TZTBlock& item = FDocument->Blocks(AIndex);
-    std::string text = std::to_string(item.Number) + ".";
     AParts = 1;
-    if (!FOutlineNumbers) return text;
-    int32_t level = item.Level;
-    for (int32_t i = AIndex - 1; i >= 0 && level > 0; --i) {
-        const TZTBlock& b = FDocument->Blocks(i);
-        if (b.Kind != mbListItem) break;
-        if (b.Level >= level) continue;
-        if (!b.Ordered) break;
-        text = std::to_string(b.Number) + "." + text;
-        ++AParts;
-        level = b.Level;
-    }
-    return text;
+    if (!FOutlineNumbers) return std::to_string(item.Number) + ".";
+    return ZTListNumberingBefore(*FDocument, AIndex).Outline(item.Level, item.Number, AParts);
 }

@@ -5,6 +5,7 @@
 
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
+#include "ztedsearchops.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         int32_t n = 0;
         in >> n;
         C.SetUndoLimit(n);
-    } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st))) {
+    } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st)) &&
+               !ZTRunSearchScriptLine(C, ALine, st)) {
         ZTRunLinkScriptLine(C, ALine, st);
     }
     return st;

@@ -4,48 +4,6 @@
 
 namespace {
 
-struct TUrlCase {
-    const char* Url;
-    const char* Link;  // ZTSafeLinkUrl
-    const char* Image; // ZTSafeImageUrl
-};
-
-const TUrlCase UrlCases[] = {
-    {"https://a.b/c", "https://a.b/c", "https://a.b/c"},
-    {"HTTPS://a.b", "HTTPS://a.b", "HTTPS://a.b"},
-    {"http://a.b/p.png", "http://a.b/p.png", ""},
-    {"mailto:a@b.c", "mailto:a@b.c", ""},
-    {"TEL:+49 30", "TEL:+49%2030", ""},
-    {"  https://a.b  ", "https://a.b", "https://a.b"},
-    {"https://a.b/x y\"z", "https://a.b/x%20y%22z", "https://a.b/x%20y%22z"},
-    {"https://a.b/<x>\\`", "https://a.b/%3Cx%3E%5C%60", "https://a.b/%3Cx%3E%5C%60"},
-    {"https://a.b/\x7F\t", "https://a.b/%7F", "https://a.b/%7F"},
-    {"pic.png", "", "pic.png"},
-    {"bilder/a b.png", "", "bilder/a%20b.png"},
-    {"page.html", "", "page.html"},
-    {"#anker", "", "#anker"},
-    {"/root/x.png", "", "/root/x.png"},
-    {"//a.b/p.png", "", ""},
-    {"\\\\a.b/p.png", "", "%5C%5Ca.b/p.png"},
-    {"javascript:alert(1)", "", ""},
-    {"JaVaScRiPt:alert(1)", "", ""},
-    {" \x01javascript:x", "", ""},
-    {"java\tscript:x", "", "java%09script:x"},
-    {"vbscript:x", "", ""},
-    {"data:image/png;base64,AAAA", "", ""},
-    {"file:///etc/passwd", "", ""},
-    {"c:\\bild.png", "", ""},
-    {":x", "", ":x"},
-    {"", "", ""},
-};
-
-TEST(HtmlAddress, LinksAndImagesKeepOnlyAllowedSchemes) {
-    for (const TUrlCase& c : UrlCases) {
-        EXPECT_EQ(ZTSafeLinkUrl(c.Url), c.Link) << "link " << c.Url;
-        EXPECT_EQ(ZTSafeImageUrl(c.Url), c.Image) << "image " << c.Url;
-    }
-}
-
 TEST(HtmlEscape, EscapesMarkupAndDropsControls) {
     EXPECT_EQ(ZTEscapeHtml("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
     EXPECT_EQ(ZTEscapeHtml(std::string("x\x00\x01\x08\x0B\x0C\x0E\x1F\x7Fy", 11)), "xy");

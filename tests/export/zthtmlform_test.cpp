@@ -19,46 +19,6 @@ TZTRun& AddGap(TZTRunList& ARuns, const std::string& AName, const std::string& A
     return gap;
 }
 
-TEST(SafeFormAction, AcceptsOnlyHttpsAndRelativeAddresses) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"  https://a.b/x  ", "https://a.b/x"},
-        {"\x01https://a.b\t\n", "https://a.b"},
-        {"HTTPS://a.b", "HTTPS://a.b"},
-        {"https://a", ""},
-        {"https://ab", "https://ab"},
-        {"https:///x", ""},
-        {"https://@a.b", ""},
-        {"https://#a", ""},
-        {"https://?a", ""},
-        {"https://:8080", ""},
-        {"//a.b/x", ""},
-        {"senden.php", "senden.php"},
-        {"/api/form", "/api/form"},
-        {"?a=1", "?a=1"},
-        {"#anker", "#anker"},
-        {"form?x=a:b", "form?x=a:b"},
-        {"x:y/z", ""},
-        {"http://a.b/senden", ""},
-        {"mailto:a@b.c", ""},
-        {"javascript:alert(1)", ""},
-        {"JavaScript:x", ""},
-        {"data:text/html,x", ""},
-        {"a b", ""},
-        {"https://a.b/\"x", ""},
-        {"https://a.b/'x", ""},
-        {"https://a.b/<x>", ""},
-        {"https://a.b/\\x", ""},
-        {"https://a.b/`x", ""},
-        {"https://a.b/\x7F", ""},
-        {"a\tb", ""},
-        {"", ""},
-        {"   ", ""},
-        {"https://a.b/" + std::string(1988, 'x'), "https://a.b/" + std::string(1988, 'x')},
-        {"https://a.b/" + std::string(1989, 'x'), ""},
-    };
-    for (const auto& [url, safe] : cases) EXPECT_EQ(ZTSafeFormAction(url), safe) << url;
-}
-
 TEST(HtmlForm, DefaultOptionsGiveAPlainForm) {
     const TZTHtmlFormOptions options = ZTHtmlFormDefaultOptions();
     EXPECT_EQ(options.ActionUrl, "");

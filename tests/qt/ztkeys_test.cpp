@@ -53,6 +53,9 @@ const TKeyCase CCases[] = {
     {"X11 digit row 7 under any symbol", Qt::Key_Slash, CtrlShift, 16, vk0 + 7},
     {"X11 digit row 0", Qt::Key_Equal, CtrlShift, 19, vk0},
     {"keypad ignores the digit row code", Qt::Key_7, Keypad, 16, vkNumpad0 + 7},
+    {"X11 German plus key with Shift is *", Qt::Key_Asterisk, CtrlShift, 35, vkOemPlus},
+    {"X11 US Shift+8 is * in the digit row", Qt::Key_Asterisk, CtrlShift, 17, vk0 + 8},
+    {"X11 keypad *", Qt::Key_Asterisk, Keypad | Qt::ControlModifier, 63, vkMultiply},
 };
 
 TEST(ZTKeys, MapsQtKeysToVirtualKeys) {

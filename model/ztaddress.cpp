@@ -1,7 +1,6 @@
-// Escaping and the address filters of the HTML output.
-#include "export/zthtml.h"
-
-#include <array>
+// The address policy: which link, image and form addresses the component lets
+// through, and how it cleans them.
+#include "model/ztaddress.h"
 
 namespace {
 
@@ -59,36 +58,14 @@ std::string SchemeOf(std::string_view AUrl) {
     return {};
 }
 
-} // namespace
-
-std::string ZTEscapeHtml(std::string_view S) {
-    // What each byte becomes: itself (empty entry), an entity, or nothing (dropped
-    // control bytes, marked by a single NUL).
-    static const auto Replacement = [] {
-        std::array<std::string_view, 256> table{};
-        for (int b = 0; b < 0x20; ++b)
-            if (b != '\t' && b != '\n' && b != '\r') table[size_t(b)] = std::string_view("", 1);
-        table[0x7F] = std::string_view("", 1);
-        table['&'] = "&amp;";
-        table['<'] = "&lt;";
-        table['>'] = "&gt;";
-        table['"'] = "&quot;";
-        table['\''] = "&#39;";
-        return table;
-    }();
-    std::string out;
-    out.reserve(S.size() + S.size() / 8);
-    size_t plain = 0; // start of the bytes not yet copied
-    for (size_t i = 0; i < S.size(); ++i) {
-        const std::string_view r = Replacement[static_cast<unsigned char>(S[i])];
-        if (r.empty()) continue;
-        out.append(S.data() + plain, i - plain);
-        if (r[0] != '\0') out += r;
-        plain = i + 1;
-    }
-    out.append(S.data() + plain, S.size() - plain);
-    return out;
+// A form action is refused rather than cleaned when it holds any of these.
+bool IsRefusedActionByte(char C) {
+    const auto b = static_cast<unsigned char>(C);
+    return b <= 0x20 || b == 0x7F || C == '"' || C == '\'' || C == '<' || C == '>' || C == '\\' ||
+           C == '`';
 }
+
+} // namespace
 
 std::string ZTSafeLinkUrl(std::string_view AUrl) {
     std::string url = CleanAddress(AUrl);
@@ -103,4 +80,24 @@ std::string ZTSafeImageUrl(std::string_view AUrl) {
     if (scheme == "https") return url;
     if (scheme.empty() && !url.starts_with("//")) return url;
     return {};
+}
+
+std::string ZTSafeFormAction(std::string_view AUrl) {
+    const std::string_view u = TrimEdgeBlanks(AUrl);
+    if (u.empty() || u.size() > 2000) return {};
+    for (char c : u)
+        if (IsRefusedActionByte(c)) return {};
+    std::string lower(u.substr(0, 8));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (lower == "https://") {
+        if (u.size() < 10 || std::string_view("#/:?@").find(u[8]) != std::string_view::npos)
+            return {};
+        return std::string(u);
+    }
+    if (u.starts_with("//")) return {};
+    // A relative address: a colon before any path, query or fragment would be a scheme.
+    const size_t stop = u.find_first_of("#/?:");
+    if (stop != std::string_view::npos && u[stop] == ':') return {};
+    return std::string(u);
 }
