@@ -167,10 +167,14 @@ void TZTToolbar::SetPreset(TZTToolbarPreset AValue) {
     SetButtonOrder(ZTToolbarLayoutToOrder(ZTToolbarDefaultOrder(), ZTToolbarPresetButtons(AValue)));
 }
 
+void TZTToolbar::CurrentLayout(TZTOrderList& AKeys, TZTToolbarButtons& AVisible) const {
+    ZTToolbarOrderToLayout(FOrder, AKeys, AVisible);
+}
+
 TZTToolbarButtons TZTToolbar::VisibleButtons() const {
     TZTOrderList Keys;
     TZTToolbarButtons Visible;
-    ZTToolbarOrderToLayout(FOrder, Keys, Visible);
+    CurrentLayout(Keys, Visible);
     return Visible;
 }
 
@@ -181,7 +185,7 @@ void TZTToolbar::SetVisibleButtons(TZTToolbarButtons AValue) {
 TZTOrderList TZTToolbar::FullOrder() const {
     TZTOrderList Keys;
     TZTToolbarButtons Visible;
-    ZTToolbarOrderToLayout(FOrder, Keys, Visible);
+    CurrentLayout(Keys, Visible);
     return Keys;
 }
 
@@ -206,7 +210,7 @@ void TZTToolbar::SetAutoWrap(bool AValue) {
 std::string TZTToolbar::GetLayoutText() const {
     TZTOrderList Keys;
     TZTToolbarButtons Visible;
-    ZTToolbarOrderToLayout(FOrder, Keys, Visible);
+    CurrentLayout(Keys, Visible);
     return ZTToolbarBuildLayoutText(Keys, Visible, FIconSize, FAutoWrap);
 }
 
@@ -306,7 +310,7 @@ void TZTToolbar::ArrangeButtons() {
 
     TZTOrderList Keys;
     TZTToolbarButtons Visible;
-    ZTToolbarOrderToLayout(FOrder, Keys, Visible);
+    CurrentLayout(Keys, Visible);
     FArrangedStd = FEditor && FEditor->StandardMarkdownOnly();
     if (FArrangedStd) Visible = Visible - ZT_EXTENSION_TOOLBAR_BUTTONS;
 

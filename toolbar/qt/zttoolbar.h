@@ -151,6 +151,8 @@ private:
     int EffectiveIconPx() const;
     int ButtonWidth(const std::string& ACaption) const;
     void ReleaseHeight();
+    // The full key list and the visible set of ButtonOrder.
+    void CurrentLayout(TZTOrderList& AKeys, TZTToolbarButtons& AVisible) const;
     // Reads a file for the editor; a file that is not UTF-8 text is converted only
     // when the user agrees.
     TReadResult ReadDocumentFile(const std::string& AFileName, std::string& AText);
