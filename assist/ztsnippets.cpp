@@ -1,8 +1,8 @@
 // The snippet store: items, their collection, look-up and the typed-text filter.
 #include "assist/ztsnippets.h"
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
-#include "render/ztemoji.h"
 
 namespace {
 
@@ -111,7 +111,9 @@ void TZTSnippetCollection::Update() {
 
 TZTSnippets::TZTSnippets() : Clock(LocalNow), FItems(this) {}
 
-std::tm TZTSnippets::Now() const { return Clock ? Clock() : LocalNow(); }
+std::tm TZTSnippets::Now() const {
+    return Clock ? Clock() : LocalNow();
+}
 
 TZTSnippets::~TZTSnippets() {
     // Freeing the items must not report changes to a host that is going away.

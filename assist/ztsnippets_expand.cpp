@@ -1,6 +1,7 @@
 // Filling in snippet placeholders, and the text helpers that go with it.
 #include "assist/ztsnippets.h"
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 #include <cstdio>
@@ -11,13 +12,6 @@ constexpr int64_t MaxPlaceholderName = 32;
 
 bool IsNameByte(char C) {
     return ZTIsAlnumAscii(uint8_t(C)) || C == '_';
-}
-
-std::string LowerAscii(std::string_view S) {
-    std::string s(S);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 // Replaces every non-overlapping occurrence, left to right, without rescanning.
@@ -85,7 +79,7 @@ bool IsBlockStart(std::string_view ALine) {
         return true;
     if (s.starts_with("```")) return true;
     size_t digits = 0;
-    while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') ++digits;
+    while (digits < s.size() && ZTIsAsciiDigit(s[digits])) ++digits;
     return digits > 0 && digits + 1 < s.size() && (s[digits] == '.' || s[digits] == ')') &&
            s[digits + 1] == ' ';
 }
@@ -115,7 +109,7 @@ std::string TZTSnippets::ResolvePlaceholder(std::string_view AName, const std::t
         OnExpandPlaceholder(const_cast<TZTSnippets*>(this), AName, value, AHandled);
     if (AHandled) return value;
     AHandled = true;
-    const std::string name = LowerAscii(AName);
+    const std::string name = ZTLowerAscii(AName);
     if (name == "name") return ZTEscapeSnippetValue(FPartnerName);
     if (name == "ich") return ZTEscapeSnippetValue(FOwnName);
     if (name == "gruss") return ZTGreeting(ANow);
@@ -193,7 +187,7 @@ std::string ZTFormatSnippetDate(std::string_view APattern, const std::tm& ANow) 
             i = end + 1;
             continue;
         }
-        const char letter = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        const char letter = ZTLowerAscii(c);
         if (std::string_view("ymdhns").find(letter) == std::string_view::npos) {
             out += c;
             ++i;

@@ -2,7 +2,7 @@
 // the same text; and the form page over growing numbers of gaps.
 #include <benchmark/benchmark.h>
 
-#include "export/ztexport.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "model/ztparser.h"

@@ -3,7 +3,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "model/ztaddress.h"

@@ -26,10 +26,14 @@ list(TRANSFORM ZT_PC_LIBS PREPEND "-l")
 list(JOIN ZT_PC_LIBS " " ZT_PC_LIBS)
 set(ZT_PC_PREFIX "@ZT_PC_PREFIX@")
 configure_file(cmake/ztedit.pc.in ${PROJECT_BINARY_DIR}/ztedit.pc.in @ONLY)
+# Installs into several prefixes may run at once (the tests install and package), so
+# each prefix gets its own copy to install from.
 install(CODE "
     set(ZT_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${PROJECT_BINARY_DIR}/ztedit.pc.in\" \"${PROJECT_BINARY_DIR}/pkgconfig/ztedit.pc\" @ONLY)
-    file(INSTALL \"${PROJECT_BINARY_DIR}/pkgconfig/ztedit.pc\"
+    string(MD5 staged \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    set(staged \"${PROJECT_BINARY_DIR}/pkgconfig/\${staged}/ztedit.pc\")
+    configure_file(\"${PROJECT_BINARY_DIR}/ztedit.pc.in\" \"\${staged}\" @ONLY)
+    file(INSTALL \"\${staged}\"
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
 ")
 

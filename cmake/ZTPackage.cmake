@@ -1,6 +1,7 @@
 # `cpack -G DEB` in a build folder: a Debian package of what `cmake --install` installs.
 # It holds headers, static libraries and the CMake and pkg-config files, so next to the
-# runtime packages it needs the development packages a program built against it uses.
+# runtime packages it needs the development packages a program built against it uses,
+# and pkg-config, through which the CMake package finds RE2.
 set(CPACK_PACKAGE_NAME libztedit-dev)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "WYSIWYG Markdown editor component for Qt 6 Widgets")
@@ -16,6 +17,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), zlib1g, libre2-9, qt6-base-dev (>= 6.4), zlib1g-dev, libre2-dev")
+    "libqt6widgets6 (>= 6.4), zlib1g, libre2-9, qt6-base-dev (>= 6.4), zlib1g-dev, libre2-dev, pkg-config")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -1,7 +1,14 @@
 #include "control/ztdialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "control/zttranslation.h"
 
 namespace {
 
@@ -14,31 +21,64 @@ QString Q(const std::string& AText) {
     return QString::fromStdString(AText);
 }
 
+// "*.png;*.jpg" as Qt writes patterns; "*.*" means every file, also one without a dot.
+std::string QtPatterns(std::string_view APatterns) {
+    std::string Result;
+    size_t Start = 0;
+    while (Start <= APatterns.size()) {
+        size_t End = APatterns.find(';', Start);
+        if (End == std::string_view::npos) End = APatterns.size();
+        const std::string_view One = APatterns.substr(Start, End - Start);
+        if (!One.empty()) {
+            if (!Result.empty()) Result += ' ';
+            Result += One == "*.*" ? std::string_view("*") : One;
+        }
+        Start = End + 1;
+    }
+    return Result;
+}
+
 } // namespace
 
 void TZTDialogService::ShowError(QWidget* AParent, const std::string& AText) {
+    ZTInstallQtTranslation();
     QMessageBox::critical(AParent, QStringLiteral("Fehler"), Q(AText));
 }
 
 TZTAnswer TZTDialogService::AskYesNoCancel(QWidget* AParent, const std::string& AText) {
+    ZTInstallQtTranslation();
     const auto Button = QMessageBox::question(
         AParent, QStringLiteral("Bestätigung"), Q(AText),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     return Button == QMessageBox::Yes ? daYes : Button == QMessageBox::No ? daNo : daCancel;
 }
 
-bool TZTDialogService::AskYesNo(QWidget* AParent, const std::string& ATitle,
+bool TZTDialogService::AskYesNo(QWidget* AParent, const std::string& ACaption,
                                 const std::string& AText) {
-    return QMessageBox::question(AParent, Q(ATitle), Q(AText), QMessageBox::Yes | QMessageBox::No,
+    ZTInstallQtTranslation();
+    return QMessageBox::question(AParent, Q(ACaption), Q(AText), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool TZTDialogService::InputQuery(QWidget* AParent, const std::string& ACaption,
+                                  const std::vector<std::string>& APrompts,
+                                  std::vector<std::string>& AValues) {
+    const std::unique_ptr<QDialog> Dialog = ZTMakeInputDialog(AParent, ACaption, APrompts, AValues);
+    if (Dialog->exec() != QDialog::Accepted) return false;
+    for (size_t I = 0; I < APrompts.size() && I < AValues.size(); ++I)
+        AValues[I] =
+            Dialog->findChild<QLineEdit*>(QStringLiteral("Input%1").arg(I))->text().toStdString();
+    return true;
 }
 
 void TZTDialogService::ShowMessage(QWidget* AParent, const std::string& ATitle,
                                    const std::string& AText) {
+    ZTInstallQtTranslation();
     QMessageBox::information(AParent, Q(ATitle), Q(AText));
 }
 
 bool TZTDialogService::ChooseFile(QWidget* AParent, TZTFileRequest& ARequest) {
+    ZTInstallQtTranslation();
     QFileDialog Dialog(AParent, Q(ARequest.Title), Q(ARequest.Folder));
     const QStringList Filters = Q(ARequest.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     Dialog.setNameFilters(Filters);
@@ -60,12 +100,20 @@ int TZTDialogService::RunModal(QDialog* ADialog) {
 
 std::string TZTDialogService::OpenFileName(QWidget* AParent, const std::string& ACaption,
                                            const std::string& AFilter) {
-    return QFileDialog::getOpenFileName(AParent, Q(ACaption), QString(), Q(AFilter)).toStdString();
+    return OpenImageName(AParent, ACaption, AFilter, {});
+}
+
+std::string TZTDialogService::OpenImageName(QWidget* AParent, const std::string& ACaption,
+                                            const std::string& AFilter,
+                                            const std::string& AFolder) {
+    ZTInstallQtTranslation();
+    return QFileDialog::getOpenFileName(AParent, Q(ACaption), Q(AFolder), Q(AFilter)).toStdString();
 }
 
 std::string TZTDialogService::SaveFileName(QWidget* AParent, const std::string& ACaption,
                                            const std::string& AFilter,
                                            const std::string& ASuggested) {
+    ZTInstallQtTranslation();
     return QFileDialog::getSaveFileName(AParent, Q(ACaption), Q(ASuggested), Q(AFilter))
         .toStdString();
 }
@@ -78,4 +126,45 @@ std::unique_ptr<TZTDialogService> ZTSetDialogs(std::unique_ptr<TZTDialogService>
     std::unique_ptr<TZTDialogService> Previous = std::move(Installed());
     Installed() = AService ? std::move(AService) : std::make_unique<TZTDialogService>();
     return Previous;
+}
+
+std::unique_ptr<QDialog> ZTMakeInputDialog(QWidget* AParent, const std::string& ACaption,
+                                           const std::vector<std::string>& APrompts,
+                                           const std::vector<std::string>& AValues) {
+    ZTInstallQtTranslation();
+    auto Dialog = std::make_unique<QDialog>(AParent);
+    Dialog->setWindowTitle(Q(ACaption));
+    auto* Layout = new QVBoxLayout(Dialog.get());
+    for (size_t I = 0; I < APrompts.size(); ++I) {
+        auto* Edit = new QLineEdit(I < AValues.size() ? Q(AValues[I]) : QString(), Dialog.get());
+        Edit->setObjectName(QStringLiteral("Input%1").arg(I));
+        Edit->selectAll(); // typing replaces the suggestion
+        Edit->setMinimumWidth(Edit->fontMetrics().averageCharWidth() * 48);
+        auto* Label = new QLabel(Q(APrompts[I]), Dialog.get());
+        Label->setBuddy(Edit);
+        Layout->addWidget(Label);
+        Layout->addWidget(Edit);
+    }
+    auto* Buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Dialog.get());
+    QObject::connect(Buttons, &QDialogButtonBox::accepted, Dialog.get(), &QDialog::accept);
+    QObject::connect(Buttons, &QDialogButtonBox::rejected, Dialog.get(), &QDialog::reject);
+    Layout->addWidget(Buttons);
+    return Dialog;
+}
+
+std::string ZTQtFileFilter(std::string_view AFilter) {
+    std::string Result;
+    size_t Start = 0;
+    while (Start < AFilter.size()) {
+        const size_t Bar = AFilter.find('|', Start);
+        if (Bar == std::string_view::npos) break;
+        size_t End = AFilter.find('|', Bar + 1);
+        if (End == std::string_view::npos) End = AFilter.size();
+        if (!Result.empty()) Result += ";;";
+        Result += std::string(AFilter.substr(Start, Bar - Start)) + " (" +
+                  QtPatterns(AFilter.substr(Bar + 1, End - Bar - 1)) + ")";
+        Start = End + 1;
+    }
+    return Result;
 }

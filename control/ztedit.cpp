@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "control/ztfinder.h"
+#include "control/zttranslation.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
 #include "model/ztparser.h"
@@ -39,6 +41,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
     BuildCommands();
+    // Qt's own dialogs and menus speak German like the component's texts.
+    ZTInstallQtTranslation();
 
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(CCaretBlinkMs);
@@ -97,6 +101,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
+    if (FFinder) FFinder->DocumentChanged();
     InvalidateLayout();
     Changed();
 }
@@ -115,6 +120,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
+    if (FFinder) FFinder->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {

@@ -31,6 +31,8 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTFinder;
+class TZTFindBar;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -99,7 +101,7 @@ public:
     int32_t ScrollY() const { return FScrollY; }
     // The built-in commands, as the snippet list offers them.
     TZTSnippets& Commands() { return FCommands; }
-    // The context menu arrives with the command menus; until then there is none.
+    // The context menu as last shown; nullptr before the first right click.
     QMenu* ContextMenuPopup() const { return FMenu; }
 
     // ---- Properties ----
@@ -266,6 +268,19 @@ public:
     // (with CommandList) the commands that apply at the caret.
     std::vector<TZTSnippetItem*> ListFilter(std::string_view APrefix, bool AIncludeText) const;
 
+    // ---- Dialogs: each asks its OnQuery… event when assigned, else the dialog service;
+    // true when the document changed ----
+    bool ExecLink();
+    bool ExecImage();
+    // The selected picture's size; also a double click on a picture.
+    bool ExecImageSize();
+    bool ExecTable();
+    bool ExecField();
+    bool ExecGap();
+    // The address of a picture file relative to ImageBasePath ("a/b%20c.png"); false when
+    // the file lies outside that folder or no folder is set.
+    bool ImageUrlForFile(const std::string& AFileName, std::string& AUrl) const;
+
     // ---- Queries ----
     bool HasStyle(TZTInlineStyle AStyle) const { return FCore->HasStyle(AStyle); }
     TZTBlockFormat CurrentBlockFormat() const { return FCore->CurrentBlockFormat(); }
@@ -277,8 +292,8 @@ public:
     // The alignment of the caret's table column (maNone outside a table).
     TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
-    // ---- Clipboard, dialogs and popups: not available in this control yet, they report
-    // that nothing happened; the clipboard, command dialog and popup work fills them ----
+    // ---- Clipboard and popups: not available in this control yet, they report that
+    // nothing happened; the clipboard and popup work fills them ----
     bool CopyToClipboard() { return false; }
     bool CutToClipboard() { return false; }
     bool PasteFromClipboard() { return false; }
@@ -288,12 +303,6 @@ public:
     bool ShowKeyHelp() { return false; }
     bool SnippetListVisible() const { return false; }
     bool EmojiPickerVisible() const { return false; }
-    bool ExecLink() { return false; }
-    bool ExecImage() { return false; }
-    bool ExecImageSize() { return false; }
-    bool ExecTable() { return false; }
-    bool ExecField() { return false; }
-    bool ExecGap() { return false; }
     bool CanPaste() const { return false; }
     // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
@@ -341,6 +350,17 @@ public:
     void MoveVertical(int ADir, bool AExtend);
     void MovePage(int ADir, bool AExtend);
     void MoveLineEdge(bool AToEnd, bool AExtend);
+    // ---- Find and replace ----
+    // Opens the find bar at the bottom (AReplace: with the replace field); a short
+    // one-line selection becomes the search text.
+    bool ShowFind(bool AReplace);
+    // Select the next (previous) match of the find bar's search; false without one.
+    bool FindNext();
+    bool FindPrevious();
+    // The search behind the find bar, for hosts that search without it.
+    TZTFinder& Finder();
+    TZTFindBar* FindBar() const { return FFindBar; }
+
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
 
@@ -366,6 +386,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void leaveEvent(QEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     QSize sizeHint() const override { return QSize(320, 160); }
 
     // Fires OnChange, then notifies the state listeners.
@@ -407,6 +428,8 @@ private:
     void EmojiTick();
     void EmojiSettingChanged();
     void DrawImageHandles(QPainter& APainter);
+    void PlaceFindBar();
+    void FindBarClosed();
     QColor ResolvedColor(TZTColor AColor) const;
     TZTColor TextColor() const;
 
@@ -418,6 +441,11 @@ private:
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
+
+    // ---- Context menu and dialogs ----
+    void BuildContextMenu();
+    void MenuClick(const QObject* ASender);
+    bool ChooseImage(std::string& AUrl, std::string& AAlt);
 
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
@@ -504,4 +532,6 @@ private:
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;
+    std::unique_ptr<TZTFinder> FFinder;
+    TZTFindBar* FFindBar = nullptr;
 };

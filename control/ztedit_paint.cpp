@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "control/ztedit.h"
+#include "control/ztfinder.h"
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztpaint.h"
 
@@ -71,15 +72,20 @@ void TZTEdit::paintEvent(QPaintEvent* AEvent) {
 }
 
 void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
-    TZTPos SelStart, SelEnd;
-    const bool HasSel = FCore->HasSelection();
-    if (HasSel) FCore->GetSelection(SelStart, SelEnd);
-    const TZTColor Back = ZTColorToRGB(FColor);
-    const TZTColor SelColor = MixColor(ColorOf(palette().color(QPalette::Highlight)), Back, 40);
-    const TZTColor FlashColor = MixColor(ZTRGB(0, 128, 0), Back, 35);
+    TZTPaintOptions Options;
+    Options.HasSelection = FCore->HasSelection();
+    if (Options.HasSelection) FCore->GetSelection(Options.SelStart, Options.SelEnd);
+    Options.BaseFont = font();
+    Options.BackColor = ZTColorToRGB(FColor);
+    Options.FontColor = TextColor();
+    Options.SelColor =
+        MixColor(ColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
+    Options.Clip = AClip;
+    Options.ScrollY = FScrollY;
+    Options.Images = FImages.get();
     TZTCanvas Canvas(APainter);
-    ZTPaintLayout(Canvas, FLayout, FStyles, font(), Back, AClip, FScrollY, FImages.get(), HasSel,
-                  SelStart, SelEnd, SelColor, -1, 0, 0, FlashColor, TextColor());
+    ZTPaintLayout(Canvas, FLayout, FStyles, Options);
+    if (FFinder) FFinder->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
     if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)

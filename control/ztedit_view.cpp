@@ -195,6 +195,7 @@ void TZTEdit::CoreSelectionChange() {
 void TZTEdit::resizeEvent(QResizeEvent* AEvent) {
     QFrame::resizeEvent(AEvent);
     UpdateReadingMargins();
+    PlaceFindBar();
     PlaceScrollBar();
     RememberAnchor();
     InvalidateLayout();

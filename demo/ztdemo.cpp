@@ -31,6 +31,21 @@ public:
         std::fprintf(stderr, "ztdemo: %s -> Nein\n", AText.c_str());
         return false;
     }
+    bool InputQuery(QWidget*, const std::string&, const std::vector<std::string>&,
+                    std::vector<std::string>&) override {
+        return false;
+    }
+    std::string OpenFileName(QWidget*, const std::string&, const std::string&) override {
+        return {};
+    }
+    std::string OpenImageName(QWidget*, const std::string&, const std::string&,
+                              const std::string&) override {
+        return {};
+    }
+    std::string SaveFileName(QWidget*, const std::string&, const std::string&,
+                             const std::string&) override {
+        return {};
+    }
     bool ChooseFile(QWidget*, TZTFileRequest&) override { return false; }
     int RunModal(QDialog*) override { return QDialog::Rejected; }
 };

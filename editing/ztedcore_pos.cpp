@@ -14,17 +14,23 @@ constexpr std::string_view ObjectChar = "\xEF\xBF\xBC";
 // the container text: a malformed byte becomes U+FFFD, so that it cannot merge
 // with the bytes of the neighbouring run.
 void AppendRunText(std::string& AOut, std::string_view AText) {
-    int64_t p = 1;
-    const auto size = int64_t(AText.size());
-    while (p <= size) {
+    size_t start = 0; // the valid stretch not yet appended
+    size_t i = 0;
+    while (i < AText.size()) {
+        if (uint8_t(AText[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         int len = 1;
-        const uint32_t cp = ZTCodePointAt(AText, p, len);
-        if (len == 1 && cp >= 0x80)
+        const uint32_t cp = ZTCodePointAt(AText, int64_t(i) + 1, len);
+        if (len == 1 && cp >= 0x80) {
+            AOut.append(AText.substr(start, i - start));
             AOut += ZTCodePointToUTF8(0xFFFD);
-        else
-            AOut.append(AText.substr(size_t(p - 1), size_t(len)));
-        p += len;
+            start = i + 1;
+        }
+        i += size_t(len);
     }
+    AOut.append(AText.substr(start));
 }
 
 int32_t ClampLen(int64_t ALen) {

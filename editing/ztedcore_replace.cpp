@@ -110,6 +110,9 @@ int32_t TZTEditCore::ReplaceAll(const TZTSearchPattern& APattern, std::string_vi
             plans.push_back(std::move(plan));
         }
     if (plans.empty()) return 0;
+    // The transaction snapshots only the changed blocks, not a selection spanning
+    // the whole document; undo puts the caret at the selection's start.
+    SetSel(s, s);
     BeginTx(ukOther, 0);
     TxCoverBlocks(blocks);
     int32_t count = 0;

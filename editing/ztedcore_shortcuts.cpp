@@ -7,6 +7,7 @@
 #include "editing/ztedcore.h"
 #include "editing/zttypscan.h"
 #include "model/ztaddress.h"
+#include "model/ztchars.h"
 #include "model/ztinline.h"
 
 namespace {
@@ -224,9 +225,7 @@ bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTCpArray& ACps) {
     int32_t w = e;
     while (w > s && TypIsOneOf(ACps[size_t(w - 1)], ".,;:!?)]\"'")) --w;
     if (w - s <= 10) return false;
-    std::string head = TypText(ACps, s, s + 8);
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; });
+    const std::string head = ZTLowerAscii(TypText(ACps, s, s + 8));
     if (head.rfind("http://", 0) != 0 && head != "https://") return false;
     const std::string url = ZTSafeLinkUrl(TypText(ACps, s, w));
     if (url.empty()) return false;

@@ -30,6 +30,30 @@ size_t NextCodePointStart(std::string_view AText, size_t APos) {
 
 } // namespace
 
+namespace {
+
+// The matches in blocks AFirst .. ALast; with AFrom and ATo only those wholly inside.
+void FindInRange(const TZTEditCore& ACore, const TZTSearchPattern& APattern, int32_t AFirst,
+                 int32_t ALast, const TZTPos* AFrom, const TZTPos* ATo, TZTMatchArray& AOut) {
+    if (!APattern.Valid()) return;
+    std::vector<TZTTextMatch> found;
+    const int32_t last = std::min(ALast, ACore.Doc().Count() - 1);
+    for (int32_t b = std::max(AFirst, 0); b <= last; ++b) {
+        for (int32_t c = 0; c < ACore.CellCount(b); ++c) {
+            int32_t lo = 0, hi = INT32_MAX;
+            if (AFrom && !ACore.ContainerSpan(b, c, *AFrom, *ATo, lo, hi)) continue;
+            const std::string text = ACore.ContainerText(ZTPos(b, c, 0));
+            found.clear();
+            APattern.FindIn(text, found);
+            for (const TZTTextMatch& m : found)
+                if (m.Start >= lo && m.End <= hi)
+                    AOut.push_back({ZTPos(b, c, m.Start), ZTPos(b, c, m.End)});
+        }
+    }
+}
+
+} // namespace
+
 TZTSearchPattern::TZTSearchPattern(std::string_view APattern, const TZTSearchOptions& AOptions)
     : FOptions(AOptions) {
     if (APattern.empty()) {
@@ -94,25 +118,17 @@ std::string TZTSearchPattern::Expand(std::string_view AText, const TZTTextMatch&
     return out;
 }
 
+void ZTFindInBlocks(const TZTEditCore& ACore, const TZTSearchPattern& APattern, int32_t AFirst,
+                    int32_t ALast, TZTMatchArray& AOut) {
+    FindInRange(ACore, APattern, AFirst, ALast, nullptr, nullptr, AOut);
+}
+
 TZTMatchArray ZTFindAll(const TZTEditCore& ACore, const TZTSearchPattern& APattern, bool ARange,
                         const TZTPos& AFrom, const TZTPos& ATo) {
     TZTMatchArray result;
-    if (!APattern.Valid()) return result;
-    const TZTDocument& doc = ACore.Doc();
-    const int32_t first = ARange ? std::max(AFrom.Block, 0) : 0;
-    const int32_t last = ARange ? std::min(ATo.Block, doc.Count() - 1) : doc.Count() - 1;
-    std::vector<TZTTextMatch> found;
-    for (int32_t b = first; b <= last; ++b) {
-        for (int32_t c = 0; c < ACore.CellCount(b); ++c) {
-            int32_t lo = 0, hi = INT32_MAX;
-            if (ARange && !ACore.ContainerSpan(b, c, AFrom, ATo, lo, hi)) continue;
-            const std::string text = ACore.ContainerText(ZTPos(b, c, 0));
-            found.clear();
-            APattern.FindIn(text, found);
-            for (const TZTTextMatch& m : found)
-                if (m.Start >= lo && m.End <= hi)
-                    result.push_back({ZTPos(b, c, m.Start), ZTPos(b, c, m.End)});
-        }
-    }
+    if (ARange)
+        FindInRange(ACore, APattern, AFrom.Block, ATo.Block, &AFrom, &ATo, result);
+    else
+        FindInRange(ACore, APattern, 0, ACore.Doc().Count() - 1, nullptr, nullptr, result);
     return result;
 }

@@ -69,6 +69,10 @@ private:
     std::string FError;
 };
 
+// Appends the matches in blocks AFirst .. ALast (clamped to the document) in
+// document order; a search can so run in slices.
+void ZTFindInBlocks(const TZTEditCore& ACore, const TZTSearchPattern& APattern, int32_t AFirst,
+                    int32_t ALast, TZTMatchArray& AOut);
 // Every match in document order. With ARange set, only matches that lie wholly
 // inside AFrom .. ATo.
 TZTMatchArray ZTFindAll(const TZTEditCore& ACore, const TZTSearchPattern& APattern,

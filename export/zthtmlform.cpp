@@ -5,9 +5,10 @@
 #include <charconv>
 #include <vector>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
 #include "export/zthtml.h"
 #include "model/ztaddress.h"
+#include "model/ztchars.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The address policy: which link, image and form addresses the component lets
 // through, and how it cleans them.
 #include "model/ztaddress.h"
+#include "model/ztchars.h"
 
 namespace {
 
@@ -9,12 +10,8 @@ bool IsEdgeBlank(char C) {
     return static_cast<unsigned char>(C) <= 0x20;
 }
 
-bool IsAsciiLetter(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
 bool IsSchemeChar(char C) {
-    return IsAsciiLetter(C) || (C >= '0' && C <= '9') || C == '+' || C == '-' || C == '.';
+    return ZTIsAlnumAscii(uint8_t(C)) || C == '+' || C == '-' || C == '.';
 }
 
 std::string_view TrimEdgeBlanks(std::string_view S) {
@@ -47,13 +44,10 @@ std::string SchemeOf(std::string_view AUrl) {
         const char c = AUrl[i];
         if (c == ':') {
             if (i == 0) return {};
-            std::string scheme(AUrl.substr(0, i));
-            for (char& s : scheme)
-                if (s >= 'A' && s <= 'Z') s = char(s - 'A' + 'a');
-            return scheme;
+            return ZTLowerAscii(AUrl.substr(0, i));
         }
         if (c == '#' || c == '/' || c == '?') return {};
-        if (i == 0 ? !IsAsciiLetter(c) : !IsSchemeChar(c)) return {};
+        if (i == 0 ? !ZTIsAsciiLetter(c) : !IsSchemeChar(c)) return {};
     }
     return {};
 }
@@ -87,10 +81,7 @@ std::string ZTSafeFormAction(std::string_view AUrl) {
     if (u.empty() || u.size() > 2000) return {};
     for (char c : u)
         if (IsRefusedActionByte(c)) return {};
-    std::string lower(u.substr(0, 8));
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (lower == "https://") {
+    if (ZTStartsWithNoCase(u, "https://")) {
         if (u.size() < 10 || std::string_view("#/:?@").find(u[8]) != std::string_view::npos)
             return {};
         return std::string(u);

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 namespace {
@@ -22,13 +23,6 @@ std::string_view TrimBlanks(std::string_view S) {
     while (a < b && uint8_t(S[a]) <= 0x20) ++a;
     while (b > a && uint8_t(S[b - 1]) <= 0x20) --b;
     return S.substr(a, b - a);
-}
-
-std::string LowerAscii(std::string_view S) {
-    std::string s(S);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 std::tm LocalTime(std::time_t ATime) {
@@ -55,7 +49,8 @@ std::string TimeLocaleName() {
 
 // "C", "C.UTF-8" and "POSIX" carry no regional format.
 bool IsNeutralLocale(const std::string& AName) {
-    return AName == "POSIX" || AName == "C" || AName.starts_with("C.") || AName.starts_with("POSIX.");
+    return AName == "POSIX" || AName == "C" || AName.starts_with("C.") ||
+           AName.starts_with("POSIX.");
 }
 
 // The environment's date format, read through a locale object so the process-wide
@@ -148,7 +143,7 @@ std::string ZTCleanGapValue(std::string_view AValue) {
 
 bool ZTBuiltinField(std::string_view AName, std::string& AValue, const TZTFieldEnvironment& AEnv) {
     AValue.clear();
-    const std::string name = LowerAscii(AName);
+    const std::string name = ZTLowerAscii(AName);
     if (name == "datum" || name == "date") {
         AValue = AEnv.ShortDate(AEnv.Now());
         return true;

@@ -44,7 +44,9 @@ public:
 
 private:
     size_t GapLength() const { return FGapEnd - FGapStart; }
-    size_t Physical(size_t AIndex) const { return AIndex < FGapStart ? AIndex : AIndex + GapLength(); }
+    size_t Physical(size_t AIndex) const {
+        return AIndex < FGapStart ? AIndex : AIndex + GapLength();
+    }
 
     void MoveGap(size_t AIndex) {
         if (AIndex < FGapStart) {

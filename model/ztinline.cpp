@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 using namespace ztinline;
@@ -15,10 +16,6 @@ constexpr std::array<bool, 256> MakeSpecials() {
     return table;
 }
 constexpr std::array<bool, 256> SpecialByte = MakeSpecials();
-
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
 
 // What one call reads into: the nodes, and the text and runs they refer to.
 struct TNodeStore {
@@ -133,7 +130,7 @@ private:
     }
 
     size_t SkipBlanks(size_t APos) const {
-        while (APos < FText.size() && IsBlank(FText[APos])) ++APos;
+        while (APos < FText.size() && ZTIsBlank(FText[APos])) ++APos;
         return APos;
     }
 
@@ -179,7 +176,7 @@ private:
     // Line feeds read as spaces; one space comes off each end when both ends have one.
     void AddCodeSpan(std::string_view AContent) {
         bool allBlank = true;
-        for (char c : AContent) allBlank = allBlank && (IsBlank(c) || c == '\n');
+        for (char c : AContent) allBlank = allBlank && (ZTIsBlank(c) || c == '\n');
         const bool strip = AContent.size() > 1 && !allBlank &&
                            (AContent.front() == ' ' || AContent.front() == '\n') &&
                            (AContent.back() == ' ' || AContent.back() == '\n');
@@ -281,7 +278,7 @@ void TrimBeforeBreaks(TZTRunList& ARuns) {
             TZTRun& run = ARuns[j];
             if (run.Kind != mrText || run.Styles.Has(misCode)) break;
             size_t keep = run.Text.size();
-            while (keep > 0 && IsBlank(run.Text[keep - 1])) --keep;
+            while (keep > 0 && ZTIsBlank(run.Text[keep - 1])) --keep;
             run.Text.resize(keep);
             if (keep > 0) break;
         }
@@ -313,13 +310,13 @@ std::string ZTCleanBlockText(std::string_view AText) {
         size_t end = AText.find('\n', p);
         if (end == std::string_view::npos) end = AText.size();
         size_t start = p;
-        while (start < end && IsBlank(AText[start])) ++start;
+        while (start < end && ZTIsBlank(AText[start])) ++start;
         if (!out.empty()) out += '\n';
         out.append(AText.substr(start, end - start));
         p = end + 1;
     }
     size_t keep = out.size();
-    while (keep > 0 && (IsBlank(out[keep - 1]) || out[keep - 1] == '\n')) --keep;
+    while (keep > 0 && (ZTIsBlank(out[keep - 1]) || out[keep - 1] == '\n')) --keep;
     out.resize(keep);
     return out;
 }

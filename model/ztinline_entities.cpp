@@ -24,11 +24,8 @@ constexpr size_t MaxDigits = 8;
 constexpr size_t MaxName = 10;
 
 int DigitValue(char C, bool AHex) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (!AHex) return -1;
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    return -1;
+    if (AHex) return ZTHexDigitValue(C);
+    return ZTIsAsciiDigit(C) ? C - '0' : -1;
 }
 
 size_t ReadNumeric(std::string_view S, size_t AAt, std::string& AOut) {

@@ -1,6 +1,7 @@
 // Links, images, autolinks, bare addresses, fields and gaps.
 #include <algorithm>
 
+#include "model/ztchars.h"
 #include "model/ztfields.h"
 #include "model/ztinline.h"
 #include "model/zttext.h"
@@ -19,10 +20,6 @@ bool IsLinkBlank(char C) {
 size_t SkipLinkBlanks(std::string_view S, size_t APos) {
     while (APos < S.size() && IsLinkBlank(S[APos])) ++APos;
     return APos;
-}
-
-bool IsAsciiLetter(char C) {
-    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 
 bool AllDigits(std::string_view S) {
@@ -306,7 +303,7 @@ bool ZTAutolinkTarget(std::string_view AText, std::string& AUrl, std::string& AS
     for (char c : AText)
         if (uint8_t(c) < '!' || c == '<' || c == '>') return false;
     const size_t colon = AText.find(':');
-    if (colon != std::string_view::npos && colon >= 2 && colon <= 32 && IsAsciiLetter(AText[0])) {
+    if (colon != std::string_view::npos && colon >= 2 && colon <= 32 && ZTIsAsciiLetter(AText[0])) {
         for (char c : AText.substr(0, colon))
             if (!ZTIsAlnumAscii(uint8_t(c)) && c != '+' && c != '-' && c != '.') return false;
         AUrl = AText;

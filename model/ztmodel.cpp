@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/ztblockwalk.h"
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 // ---- TZTRun ---------------------------------------------------------------
@@ -110,19 +111,15 @@ void TZTRunList::Normalize() {
 
 namespace {
 
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
-
 size_t LeadingBlanks(const std::string& S) {
     size_t k = 0;
-    while (k < S.size() && IsBlank(S[k])) ++k;
+    while (k < S.size() && ZTIsBlank(S[k])) ++k;
     return k;
 }
 
 size_t TrailingBlanks(const std::string& S) {
     size_t k = 0;
-    while (k < S.size() && IsBlank(S[S.size() - 1 - k])) ++k;
+    while (k < S.size() && ZTIsBlank(S[S.size() - 1 - k])) ++k;
     return k;
 }
 

@@ -78,7 +78,8 @@ public:
     TZTRunList& operator=(const TZTRunList&) = delete;
 
     int32_t Count() const { return int32_t(FItems.size()); }
-    TZTRun& operator[](int32_t AIndex) const { return *FItems[size_t(AIndex)]; }
+    const TZTRun& operator[](int32_t AIndex) const { return *FItems[size_t(AIndex)]; }
+    TZTRun& operator[](int32_t AIndex) { return *FItems[size_t(AIndex)]; }
     TItems::const_iterator begin() const { return FItems.begin(); }
     TItems::const_iterator end() const { return FItems.end(); }
 
@@ -166,7 +167,8 @@ public:
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // Raises std::out_of_range for a bad index; callers keep indices in range.
-    TZTBlock& Blocks(int32_t AIndex) const { return *FBlocks.at(size_t(AIndex)); }
+    const TZTBlock& Blocks(int32_t AIndex) const { return *FBlocks.at(size_t(AIndex)); }
+    TZTBlock& Blocks(int32_t AIndex) { return *FBlocks.at(size_t(AIndex)); }
 
     void Clear();
     TZTBlock& AddBlock(TZTBlockKind AKind);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/ztchars.h"
 #include "model/ztinline.h"
 
 namespace {
@@ -20,14 +21,10 @@ struct TLine {
     std::string_view Rest() const { return Text.substr(Start); }
 };
 
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
-
 std::string_view Trim(std::string_view S) {
     size_t a = 0, b = S.size();
-    while (a < b && IsBlank(S[a])) ++a;
-    while (b > a && IsBlank(S[b - 1])) --b;
+    while (a < b && ZTIsBlank(S[a])) ++a;
+    while (b > a && ZTIsBlank(S[b - 1])) --b;
     return S.substr(a, b - a);
 }
 
@@ -36,7 +33,7 @@ TLine MakeLine(std::string_view AText) {
     line.Text = AText;
     size_t p = 0;
     int64_t col = 0;
-    while (p < AText.size() && IsBlank(AText[p])) {
+    while (p < AText.size() && ZTIsBlank(AText[p])) {
         col = AText[p] == '\t' ? (col / 4 + 1) * 4 : col + 1;
         ++p;
     }
@@ -113,7 +110,7 @@ bool IsRule(const TLine& L) {
     for (char ch : L.Rest()) {
         if (ch == c)
             ++count;
-        else if (!IsBlank(ch))
+        else if (!ZTIsBlank(ch))
             return false;
     }
     return count >= 3;
@@ -141,7 +138,7 @@ std::optional<TListItem> ListItem(const TLine& L) {
         ++p;
     } else {
         size_t digits = 0;
-        while (p + digits < s.size() && s[p + digits] >= '0' && s[p + digits] <= '9') ++digits;
+        while (p + digits < s.size() && ZTIsAsciiDigit(s[p + digits])) ++digits;
         if (digits < 1 || digits > 9 || p + digits >= s.size()) return std::nullopt;
         if (s[p + digits] != '.' && s[p + digits] != ')') return std::nullopt;
         item.Ordered = true;
@@ -224,7 +221,7 @@ void SplitCells(std::string_view ARow, std::vector<std::string>& ACells,
 bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
     if (ARow.find('|') == std::string_view::npos) return false;
     for (char c : ARow)
-        if (c != '|' && c != ':' && c != '-' && !IsBlank(c) && c != '\\') return false;
+        if (c != '|' && c != ':' && c != '-' && !ZTIsBlank(c) && c != '\\') return false;
     AAligns.clear();
     std::vector<std::string> cells;
     SplitCells(ARow, cells);
@@ -350,7 +347,7 @@ private:
     // trailing blanks and line feeds are left to remove.
     static void CleanCollected(std::string& AText) {
         size_t end = AText.size();
-        while (end > 0 && (IsBlank(AText[end - 1]) || AText[end - 1] == '\n')) --end;
+        while (end > 0 && (ZTIsBlank(AText[end - 1]) || AText[end - 1] == '\n')) --end;
         AText.resize(end);
         size_t start = 0;
         while (start < AText.size() && AText[start] == '\n') ++start;
@@ -378,7 +375,7 @@ private:
     static std::string_view Unindent(std::string_view ALine, int64_t AIndent) {
         size_t p = 0;
         int64_t col = 0;
-        while (p < ALine.size() && IsBlank(ALine[p])) {
+        while (p < ALine.size() && ZTIsBlank(ALine[p])) {
             const int64_t next = ALine[p] == '\t' ? (col / 4 + 1) * 4 : col + 1;
             if (next > AIndent) break;
             col = next;
@@ -502,15 +499,8 @@ std::string WithoutNul(std::string_view S) {
     return s;
 }
 
-std::string LowerAscii(std::string_view S) {
-    std::string s(S);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 TZTAlign AlignOfWord(std::string_view AWord) {
-    const std::string w = LowerAscii(AWord);
+    const std::string w = ZTLowerAscii(AWord);
     if (w == ".left" || w == ".links") return maLeft;
     if (w == ".center" || w == ".centre" || w == ".mitte" || w == ".zentriert") return maCenter;
     if (w == ".right" || w == ".rechts") return maRight;
@@ -535,16 +525,16 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign)
 bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign) {
     AAlign = maNone;
     size_t end = AText.size();
-    while (end > 0 && IsBlank(AText[end - 1])) --end;
+    while (end > 0 && ZTIsBlank(AText[end - 1])) --end;
     if (end < 5 || AText[end - 1] != '}') return false;
     size_t open = end - 1;
     while (open > 0 && AText[open - 1] != '{' && AText[open - 1] != '\n') --open;
     if (open == 0 || AText[open - 1] != '{') return false;
     const size_t brace = open - 1;
-    if (brace == 0 || !IsBlank(AText[brace - 1])) return false;
+    if (brace == 0 || !ZTIsBlank(AText[brace - 1])) return false;
     const TZTAlign align = AlignOfWord(std::string_view(AText).substr(open, end - 1 - open));
     size_t before = brace;
-    while (before > 0 && IsBlank(AText[before - 1])) --before;
+    while (before > 0 && ZTIsBlank(AText[before - 1])) --before;
     if (align == maNone || before == 0 || AText[before - 1] == '\n') return false;
     AText.resize(before);
     AAlign = align;

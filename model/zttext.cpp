@@ -28,13 +28,6 @@ int CharClass(uint32_t CP) {
     return 2;
 }
 
-int HexValue(char C) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string ZTCodePointToUTF8(uint32_t CP) {
@@ -105,15 +98,6 @@ bool ZTIsWhitespaceCP(uint32_t CP) {
     return (CP >= 0x09 && CP <= 0x0D) || CP == 0x20 || CP == 0xA0 || CP == 0x1680 ||
            (CP >= 0x2000 && CP <= 0x200A) || CP == 0x2028 || CP == 0x2029 || CP == 0x202F ||
            CP == 0x205F || CP == 0x3000;
-}
-
-bool ZTIsAsciiPunct(uint8_t C) {
-    return (C >= 33 && C <= 47) || (C >= 58 && C <= 64) || (C >= 91 && C <= 96) ||
-           (C >= 123 && C <= 126);
-}
-
-bool ZTIsAlnumAscii(uint8_t C) {
-    return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
 
 bool ZTIsPunctCP(uint32_t CP) {
@@ -208,8 +192,9 @@ std::string ZTUrlDecode(std::string_view S) {
     std::string out;
     out.reserve(S.size());
     for (size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '%' && i + 2 < S.size() && HexValue(S[i + 1]) >= 0 && HexValue(S[i + 2]) >= 0) {
-            out += char(HexValue(S[i + 1]) * 16 + HexValue(S[i + 2]));
+        if (S[i] == '%' && i + 2 < S.size() && ZTHexDigitValue(S[i + 1]) >= 0 &&
+            ZTHexDigitValue(S[i + 2]) >= 0) {
+            out += char(ZTHexDigitValue(S[i + 1]) * 16 + ZTHexDigitValue(S[i + 2]));
             i += 2;
         } else {
             out += S[i];

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/ztchars.h"
+
 // Encodes one code point; 0, surrogates and values above U+10FFFF become U+FFFD.
 std::string ZTCodePointToUTF8(uint32_t CP);
 // Length of the sequence a lead byte announces; 1 for every byte that leads nothing.
@@ -17,8 +19,6 @@ uint32_t ZTCodePointAt(std::string_view S, int64_t P);
 uint32_t ZTCodePointBefore(std::string_view S, int64_t P);
 
 bool ZTIsWhitespaceCP(uint32_t CP);
-bool ZTIsAsciiPunct(uint8_t C);
-bool ZTIsAlnumAscii(uint8_t C);
 // Unicode punctuation and symbols, emoji included, as emphasis and word moves see them.
 bool ZTIsPunctCP(uint32_t CP);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/ztchars.h"
 #include "model/ztfields.h"
 #include "model/ztinline.h"
 #include "model/zttext.h"
@@ -28,9 +29,6 @@ std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore) {
     }
 }
 
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
 bool IsWordCP(uint32_t CP) {
     return !ZTIsWhitespaceCP(CP) && !ZTIsPunctCP(CP);
 }
@@ -252,14 +250,14 @@ private:
         const TZTRun& r = FRuns[AIndex];
         const std::string_view text = r.Text;
         size_t lead = 0;
-        while (lead < text.size() && IsBlank(text[lead])) ++lead;
+        while (lead < text.size() && ZTIsBlank(text[lead])) ++lead;
         if (lead == text.size()) {
             FPendingStyles = FPending.empty() ? r.Styles : FPendingStyles * r.Styles;
             FPending += text;
             return;
         }
         size_t coreEnd = text.size();
-        while (IsBlank(text[coreEnd - 1])) --coreEnd;
+        while (ZTIsBlank(text[coreEnd - 1])) --coreEnd;
         TZTInlineStyles want = r.Styles;
         want.Exclude(misCode);
         FlushPending(want, AIndex);

@@ -77,9 +77,9 @@ void ProtectLineStart(std::string_view S, std::string& AOut) {
         if (AOut[0] != '\\') AOut.insert(0, 1, '\\');
     } else if (first == '-' && (IsBlankOrEnd(S, 1) || S[1] == '-')) {
         AOut.insert(0, 1, '\\');
-    } else if (first >= '0' && first <= '9') {
+    } else if (ZTIsAsciiDigit(first)) {
         size_t i = 0;
-        while (i < S.size() && S[i] >= '0' && S[i] <= '9') ++i;
+        while (i < S.size() && ZTIsAsciiDigit(S[i])) ++i;
         // Digits are never escaped, so the marker sits at the same index in AOut.
         if (i < S.size() && (S[i] == '.' || S[i] == ')') && IsBlankOrEnd(S, i + 1)) {
             AOut.insert(i, 1, '\\');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/ztchars.h"
 #include "model/ztfields.h"
 #include "model/ztinline.h"
 #include "model/ztwriter.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
 bool IsPlainText(const TZTRun& ARun) {
     return ARun.Kind == mrText && ARun.Url.empty() && !ARun.Styles.Has(misCode);
 }
@@ -39,8 +37,8 @@ bool ImageTooLong(const TZTRun& ARun) {
 bool NeedsPreparation(const TZTRunList& ARuns, bool AFlat) {
     const int32_t n = ARuns.Count();
     if (n == 0) return false;
-    if (AFlat && std::any_of(ARuns.begin(), ARuns.end(),
-                             [](const auto& r) { return r->Kind == mrBreak; })) {
+    if (AFlat &&
+        std::any_of(ARuns.begin(), ARuns.end(), [](const auto& r) { return r->Kind == mrBreak; })) {
         return true;
     }
     if (ARuns[0].Kind == mrBreak || ARuns[n - 1].Kind == mrBreak) return true;
@@ -48,7 +46,7 @@ bool NeedsPreparation(const TZTRunList& ARuns, bool AFlat) {
     for (int32_t i = 0; i < n; ++i) {
         const TZTRun& r = ARuns[i];
         if (r.Kind == mrBreak) {
-            if (i > 0 && IsUncodedText(ARuns[i - 1]) && IsBlank(ARuns[i - 1].Text.back())) {
+            if (i > 0 && IsUncodedText(ARuns[i - 1]) && ZTIsBlank(ARuns[i - 1].Text.back())) {
                 return true;
             }
             lineStart = true;
@@ -57,16 +55,16 @@ bool NeedsPreparation(const TZTRunList& ARuns, bool AFlat) {
         if (HasLineEnd(r.Text) || ImageTooLong(r)) return true;
         if (r.Kind == mrText) {
             if (r.Text.empty() || (i > 0 && r.SameFormat(ARuns[i - 1]))) return true;
-            if (lineStart && IsPlainText(r) && IsBlank(r.Text.front())) return true;
+            if (lineStart && IsPlainText(r) && ZTIsBlank(r.Text.front())) return true;
             if (!(r.Styles * EmphasisStyles).Empty() &&
-                (IsBlank(r.Text.front()) || IsBlank(r.Text.back()))) {
+                (ZTIsBlank(r.Text.front()) || ZTIsBlank(r.Text.back()))) {
                 return true;
             }
         }
         lineStart = false;
     }
     const TZTRun& last = ARuns[n - 1];
-    return IsPlainText(last) && IsBlank(last.Text.back());
+    return IsPlainText(last) && ZTIsBlank(last.Text.back());
 }
 
 void StripLeadingBlanks(TZTRunList& ARuns, int32_t AFrom) {

@@ -6,13 +6,10 @@
 #include <array>
 
 #include "model/ztblockwalk.h"
+#include "model/ztchars.h"
 #include "model/ztparser.h"
 
 namespace {
-
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
 
 // A line of only blanks, dashes, colons and pipes, with a pipe and a dash, would
 // read as the delimiter row of a table under the line before it.
@@ -53,7 +50,7 @@ void AttachAlign(std::string& APiece, TZTAlign AAlign) {
 void ProtectClosingHashes(std::string& APiece) {
     const size_t last = APiece.find_last_not_of('#');
     if (last == APiece.size() - 1) return;
-    if (last == std::string::npos || IsBlank(APiece[last])) {
+    if (last == std::string::npos || ZTIsBlank(APiece[last])) {
         APiece.insert(last == std::string::npos ? 0 : last + 1, 1, '\\');
     }
 }
@@ -178,7 +175,7 @@ private:
             // Markdown has no empty quote paragraph. Inside a chain it is left out and
             // the chain goes on; otherwise the next paragraph starts a quote of its own.
             const bool inChain = b.Joined && IsJoinedQuote(AIndex + 1) && FWalk.QuoteOpen();
-            if (!inChain) FWalk.EndQuote();
+            if (!inChain && IsJoinedQuote(AIndex + 1)) FWalk.EndQuote();
             return;
         }
         std::string lines;

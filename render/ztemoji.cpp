@@ -1,6 +1,7 @@
 // The emoji catalogue: built once from the compiled-in rows, then searched.
 #include "render/ztemoji.h"
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
 #include "render/ztemojidata.h"
 
@@ -88,13 +89,6 @@ bool Contains(std::string_view AText, std::string_view APart) {
     return AText.find(APart) != std::string_view::npos;
 }
 
-std::string LowerAscii(std::string_view S) {
-    std::string s(S);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 // Trimmed, lowered query without one leading ":".
 std::string NormalizeQuery(std::string_view AQuery) {
     std::string q = ZTLowerDE(ZTTrimSpaces(AQuery));
@@ -124,7 +118,7 @@ std::string ZTEmojiCategoryName(int32_t ACategory) {
 }
 
 std::string ZTFindEmojiByShortcode(std::string_view AName) {
-    const std::string name = LowerAscii(AName);
+    const std::string name = ZTLowerAscii(AName);
     const auto& names = Catalogue().Names;
     const auto it =
         std::lower_bound(names.begin(), names.end(), name,
@@ -174,19 +168,4 @@ TZTIntegerArray ZTSuggestEmoji(std::string_view AQuery, int32_t AMax) {
         }
     }
     return result;
-}
-
-std::string ZTLowerDE(std::string_view S) {
-    std::string s(S);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const uint8_t b = uint8_t(s[i]);
-        if (b >= 'A' && b <= 'Z') {
-            s[i] = char(b - 'A' + 'a');
-        } else if (b == 0xC3 && i + 1 < s.size()) {
-            const uint8_t n = uint8_t(s[i + 1]);
-            // Ä Ö Ü → ä ö ü: the lower-case forms sit 0x20 higher.
-            if (n == 0x84 || n == 0x96 || n == 0x9C) s[++i] = char(n + 0x20);
-        }
-    }
-    return s;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ztchars.h" // ZTLowerDE, which the search words are lowered with
+
 struct TZTEmojiInfo {
     int32_t Category = -1; // 0..7; -1 for an index outside the catalogue
     std::string Code;      // the emoji itself, all its code points
@@ -31,8 +33,6 @@ TZTIntegerArray ZTSearchEmoji(std::string_view AQuery, int32_t ACategory);
 // Suggestions for ":name": short-code prefix hits, then keyword prefix hits, then any
 // substring hits, at most AMax.
 TZTIntegerArray ZTSuggestEmoji(std::string_view AQuery, int32_t AMax);
-// Lowers A-Z and the umlauts Ä, Ö, Ü; every other byte stays.
-std::string ZTLowerDE(std::string_view S);
 
 // Text rules. Byte positions count from 1, code-point offsets from 0.
 // False when S has no byte that can lead an emoji code point, so cluster work can be skipped.

@@ -1,6 +1,7 @@
 // Typing shortcuts that end in an emoji: emoticons such as ":)" and ":short_code:".
 #include "render/ztemoji.h"
 
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 namespace {
@@ -21,10 +22,6 @@ constexpr TEmoticon Emoticons[] = {
 };
 
 constexpr int MaxShortcodeLength = 40;
-
-bool IsAsciiLetter(char C) {
-    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
-}
 
 bool IsNameByte(char C) {
     return ZTIsAlnumAscii(uint8_t(C)) || C == '_' || C == '+' || C == '-';
@@ -48,7 +45,7 @@ bool NoMatch(int32_t& ALenCP, std::string& AEmoji) {
 bool ZTMatchEmoticon(std::string_view ABefore, bool ATyped, int32_t& ALenCP, std::string& AEmoji) {
     for (const TEmoticon& e : Emoticons) {
         const std::string_view text = e.Text;
-        if (!ABefore.ends_with(text) || IsAsciiLetter(text.back()) == ATyped) continue;
+        if (!ABefore.ends_with(text) || ZTIsAsciiLetter(text.back()) == ATyped) continue;
         if (!AcceptableBoundary(ABefore, int64_t(ABefore.size() - text.size()) + 1)) continue;
         ALenCP = int32_t(text.size());
         AEmoji = e.Emoji;

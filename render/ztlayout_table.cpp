@@ -66,12 +66,12 @@ int32_t TZTLayout::DecimalTail(const TZTRunList& ARuns, bool ABold) const {
     const std::string text = ZTTrimSpaces(ARuns.PlainText());
     if (text.empty()) return -1;
     const char grouping = FDecimalChar == ',' ? '.' : ',';
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const auto isGrouping = [grouping](char c) { return c == ' ' || c == '\'' || c == grouping; };
     size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
-    if (i >= text.size() || !isDigit(text[i])) return -1;
-    while (i < text.size() && (isDigit(text[i]) || (isGrouping(text[i]) && i + 1 < text.size() &&
-                                                    isDigit(text[i + 1]))))
+    if (i >= text.size() || !ZTIsAsciiDigit(text[i])) return -1;
+    while (i < text.size() &&
+           (ZTIsAsciiDigit(text[i]) ||
+            (isGrouping(text[i]) && i + 1 < text.size() && ZTIsAsciiDigit(text[i + 1]))))
         ++i;
     if (i == text.size()) return 0;
     return FMetrics->TextWidth(std::string_view(text).substr(i),
@@ -129,7 +129,11 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
             widths.Want[size_t(c)] = std::max(widths.Want[size_t(c)], natural + padOf(r, c));
             widths.Min[size_t(c)] = std::max(widths.Min[size_t(c)], min);
         }
+    // An empty column (a new one, say) stays wide enough to click into.
+    const int64_t emptyW =
+        FMetrics->TextWidth("000", ZTFontSpec(mfrNormal, false, false, false, false));
     for (int32_t c = 0; c < cols; ++c) {
+        if (widths.Want[size_t(c)] <= 1) widths.Want[size_t(c)] = emptyW; // still the start value
         widths.Want[size_t(c)] += 2 * pad;
         widths.Min[size_t(c)] += 2 * pad;
     }

@@ -294,26 +294,23 @@ void TPainter::DrawChip(const TZTFragment& F, int32_t X, int32_t ABaseline) {
 } // namespace
 
 void ZTPaintLayout(TZTCanvas& ACanvas, const TZTLayout& ALayout, const TZTStyles& AStyles,
-                   const QFont& ABaseFont, TZTColor ABackColor, const QRect& AClipRect,
-                   int32_t AScrollY, TZTImageCache* AImages, bool AHasSelection, TZTPos ASelStart,
-                   TZTPos ASelEnd, TZTColor ASelColor, int32_t AFlashBlock, int32_t AFlashFrom,
-                   int32_t AFlashTo, TZTColor AFlashColor, TZTColor AFontColor) {
+                   const TZTPaintOptions& AOptions) {
     const QPaintDevice* device = ACanvas.Painter().device();
     TPainter painter{ACanvas, ALayout, AStyles,
-                     ZTFontOf(ABaseFont, AFontColor, device->logicalDpiY())};
-    painter.Back = ZTColorToRGB(ABackColor);
+                     ZTFontOf(AOptions.BaseFont, AOptions.FontColor, device->logicalDpiY())};
+    painter.Back = ZTColorToRGB(AOptions.BackColor);
     painter.Text = ZTColorToRGB(
-        AStyles.TextColor(ZTFontSpec(mfrNormal, false, false, false, false), AFontColor));
-    painter.ScrollY = AScrollY;
-    painter.Images = AImages;
-    painter.Clip = AClipRect;
-    painter.HasSelection = AHasSelection;
-    painter.SelStart = ASelStart;
-    painter.SelEnd = ASelEnd;
-    painter.SelColor = ZTColorToRGB(ASelColor);
-    painter.FlashBlock = AFlashBlock;
-    painter.FlashFrom = AFlashFrom;
-    painter.FlashTo = AFlashTo;
-    if (AFlashBlock >= 0) painter.FlashColor = ZTColorToRGB(AFlashColor);
+        AStyles.TextColor(ZTFontSpec(mfrNormal, false, false, false, false), AOptions.FontColor));
+    painter.ScrollY = AOptions.ScrollY;
+    painter.Images = AOptions.Images;
+    painter.Clip = AOptions.Clip;
+    painter.HasSelection = AOptions.HasSelection;
+    painter.SelStart = AOptions.SelStart;
+    painter.SelEnd = AOptions.SelEnd;
+    painter.SelColor = ZTColorToRGB(AOptions.SelColor);
+    painter.FlashBlock = AOptions.FlashBlock;
+    painter.FlashFrom = AOptions.FlashFrom;
+    painter.FlashTo = AOptions.FlashTo;
+    if (AOptions.FlashBlock >= 0) painter.FlashColor = ZTColorToRGB(AOptions.FlashColor);
     painter.Paint();
 }

@@ -11,11 +11,28 @@
 
 class TZTImageCache;
 
-// AClipRect is a Qt rectangle, as a paint event gives it. Screen y = document y -
-// AScrollY; AFlashBlock -1 means no flash range. AFontColor is
-// the control's font colour (the normal text colour when the styles set none).
+// What to paint besides the laid-out document itself.
+struct TZTPaintOptions {
+    // The control's font; text sizes and families follow it.
+    QFont BaseFont;
+    TZTColor BackColor = clWindow;
+    // The control's font colour (the normal text colour when the styles set none).
+    TZTColor FontColor = clWindowText;
+    // A Qt rectangle, as a paint event gives it.
+    QRect Clip;
+    // Screen y = document y - ScrollY.
+    int32_t ScrollY = 0;
+    TZTImageCache* Images = nullptr;
+    bool HasSelection = false;
+    TZTPos SelStart{};
+    TZTPos SelEnd{};
+    TZTColor SelColor = 0;
+    // The flash range FlashFrom…FlashTo in block FlashBlock; -1: none.
+    int32_t FlashBlock = -1;
+    int32_t FlashFrom = 0;
+    int32_t FlashTo = 0;
+    TZTColor FlashColor = 0;
+};
+
 void ZTPaintLayout(TZTCanvas& ACanvas, const TZTLayout& ALayout, const TZTStyles& AStyles,
-                   const QFont& ABaseFont, TZTColor ABackColor, const QRect& AClipRect,
-                   int32_t AScrollY, TZTImageCache* AImages, bool AHasSelection, TZTPos ASelStart,
-                   TZTPos ASelEnd, TZTColor ASelColor, int32_t AFlashBlock, int32_t AFlashFrom,
-                   int32_t AFlashTo, TZTColor AFlashColor, TZTColor AFontColor = clWindowText);
+                   const TZTPaintOptions& AOptions);

@@ -195,7 +195,9 @@ TEST_P(ReplaceSeeds, ReplaceAllOfALiteralEqualsStringReplacementAndUndoes) {
     const int32_t n = core.ReplaceAll(TZTSearchPattern(what, o), by, false, skipped);
     EXPECT_EQ(skipped, 0);
     EXPECT_EQ(ContainerTexts(core), expected) << "seed " << GetParam() << " " << what << "->" << by;
-    if (n > 0) EXPECT_TRUE(core.Undo());
+    if (n > 0) {
+        EXPECT_TRUE(core.Undo());
+    }
     EXPECT_EQ(ZTDumpDocument(doc), before) << "seed " << GetParam();
 }
 

@@ -2,7 +2,7 @@
 // well-formed HTML5 and show the same words as the plain-text export.
 #include <gtest/gtest.h>
 
-#include "export/ztexport.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "model/ztparser.h"

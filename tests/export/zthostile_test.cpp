@@ -3,7 +3,7 @@
 // document's text; the plain text loses nothing but refused link addresses.
 #include <gtest/gtest.h>
 
-#include "export/ztexport.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "zthtml5check.h"

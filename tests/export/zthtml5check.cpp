@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "export/ztexport.h"
+#include "export/ztplaintext.h"
 
 namespace {
 

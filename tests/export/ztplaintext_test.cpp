@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "export/ztexport.h"
+#include "export/ztfilleddoc.h"
+#include "export/ztplaintext.h"
 
 namespace {
 

@@ -49,9 +49,22 @@ protected:
         QFont font;
         font.setFamilies({"Liberation Sans"});
         font.setPointSize(10);
-        ZTPaintLayout(canvas, Layout, Styles, font, White, AArgs.Clip, AArgs.ScrollY, &Images,
-                      AArgs.HasSelection, AArgs.SelStart, AArgs.SelEnd, SelColor, AArgs.FlashBlock,
-                      AArgs.FlashFrom, AArgs.FlashTo, FlashColor, Black);
+        TZTPaintOptions options;
+        options.BaseFont = font;
+        options.BackColor = White;
+        options.FontColor = Black;
+        options.Clip = AArgs.Clip;
+        options.ScrollY = AArgs.ScrollY;
+        options.Images = &Images;
+        options.HasSelection = AArgs.HasSelection;
+        options.SelStart = AArgs.SelStart;
+        options.SelEnd = AArgs.SelEnd;
+        options.SelColor = SelColor;
+        options.FlashBlock = AArgs.FlashBlock;
+        options.FlashFrom = AArgs.FlashFrom;
+        options.FlashTo = AArgs.FlashTo;
+        options.FlashColor = FlashColor;
+        ZTPaintLayout(canvas, Layout, Styles, options);
     }
     TZTColor At(int AX, int AY) const {
         const QColor c = Picture.pixelColor(AX, AY);

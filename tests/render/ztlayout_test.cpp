@@ -366,6 +366,12 @@ TEST_F(LayoutTest, TableColumnWidthCases) {
     }
 }
 
+TEST_F(LayoutTest, EmptyColumnIsWideEnoughToClickInto) {
+    Table({{"Kopf", ""}, {"x", ""}});
+    Build(200);
+    EXPECT_EQ(Layout.Blocks(0).ColW[1], W("000", mfrNormal, false) + 10);
+}
+
 TEST_F(LayoutTest, SqueezedColumnsKeepTheirFloor) {
     Table({{"", "", ""}, {"aaaaaaaaaaaaaaa", "", ""}});
     Build(40);

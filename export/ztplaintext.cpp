@@ -1,28 +1,20 @@
-// Plain-text output and the filled copy of a document.
-#include "export/ztexport.h"
+// Plain-text output.
+#include "export/ztplaintext.h"
 
 #include <algorithm>
 
 #include "model/ztaddress.h"
 #include "model/ztblockwalk.h"
+#include "model/ztchars.h"
+#include "model/ztfields.h"
 
 namespace {
-
-bool StartsWithNoCase(std::string_view S, std::string_view APrefix) {
-    if (S.size() < APrefix.size()) return false;
-    for (size_t i = 0; i < APrefix.size(); ++i) {
-        char c = S[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != APrefix[i]) return false;
-    }
-    return true;
-}
 
 // A link keeps its address after the text, unless the text already shows it.
 void AppendLinkAddress(std::string& AOut, std::string_view AText, std::string_view AUrl) {
     const std::string safe = ZTSafeLinkUrl(AUrl);
     if (safe.empty() || AText == safe) return;
-    if (StartsWithNoCase(safe, "mailto:") && AText == std::string_view(safe).substr(7)) return;
+    if (ZTStartsWithNoCase(safe, "mailto:") && AText == std::string_view(safe).substr(7)) return;
     AOut += " (" + safe + ")";
 }
 
@@ -76,15 +68,14 @@ public:
 
 private:
     void Add(std::string_view APiece, int ABreaks);
-    std::string ListItem(const TZTBlockStep& AStep);
+    void ListItem(const TZTBlockStep& AStep);
 
     TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
-    // The block before, when it was an ordered item: its level and number.
-    bool FLastOrdered = false;
-    int32_t FLastLevel = 0;
-    int64_t FLastNumber = 0;
+    // The block before, when it was a list item, and the number it showed.
+    const TZTBlock* FPrevItem = nullptr;
+    int64_t FPrevNumber = 0;
 };
 
 void TTextWriter::Add(std::string_view APiece, int ABreaks) {
@@ -93,27 +84,30 @@ void TTextWriter::Add(std::string_view APiece, int ABreaks) {
     FOut += APiece;
 }
 
-// Items indent by their own level. Plain text counts on only from an ordered item
-// directly before at the same level, so a document that is not consistently
-// numbered keeps the numbers its items carry after a nested list.
-std::string TTextWriter::ListItem(const TZTBlockStep& AStep) {
+// Plain text shows the items as they are stored: indented by their own Level
+// (not the nesting an output with containers makes of it), counting on only from
+// an ordered item directly before at the same level, so a document that is not
+// consistently numbered keeps the numbers its items carry after a nested list.
+void TTextWriter::ListItem(const TZTBlockStep& AStep) {
     const TZTBlock& item = *AStep.Block;
+    const TZTBlock* prev = FPrevItem;
     std::string piece(size_t(AStep.Level) * 2, ' ');
     if (!item.Ordered) {
         piece += "- ";
     } else {
-        const bool continues = FLastOrdered && FLastLevel == item.Level;
-        FLastNumber = continues ? FLastNumber + 1 : item.Number;
-        piece += std::to_string(FLastNumber) + ". ";
+        const bool continues = prev && prev->Ordered && prev->Level == item.Level;
+        FPrevNumber = continues ? FPrevNumber + 1 : item.Number;
+        piece += std::to_string(FPrevNumber) + ". ";
     }
-    FLastLevel = item.Level;
-    FLastOrdered = item.Ordered;
-    return piece + OneLine(RunsText(item.Runs));
+    piece += OneLine(RunsText(item.Runs));
+    // A switch between bullets and numbers from one top-level item to the next starts a new list.
+    const bool sameList =
+        prev && !(item.Level == 0 && prev->Level == 0 && item.Ordered != prev->Ordered);
+    Add(piece, sameList ? 1 : 2);
 }
 
 void TTextWriter::Block(const TZTBlock& ABlock) {
     const TZTBlockStep& step = FWalk.Next(ABlock);
-    if (ABlock.Kind != mbListItem) FLastOrdered = false;
     switch (ABlock.Kind) {
     case mbParagraph:
     case mbHeading:
@@ -131,7 +125,7 @@ void TTextWriter::Block(const TZTBlock& ABlock) {
         Add(ABlock.Code, 2);
         break;
     case mbListItem:
-        Add(ListItem(step), step.ListGoesOn ? 1 : 2);
+        ListItem(step);
         break;
     case mbTable: {
         std::string rows;
@@ -150,6 +144,7 @@ void TTextWriter::Block(const TZTBlock& ABlock) {
         Add("---", 2);
         break;
     }
+    FPrevItem = ABlock.Kind == mbListItem ? &ABlock : nullptr;
 }
 
 } // namespace
@@ -158,26 +153,4 @@ std::string ZTToPlainText(const TZTDocument& ADoc) {
     TTextWriter writer;
     for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i));
     return writer.Finish();
-}
-
-TZTFieldResolver ZTFieldResolverWithBuiltins(TZTFieldResolver AEvent,
-                                             const TZTFieldEnvironment& AEnv) {
-    return [event = std::move(AEvent), env = AEnv](const std::string& AName, std::string& AValue) {
-        if (event && event(AName, AValue)) return true;
-        return ZTBuiltinField(AName, AValue, env);
-    };
-}
-
-std::unique_ptr<TZTDocument> ZTCloneDocument(const TZTDocument& ADoc) {
-    auto copy = std::make_unique<TZTDocument>();
-    for (int32_t i = 0; i < ADoc.Count(); ++i)
-        copy->InsertBlockObject(copy->Count(), ADoc.Blocks(i).Clone());
-    return copy;
-}
-
-std::unique_ptr<TZTDocument> ZTFilledDocument(const TZTDocument& ADoc,
-                                              const TZTFieldResolver& AResolver) {
-    auto filled = ZTCloneDocument(ADoc);
-    ZTFlattenFields(*filled, AResolver, ZT_GAP_BLANK);
-    return filled;
 }

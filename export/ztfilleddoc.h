@@ -1,15 +1,10 @@
 #pragma once
-// Plain-text output and the "filled" copy of a document that the plain-text,
-// HTML and filled-Markdown outputs are made from.
+// Copies of a document for output: a plain clone, and the "filled" copy that the
+// plain-text, HTML and filled-Markdown outputs are made from.
 #include <memory>
-#include <string>
 
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
-
-// Plain text of a document: blocks separated by blank lines, list items and joined
-// quote paragraphs by single line feeds; links keep their safe address in brackets.
-std::string ZTToPlainText(const TZTDocument& ADoc);
 
 // Asks AEvent first (when set), then the built-in fields of AEnv: the resolver of
 // the filled copy and of the form page.
