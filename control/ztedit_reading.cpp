@@ -1,4 +1,5 @@
-// The reading column: side margins that keep the text at most MaxTextWidth em wide.
+// The client area: the reading column's side margins (at most MaxTextWidth em of text)
+// and the find bar below the text.
 // The margins widen the frame's contents margins, so the client area that layout,
 // mouse and painting use is the column itself; the frame and the scroll bar stay at
 // the window's edge.
@@ -10,6 +11,7 @@
 #include <QStyleOptionFrame>
 
 #include "control/ztedit.h"
+#include "control/ztfindbar.h"
 
 void TZTEdit::SetMaxTextWidth(int32_t AValue) {
     AValue = std::max(AValue, 0);
@@ -27,10 +29,13 @@ void TZTEdit::UpdateReadingMargins() {
                                2 * int64_t(FStyles.Params(logicalDpiY()).Margin) + ScrollBarWidth();
         Side = int32_t(std::max<int64_t>(0, (Inner - Column) / 2));
     }
+    // The find bar takes the bottom of the control; the text view above it shrinks.
+    const int Bar = FFindBar && FFindBar->isVisible() ? FFindBar->sizeHint().height() : 0;
     const int Frame = frameWidth();
-    if (contentsMargins().left() == Frame + Side) return;
+    const QMargins Margins(Frame + Side, Frame, Frame + Side, Frame + Bar);
+    if (contentsMargins() == Margins) return;
     RememberAnchor();
-    setContentsMargins(Frame + Side, Frame, Frame + Side, Frame);
+    setContentsMargins(Margins);
     PlaceScrollBar();
     InvalidateLayout();
 }
