@@ -169,6 +169,10 @@ public:
     void SetPasteHtml(bool AValue) { FPasteHtml = AValue; }
     bool PastePlainAsMarkdown() const { return FPastePlainAsMarkdown; }
     void SetPastePlainAsMarkdown(bool AValue) { FPastePlainAsMarkdown = AValue; }
+    // A reading column: at most this many em of text, centred between wide side
+    // margins in wide windows; 0 (the default) uses the whole width.
+    int32_t MaxTextWidth() const { return FMaxTextWidth; }
+    void SetMaxTextWidth(int32_t AValue);
     bool ImageResize() const { return FImageResize; }
     void SetImageResize(bool AValue);
     // Not owned; the binding ends by itself when the host destroys the component.
@@ -430,6 +434,8 @@ private:
     void ApplyLayoutSettings();
     void BuildLayout();
     void PlaceScrollBar();
+    void UpdateReadingMargins();
+    void PaintFrameAndMargins(QPainter& APainter);
     void UpdateScrollBar();
     void ScrollBarMoved(int AValue);
     int32_t ScrollBarWidth() const;
@@ -600,6 +606,7 @@ private:
     TZTColor FFontColor = clDefault;
     bool FZoomWheel = true;
     bool FImageResize = true;
+    int32_t FMaxTextWidth = 0;
     bool FDragOn = false;
     int FDragHandle = -1;
     QPoint FDragStart;

@@ -65,7 +65,7 @@ void TZTEdit::paintEvent(QPaintEvent* AEvent) {
     const QRectF Source(Clip.x() * Ratio, Clip.y() * Ratio, Clip.width() * Ratio,
                         Clip.height() * Ratio);
     Widget.drawImage(QRectF(Clip.translated(Client.topLeft())), FBackBuffer, Source);
-    drawFrame(&Widget);
+    PaintFrameAndMargins(Widget);
 }
 
 void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {

@@ -24,6 +24,7 @@ void TZTEdit::RememberAnchor() {
 
 void TZTEdit::StylesChanged() {
     FMetrics->Reset();
+    UpdateReadingMargins();
     RememberAnchor();
     InvalidateLayout();
 }
@@ -103,7 +104,8 @@ int32_t TZTEdit::LineStep() {
 }
 
 void TZTEdit::PlaceScrollBar() {
-    const QRect C = contentsRect();
+    // At the window's edge, also beside a reading column.
+    const QRect C = contentsRect().adjusted(0, 0, contentsMargins().right(), 0);
     FScrollBar->setGeometry(C.left() + C.width() - ScrollBarWidth(), C.top(), ScrollBarWidth(),
                             C.height());
 }
@@ -203,6 +205,7 @@ void TZTEdit::CoreSelectionChange() {
 
 void TZTEdit::resizeEvent(QResizeEvent* AEvent) {
     QFrame::resizeEvent(AEvent);
+    UpdateReadingMargins();
     PlaceFindBar();
     PlaceScrollBar();
     RememberAnchor();
