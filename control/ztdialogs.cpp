@@ -71,6 +71,33 @@ bool TZTDialogService::InputQuery(QWidget* AParent, const std::string& ACaption,
     return true;
 }
 
+void TZTDialogService::ShowMessage(QWidget* AParent, const std::string& ATitle,
+                                   const std::string& AText) {
+    ZTInstallQtTranslation();
+    QMessageBox::information(AParent, Q(ATitle), Q(AText));
+}
+
+bool TZTDialogService::ChooseFile(QWidget* AParent, TZTFileRequest& ARequest) {
+    ZTInstallQtTranslation();
+    QFileDialog Dialog(AParent, Q(ARequest.Title), Q(ARequest.Folder));
+    const QStringList Filters = Q(ARequest.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    Dialog.setNameFilters(Filters);
+    if (ARequest.FilterIndex >= 0 && ARequest.FilterIndex < Filters.size())
+        Dialog.selectNameFilter(Filters[ARequest.FilterIndex]);
+    Dialog.setDefaultSuffix(Q(ARequest.DefaultExt));
+    Dialog.setAcceptMode(ARequest.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Dialog.setFileMode(ARequest.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!ARequest.FileName.empty()) Dialog.selectFile(Q(ARequest.FileName));
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
+    ARequest.FileName = Dialog.selectedFiles().first().toStdString();
+    ARequest.FilterIndex = int(Filters.indexOf(Dialog.selectedNameFilter()));
+    return true;
+}
+
+int TZTDialogService::RunModal(QDialog* ADialog) {
+    return ADialog->exec();
+}
+
 std::string TZTDialogService::OpenFileName(QWidget* AParent, const std::string& ACaption,
                                            const std::string& AFilter) {
     return OpenImageName(AParent, ACaption, AFilter, {});

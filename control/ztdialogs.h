@@ -12,6 +12,17 @@ class QWidget;
 
 enum TZTAnswer : uint8_t { daYes, daNo, daCancel };
 
+// A file dialog: what it shows, and on return the chosen path and filter.
+struct TZTFileRequest {
+    std::string Title;
+    std::string Filter;     // Qt name filters separated by ";;"
+    int FilterIndex = 0;    // in: the filter selected first; out: the one chosen
+    std::string DefaultExt; // without the dot, added to a name typed without one
+    std::string Folder;     // the folder shown first, may be empty
+    std::string FileName;   // in: the proposed name; out: the chosen path
+    bool Save = false;      // a save dialog with the overwrite prompt, else the file must exist
+};
+
 class TZTDialogService {
 public:
     virtual ~TZTDialogService() = default;
@@ -24,6 +35,11 @@ public:
     virtual bool InputQuery(QWidget* AParent, const std::string& ACaption,
                             const std::vector<std::string>& APrompts,
                             std::vector<std::string>& AValues);
+    virtual void ShowMessage(QWidget* AParent, const std::string& ATitle, const std::string& AText);
+    // False when the user cancelled.
+    virtual bool ChooseFile(QWidget* AParent, TZTFileRequest& ARequest);
+    // Shows a dialog of the component modally; its result (QDialog::Accepted or Rejected).
+    virtual int RunModal(QDialog* ADialog);
     // Empty when the user cancelled. AFilter is a Qt name filter ("Markdown (*.md)").
     virtual std::string OpenFileName(QWidget* AParent, const std::string& ACaption,
                                      const std::string& AFilter);

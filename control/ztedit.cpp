@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
 
+#include "clipboard/qt/ztqtclipboard.h"
 #include "control/ztfinder.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr int CCaretBlinkMs = 530;
+constexpr int CFlashMs = 700;
 
 } // namespace
 
@@ -40,6 +43,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         CoreChange(AFirst, AOld, ANew);
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
+    ZTUseQtClipboard();
     BuildCommands();
     // Qt's own dialogs and menus speak German like the component's texts.
     ZTInstallQtTranslation();
@@ -51,6 +55,10 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FEmojiTimer = new QTimer(this);
     FEmojiTimer->setInterval(80);
     connect(FEmojiTimer, &QTimer::timeout, this, [this] { EmojiTick(); });
+
+    FFlashTimer = new QTimer(this);
+    FFlashTimer->setInterval(CFlashMs);
+    connect(FFlashTimer, &QTimer::timeout, this, [this] { FlashTick(); });
 
     FStyles.OnChange = [this] { StylesChanged(); };
     FImages = std::make_unique<TZTImageCache>(this);
@@ -70,9 +78,11 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
 }
 
 TZTEdit::~TZTEdit() {
+    qApp->removeEventFilter(this);
     FListeners.clear();
     FCaretTimer->stop();
     FEmojiTimer->stop();
+    FFlashTimer->stop();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -118,6 +128,7 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FZTDirty = true;
     FChangePending = true;
+    ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
@@ -154,6 +165,7 @@ void TZTEdit::Changed() {
 
 void TZTEdit::SetReadOnly(bool AValue) {
     if (FReadOnly == AValue) return;
+    DeactivateGap();
     FReadOnly = AValue;
     UpdateCaretTimer();
     update();
@@ -162,10 +174,21 @@ void TZTEdit::SetReadOnly(bool AValue) {
 
 void TZTEdit::SetFormMode(bool AValue) {
     if (FFormMode == AValue) return;
+    DeactivateGap();
     FFormMode = AValue;
+    // What was typed before cannot be undone in the form.
+    if (AValue) FCore->ClearUndo();
+    UpdateCaretTimer();
     UpdateCursor(false);
     update();
     NotifyStateListeners();
+}
+
+void TZTEdit::SetCodeCopyButton(bool AValue) {
+    if (FCodeCopyButton == AValue) return;
+    FCodeCopyButton = AValue;
+    ResetCodeCopy();
+    update();
 }
 
 void TZTEdit::SetPdfFontSize(int32_t AValue) {
@@ -299,6 +322,8 @@ void TZTEdit::SetImageResize(bool AValue) {
 void TZTEdit::SetSnippets(TZTSnippetsComponent* AValue) {
     if (FSnippets == AValue) return;
     if (FSnippets) disconnect(FSnippets, &QObject::destroyed, this, nullptr);
+    // The open list may show the old component's items.
+    ClosePopups();
     FSnippets = AValue;
     if (FSnippets) connect(FSnippets, &QObject::destroyed, this, [this] { SnippetsDestroyed(); });
     NotifyStateListeners();
@@ -307,6 +332,7 @@ void TZTEdit::SetSnippets(TZTSnippetsComponent* AValue) {
 void TZTEdit::SnippetsDestroyed() {
     // The guarded pointer is already empty; the listeners learn that the list is gone.
     FSnippets = nullptr;
+    ClosePopups();
     NotifyStateListeners();
 }
 

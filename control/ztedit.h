@@ -18,6 +18,7 @@
 #include "assist/ztsnippets.h"
 #include "control/ztclickcount.h"
 #include "control/ztsnippetscomponent.h"
+#include "editing/ztcodecopy.h"
 #include "editing/ztedcore.h"
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
@@ -31,6 +32,12 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEmojiPopup;
+class TZTEmojiSuggestPopup;
+class TZTKeyHelpPopup;
+class TZTMiniBar;
+class TZTPopupBase;
+class TZTSnippetPopup;
 class TZTFinder;
 class TZTFindBar;
 
@@ -91,8 +98,9 @@ public:
     bool HasForm() const { return FCore->GapCount() > 0; }
     // The form page; without ASubmit it has no action and no submit button.
     std::string AsHtmlFormPage(const std::string& ATitle, bool ASubmit);
-    // The PDF writer is not part of the control yet: nothing is written.
-    bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
+    // Writes the document as a PDF with the Pdf… properties; true when written. Raises
+    // EZTPdfError (German message) and std::system_error for file errors.
+    bool SaveToPdf(const std::string& AFileName, TZTPdfMode AMode);
 
     TZTDocument& Document() { return FDoc; }
     const TZTDocument& Document() const { return FDoc; }
@@ -166,6 +174,10 @@ public:
     void SetPasteHtml(bool AValue) { FPasteHtml = AValue; }
     bool PastePlainAsMarkdown() const { return FPastePlainAsMarkdown; }
     void SetPastePlainAsMarkdown(bool AValue) { FPastePlainAsMarkdown = AValue; }
+    // A reading column: at most this many em of text, centred between wide side
+    // margins in wide windows; 0 (the default) uses the whole width.
+    int32_t MaxTextWidth() const { return FMaxTextWidth; }
+    void SetMaxTextWidth(int32_t AValue);
     bool ImageResize() const { return FImageResize; }
     void SetImageResize(bool AValue);
     // Not owned; the binding ends by itself when the host destroys the component.
@@ -178,7 +190,7 @@ public:
     int32_t EmojiFrameMs() const { return FImages->Emoji().FrameMs(); }
     void SetEmojiFrameMs(int32_t AValue);
     bool CodeCopyButton() const { return FCodeCopyButton; }
-    void SetCodeCopyButton(bool AValue) { FCodeCopyButton = AValue; }
+    void SetCodeCopyButton(bool AValue);
     bool ContextMenu() const { return FContextMenu; }
     void SetContextMenu(bool AValue) { FContextMenu = AValue; }
     bool MiniToolbar() const { return FMiniToolbar; }
@@ -293,26 +305,46 @@ public:
     // The alignment of the caret's table column (maNone outside a table).
     TZTAlign TableColumnAlign() const { return FCore->TableColumnAlign(); }
 
-    // ---- Clipboard and popups: not available in this control yet, they report that
-    // nothing happened; the clipboard and popup work fills them ----
-    bool CopyToClipboard() { return false; }
-    bool CutToClipboard() { return false; }
-    bool PasteFromClipboard() { return false; }
-    bool PasteAsPlainText() { return false; }
-    bool ShowSnippetList() { return false; }
-    bool ShowEmojiPicker() { return false; }
-    bool ShowKeyHelp() { return false; }
-    bool SnippetListVisible() const { return false; }
-    bool EmojiPickerVisible() const { return false; }
-    bool CanPaste() const { return false; }
-    // In-place gap editing arrives with form mode; until then no gap takes the focus.
-    bool GapNext() { return false; }
-    bool GapPrevious() { return false; }
-    bool FocusGap(int32_t) { return false; }
-    bool FocusFirstEmptyGap() { return false; }
-    std::string ActiveGapName() const { return {}; }
+    // ---- Clipboard: the selection as HTML, plain text and the editor's own Markdown;
+    // a paste prefers the editor's flavour, then HTML (with PasteHtml), then text ----
+    bool CopyToClipboard();
+    // Deletes only what the clipboard took.
+    bool CutToClipboard();
+    bool PasteFromClipboard();
+    bool PasteAsPlainText();
+    bool CanPaste() const;
+
+    // ---- Popup panels (created on first use; they never take the focus) ----
+    // Each opens next to the caret and closes the others; false when nothing opened.
+    bool ShowSnippetList();
+    bool ShowEmojiPicker();
+    bool ShowKeyHelp();
+    // The format bar over the selection, as after a mouse selection.
+    void ShowMiniBar();
+    void ClosePopups();
+    bool SnippetListVisible() const;
+    bool EmojiPickerVisible() const;
+    bool EmojiSuggestVisible() const;
+    bool MiniBarVisible() const;
+    bool KeyHelpVisible() const;
+    // The panels themselves, nullptr until first shown.
+    TZTSnippetPopup* SnippetPopup() const { return FSnippetPopup; }
+    TZTEmojiPopup* EmojiPopup() const { return FEmojiPopup; }
+    TZTEmojiSuggestPopup* EmojiSuggestPopup() const { return FSugPopup; }
+    TZTMiniBar* MiniBar() const { return FMiniBar; }
+    TZTKeyHelpPopup* KeyHelpPopup() const { return FKeyHelpPopup; }
 
     // ---- Gaps (these work while in form mode, only ReadOnly refuses) ----
+    // Open the next or previous gap with its value selected; false when there is none.
+    bool GapNext();
+    bool GapPrevious();
+    // Opens gap number AIndex (document order) with its value selected and takes the focus.
+    bool FocusGap(int32_t AIndex);
+    // The first empty required gap, else the first empty gap; false when all have values.
+    bool FocusFirstEmptyGap();
+    // The name of the gap being edited, empty when none is.
+    std::string ActiveGapName() const;
+    bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -323,7 +355,8 @@ public:
     // Sets every gap of that name; false when none changed.
     bool SetGapValue(const std::string& AName, const std::string& AValue);
     bool ClearGaps();
-    // Empties the gap selected as an object, else the gap at the caret.
+    // Empties the gap being edited, else the gap selected as an object, else the gap at
+    // the caret.
     bool ClearGap();
 
     // ---- View ----
@@ -373,6 +406,7 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
@@ -405,6 +439,8 @@ private:
     void ApplyLayoutSettings();
     void BuildLayout();
     void PlaceScrollBar();
+    void UpdateReadingMargins();
+    void PaintFrameAndMargins(QPainter& APainter);
     void UpdateScrollBar();
     void ScrollBarMoved(int AValue);
     int32_t ScrollBarWidth() const;
@@ -416,6 +452,10 @@ private:
     void SnippetsDestroyed();
     TZTFieldResolver FieldResolver();
     template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
+    bool PasteInternal(bool AAllowRich);
+    // The selection clipboard follows the selection once the event that changed it is done.
+    void SchedulePrimarySelection();
+    void PastePrimarySelection(const TZTPos& APos);
 
     // ---- Caret and painting ----
     void UpdateCaretTimer();
@@ -434,12 +474,70 @@ private:
 
     // ---- Keys ----
     bool HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool HandleGapKey(uint16_t AKey, bool AShift, bool ACtrl);
+    bool GapKeyDown(uint16_t AKey, bool AShift, bool ACtrl);
+    bool GapArrowKey(int ADir, bool AShift, bool ACtrl);
     bool HandleBoundKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleEditKey(uint16_t AKey, bool AShift, bool ACtrl);
     bool HandleZoomKey(uint16_t AKey, bool ACtrl);
     bool KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     bool KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const;
     void TypeText(const QString& AText);
+    // Typed text goes somewhere: the document, or the value of the gap being edited.
+    bool TypingAllowed() const { return !Locked() || GapEditing(); }
+
+    // ---- In-place gap editing ----
+    bool ActivateGap(const TZTPos& P, bool ASelectAll, int32_t ACaretIndex);
+    void DeactivateGap();
+    // Outside form mode and with AReselect, the chip ends up selected as one object.
+    void LeaveGap(bool AReselect);
+    void GapMove(int32_t AIndex, bool AExtend);
+    bool GapGoto(bool ABack);
+    void GapCopy(bool ACut);
+    void GapPaste();
+    bool SelectedGapPos(TZTPos& P) const;
+    bool GapAtPoint(QPoint APoint, TZTPos& P);
+    // The gap caret's rectangle in client coordinates; false when it has none.
+    bool GapCaretRect(QRect& ARect);
+    static bool FocusBetweenControls(Qt::FocusReason AReason);
+    void EnterFormGap(Qt::FocusReason AReason);
+    void DrawGapOverlay(QPainter& APainter);
+    // The clipboard's plain text, as gap values and code lines travel.
+    bool PutClipboardText(const std::string& AText);
+    bool GetClipboardText(std::string& AText);
+
+    // ---- Code-block copy button ----
+    int32_t CodeBlockAt(QPoint APoint);
+    std::string CodeButtonLabel(int32_t ABlock);
+    QFont CodeButtonFont() const;
+    int32_t CodeIconSize() const;
+    bool CodeButtonRect(int32_t ABlock, QRect& ARect);
+    void UpdateCodeHover(QPoint APoint);
+    void ResetCodeCopy();
+    bool CodeCopyClick(int32_t ABlock);
+    bool ClickOnCodeButton(QPoint APoint);
+    void FlashTick();
+    void DrawCodeButton(QPainter& APainter);
+
+    // ---- Popup panels ----
+    template <class TPanel> TPanel* Panel(TPanel*& APanel);
+    QFont PopupFont() const;
+    void OpenPopup(TZTPopupBase& APanel, const QRect& AClientRect);
+    void RegainFocus();
+    bool AnyPopupOpen() const;
+    bool PopupsTakeKey(int AQtKey, uint16_t AKey, Qt::KeyboardModifiers AModifiers);
+    bool PopupsTakeWheel(int ADelta);
+    void ViewScrolled();
+    void PopupsFollowSelection();
+    std::string WordBeforeCaret(const TZTPos& AStart) const;
+    bool SelectTypedWord(const TZTPos& AStart);
+    void UpdateSnippetList();
+    void SnippetPicked(TZTSnippetItem* AItem);
+    std::string SnippetPreview(TZTSnippetItem* AItem);
+    bool EmojiSuggestApplies(std::string& AToken) const;
+    void UpdateEmojiSuggest();
+    void UpdateMiniBarState();
+    void MiniBarButton(const std::string& AID);
 
     // ---- Context menu and dialogs ----
     void BuildContextMenu();
@@ -449,6 +547,7 @@ private:
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
                    int ACount);
+    bool ClickOnChip(const TZTPos& P, QPoint APoint, bool ADouble);
     bool ClickOnImage(QPoint APoint, int ACount);
     void UpdateCursor(bool AOverLink);
     bool SelectedImageRect(TZTRect& ARect, TZTRun*& ARun);
@@ -467,6 +566,8 @@ private:
     QScrollBar* FScrollBar = nullptr;
     QTimer* FCaretTimer = nullptr;
     QTimer* FEmojiTimer = nullptr;
+    QTimer* FPrimaryTimer = nullptr;
+    QTimer* FFlashTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
@@ -511,6 +612,7 @@ private:
     TZTColor FFontColor = clDefault;
     bool FZoomWheel = true;
     bool FImageResize = true;
+    int32_t FMaxTextWidth = 0;
     bool FDragOn = false;
     int FDragHandle = -1;
     QPoint FDragStart;
@@ -528,9 +630,30 @@ private:
     bool FMiniToolbar = true;
     bool FKeyHelp = true;
     bool FCodeCopyButton = true;
+    int32_t FCodeHover = -1;
+    bool FCodeHot = false;
+    TZTCodeCopySequence FCodeCopy;
+    int32_t FFlashBlock = -1;
+    int32_t FFlashFrom = 0;
+    int32_t FFlashTo = 0;
     bool FDecimalAlign = true;
     char FDecimalSeparator = ',';
     std::vector<TZTStateListener> FListeners;
+    TZTSnippetPopup* FSnippetPopup = nullptr;
+    TZTEmojiPopup* FEmojiPopup = nullptr;
+    TZTEmojiSuggestPopup* FSugPopup = nullptr;
+    TZTMiniBar* FMiniBar = nullptr;
+    TZTKeyHelpPopup* FKeyHelpPopup = nullptr;
+    // Where the word the snippet list replaces begins; whether the list searches texts.
+    TZTPos FSnipStart{-1, 0, 0};
+    bool FSnipText = false;
+    // The ":" of the token the suggestions replace; set while typed text goes in.
+    TZTPos FSugStart{-1, 0, 0};
+    bool FSugTyped = false;
+    // A panel was clicked: the focus change that may follow keeps the panels open.
+    bool FPopupMouse = false;
+    // The view scrolls to show the caret: panels at the caret follow instead of closing.
+    bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
     TZTFindBar* FFindBar = nullptr;
 };

@@ -18,6 +18,7 @@ template <class TOperation> bool TZTEdit::RunEdit(TOperation AOperation, bool AN
 bool TZTEdit::Undo() {
     if (FReadOnly) return false;
     const bool Result = FCore->Undo();
+    FCore->GapEditor().CaretToEnd();
     AfterOperation();
     return Result;
 }
@@ -25,12 +26,16 @@ bool TZTEdit::Undo() {
 bool TZTEdit::Redo() {
     if (FReadOnly) return false;
     const bool Result = FCore->Redo();
+    FCore->GapEditor().CaretToEnd();
     AfterOperation();
     return Result;
 }
 
 void TZTEdit::SelectAll() {
-    FCore->SelectAll();
+    if (GapEditing())
+        FCore->GapEditor().SelectAll();
+    else
+        FCore->SelectAll();
     AfterOperation();
 }
 
@@ -97,10 +102,12 @@ bool TZTEdit::SetImageSize(int32_t AWidth, int32_t AHeight) {
 }
 
 bool TZTEdit::InsertField(const std::string& AName) {
+    DeactivateGap();
     return RunEdit([&] { return FCore->InsertField(AName); }, false);
 }
 
 bool TZTEdit::InsertGap(const std::string& AName, bool ARequired, const std::string& AValue) {
+    DeactivateGap();
     return RunEdit([&] { return FCore->InsertGap(AName, ARequired, AValue); }, false);
 }
 
@@ -126,6 +133,7 @@ bool TZTEdit::InsertEmoji(const std::string& AEmoji) {
 }
 
 bool TZTEdit::FreezeFields(bool AIncludeGaps) {
+    DeactivateGap();
     const TZTFieldResolver Resolver = [this](const std::string& AName, std::string& AValue) {
         return ResolveField(AName, AValue);
     };
@@ -182,18 +190,17 @@ bool TZTEdit::ClearGaps() {
 
 bool TZTEdit::ClearGap() {
     if (FReadOnly) return false;
-    TZTPos S, E;
-    FCore->GetSelection(S, E);
-    // A gap selected as one object, else the gap at the caret.
-    const bool OneObject = S.Block == E.Block && S.Cell == E.Cell && E.Offset == S.Offset + 1;
-    const TZTRun* Gap = OneObject ? FCore->ChipRunAt(S) : nullptr;
-    TZTPos Target = S;
-    if (!Gap || Gap->Kind != mrGap) {
-        Target = FCore->Caret();
-        Gap = FCore->ChipRunAt(Target);
-    }
+    // The gap being edited, else a gap selected as one object, else the gap at the caret.
+    TZTGapEditor& Editor = FCore->GapEditor();
+    TZTPos Target = FCore->Caret();
+    if (Editor.Active())
+        Target = Editor.Pos();
+    else
+        SelectedGapPos(Target);
+    const TZTRun* Gap = FCore->ChipRunAt(Target);
     if (!Gap || Gap->Kind != mrGap) return false;
     const bool Result = FCore->SetGapValue(Target, "");
+    Editor.Move(0, false);
     AfterOperation();
     return Result;
 }

@@ -87,6 +87,7 @@ void TZTEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
         AEvent->ignore();
         return;
     }
+    ClosePopups();
     BuildContextMenu();
     // The menu key and Shift+F10 open the menu at the caret.
     QPoint At = AEvent->pos();

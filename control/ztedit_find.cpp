@@ -40,8 +40,7 @@ bool TZTEdit::FindPrevious() {
 void TZTEdit::PlaceFindBar() {
     const int barHeight = FFindBar && FFindBar->isVisible() ? FFindBar->sizeHint().height() : 0;
     const int frame = frameWidth();
-    // The bar takes the bottom of the control; the text view above it shrinks.
-    setContentsMargins(0, 0, 0, barHeight);
+    UpdateReadingMargins();
     if (barHeight > 0)
         FFindBar->setGeometry(frame, height() - frame - barHeight, width() - 2 * frame, barHeight);
     PlaceScrollBar();

@@ -2,6 +2,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include "assist/qt/ztemojipopup.h"
 #include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "control/ztkeys.h"
@@ -28,15 +29,17 @@ bool TZTEdit::event(QEvent* AEvent) {
     if (AEvent->type() == QEvent::KeyPress) {
         // Qt moves the focus on Tab before keyPressEvent; keep Tab when it indents.
         auto* Key = static_cast<QKeyEvent*>(AEvent);
-        if (IsTabKey(Key) &&
-            TabWanted(Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier))) {
+        const bool Back = Key->key() == Qt::Key_Backtab || (Key->modifiers() & Qt::ShiftModifier);
+        // An open list picks with Tab.
+        if (IsTabKey(Key) && (TabWanted(Back) || SnippetListVisible() || EmojiSuggestVisible())) {
             keyPressEvent(Key);
             return true;
         }
     } else if (AEvent->type() == QEvent::ShortcutOverride) {
         // The editor's own keys win over window shortcuts; other shortcuts still work.
         auto* Key = static_cast<QKeyEvent*>(AEvent);
-        if (KeyTableApplies(ZTVirtualKey(Key), Key->modifiers())) {
+        if (KeyTableApplies(ZTVirtualKey(Key), Key->modifiers()) ||
+            (Key->key() == Qt::Key_Escape && AnyPopupOpen())) {
             AEvent->accept();
             return true;
         }
@@ -72,13 +75,14 @@ bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) c
 
 void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
     const uint16_t Key = ZTVirtualKey(AEvent);
-    if (Key != vkNone && HandleKey(Key, AEvent->modifiers())) {
+    if (PopupsTakeKey(AEvent->key(), Key, AEvent->modifiers()) ||
+        (Key != vkNone && HandleKey(Key, AEvent->modifiers()))) {
         AEvent->accept();
         AfterOperation();
         return;
     }
     const QString Text = AEvent->text();
-    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && !Locked()) {
+    if (!Text.isEmpty() && !ZTCtrlOnly(AEvent->modifiers()) && TypingAllowed()) {
         const std::string Utf8 = Text.toStdString();
         if (uint8_t(Utf8[0]) > 31 && uint8_t(Utf8[0]) != 127) {
             AEvent->accept();
@@ -92,14 +96,14 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
 void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
     // Dead keys, compose sequences and input methods deliver their character here.
     const QString Text = AEvent->commitString();
-    if (!Text.isEmpty() && !Locked()) TypeText(Text);
+    if (!Text.isEmpty() && TypingAllowed()) TypeText(Text);
     AEvent->accept();
 }
 
 QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
     switch (AQuery) {
     case Qt::ImEnabled:
-        return !Locked();
+        return TypingAllowed();
     case Qt::ImCursorRectangle:
         return const_cast<TZTEdit*>(this)->CaretRect().translated(contentsRect().topLeft());
     default:
@@ -109,7 +113,19 @@ QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
 
 void TZTEdit::TypeText(const QString& AText) {
     const std::string Utf8 = AText.toStdString();
-    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || Locked()) return;
+    if (Utf8.empty() || uint8_t(Utf8[0]) <= 31 || uint8_t(Utf8[0]) == 127 || !TypingAllowed())
+        return;
+    if (EmojiPickerVisible() && FEmojiPopup->HandleChar(Utf8)) return;
+    if (GapEditing()) {
+        FCore->GapEditor().Insert(Utf8);
+        AfterOperation();
+        return;
+    }
+    // Only typed text may open the emoji suggestions.
+    struct TTyping {
+        bool& Flag;
+        ~TTyping() { Flag = false; }
+    } Typing{FSugTyped = true};
     FCore->InsertText(Utf8);
     AfterOperation();
 }
@@ -124,11 +140,10 @@ bool TZTEdit::KeyHelpKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) const 
 
 bool TZTEdit::HandleKey(uint16_t AKey, Qt::KeyboardModifiers AModifiers) {
     EnsureLayout();
-    if (KeyHelpKey(AKey, AModifiers)) return ShowKeyHelp(), true;
     const bool Shift = AModifiers & Qt::ShiftModifier;
     const bool Ctrl = ZTCtrlOnly(AModifiers);
-    return HandleBoundKey(AKey, Shift, Ctrl) || HandleEditKey(AKey, Shift, Ctrl) ||
-           HandleZoomKey(AKey, Ctrl);
+    return HandleGapKey(AKey, Shift, Ctrl) || HandleBoundKey(AKey, Shift, Ctrl) ||
+           HandleEditKey(AKey, Shift, Ctrl) || HandleZoomKey(AKey, Ctrl);
 }
 
 // A key of the key map runs its command when the binding's condition holds.
@@ -212,16 +227,21 @@ bool TZTEdit::HandleZoomKey(uint16_t AKey, bool ACtrl) {
     }
 }
 
-bool TZTEdit::TabWanted(bool) const {
+// In form mode Tab moves from gap to gap and, after the last, on to the next control.
+bool TZTEdit::TabWanted(bool ABack) const {
     if (FReadOnly) return false;
-    // Form mode moves between gaps; until gaps can be edited in place it keeps Tab for the focus
-    // chain.
-    if (FFormMode) return false;
-    return FCore->TabHandled();
+    TZTPos Target;
+    const bool HasTarget = FCore->GapEditor().TabTarget(ABack, Target);
+    if (FFormMode) return HasTarget;
+    return (FCore->GapEditor().Active() && HasTarget) || FCore->TabHandled();
 }
 
-bool TZTEdit::EnterWanted(bool) const {
-    return !FReadOnly && !FFormMode;
+bool TZTEdit::EnterWanted(bool ABack) const {
+    if (FReadOnly) return false;
+    TZTPos Target;
+    if (FFormMode && !FCore->GapEditor().Active())
+        return FCore->GapEditor().TabTarget(ABack, Target);
+    return true;
 }
 
 // ---- Caret movement ----

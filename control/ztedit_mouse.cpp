@@ -38,13 +38,20 @@ void TZTEdit::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 
 void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
                         int ACount) {
+    ClosePopups();
     EnsureLayout();
+    if (AButton == Qt::LeftButton && ClickOnCodeButton(APoint)) return;
+    ResetCodeCopy();
     if (!hasFocus() && focusPolicy() != Qt::NoFocus && isEnabled()) setFocus(Qt::MouseFocusReason);
     FDownUrl.clear();
     FSelecting = false;
     FMoved = false;
     FDownPt = APoint;
     const TZTPos P = PosAt(APoint.x(), APoint.y());
+    if (AButton == Qt::MiddleButton) {
+        PastePrimarySelection(P);
+        return;
+    }
     if (AButton != Qt::LeftButton) {
         TZTPos S, E;
         FCore->GetSelection(S, E);
@@ -59,15 +66,11 @@ void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifier
     const bool Shift = AModifiers & Qt::ShiftModifier;
     TZTPos ChipPos;
     TZTRect ChipRect;
-    if (!Shift && ACount < 3 && !FFormMode &&
-        FLayout.ChipAt(APoint.x(), APoint.y() + FScrollY, ChipPos, ChipRect)) {
-        // A field or gap is one object: a click selects it whole.
-        FCore->SetCaret(ChipPos, false);
-        FCore->SetCaret(ZTPos(ChipPos.Block, ChipPos.Cell, ChipPos.Offset + 1), true);
-        RestartBlink();
-        update();
+    if (!Shift && ACount < 3 &&
+        FLayout.ChipAt(APoint.x(), APoint.y() + FScrollY, ChipPos, ChipRect) &&
+        ClickOnChip(ChipPos, APoint, ACount == 2))
         return;
-    }
+    DeactivateGap();
     FDragHandle = ImageHandleAt(APoint);
     TZTRun* Run = nullptr;
     if (FDragHandle >= 0 && SelectedImageRect(FDragRect, Run)) {
@@ -95,6 +98,33 @@ void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifier
     update();
 }
 
+// A gap's value is edited in place: in form mode on a click, elsewhere on a double
+// click. Otherwise a field or gap is one object that a click selects whole; in form
+// mode a click on a field is a click into the text.
+bool TZTEdit::ClickOnChip(const TZTPos& P, QPoint APoint, bool ADouble) {
+    const TZTRun* Run = FCore->ChipRunAt(P);
+    TZTGapEditor& Gap = FCore->GapEditor();
+    const bool Editing = Gap.Active() && Gap.Pos() == P;
+    if (Run && Run->Kind == mrGap && !FReadOnly && (FFormMode || Editing || ADouble)) {
+        const int32_t Index = FLayout.ChipIndexAt(P, Run->Value, APoint.x());
+        if (Editing && ADouble)
+            Gap.SelectAll();
+        else if (Editing)
+            GapMove(Index, false);
+        else
+            ActivateGap(P, ADouble, Index);
+    } else if (FFormMode) {
+        return false;
+    } else {
+        DeactivateGap();
+        FCore->SetCaret(P, false);
+        FCore->SetCaret(ZTPos(P.Block, P.Cell, P.Offset + 1), true);
+    }
+    RestartBlink();
+    update();
+    return true;
+}
+
 bool TZTEdit::ClickOnImage(QPoint APoint, int ACount) {
     TZTPos ImagePos;
     TZTRect ImageRect;
@@ -111,8 +141,13 @@ void TZTEdit::mouseMoveEvent(QMouseEvent* AEvent) {
     EnsureLayout();
     const QPoint Pt = ClientPoint(AEvent->position());
     const bool Left = AEvent->buttons() & Qt::LeftButton;
+    if (!FDragOn && !FSelecting) UpdateCodeHover(Pt);
     if (FDragOn) {
         if (Left) ApplyImageDrag(Pt, AEvent->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (FCodeHot && !FSelecting) {
+        setCursor(Qt::PointingHandCursor);
         return;
     }
     const int Handle = FSelecting ? -1 : ImageHandleAt(Pt);
@@ -136,16 +171,23 @@ void TZTEdit::mouseMoveEvent(QMouseEvent* AEvent) {
     }
     FHoverUrl = FLayout.LinkAt(Pt.x(), Pt.y() + FScrollY);
     const bool Ctrl = AEvent->modifiers() & Qt::ControlModifier;
-    UpdateCursor(!FHoverUrl.empty() && (Locked() || Ctrl));
+    const bool Clickable = !FHoverUrl.empty() && (Locked() || Ctrl);
+    TZTPos Gap;
+    if (!Clickable && FFormMode && !FReadOnly && GapAtPoint(Pt, Gap))
+        setCursor(Qt::IBeamCursor);
+    else
+        UpdateCursor(Clickable);
 }
 
 void TZTEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (FSelecting && FCore->HasSelection()) SchedulePrimarySelection();
     FSelecting = false;
     if (FDragOn) {
         EndImageDrag();
         return;
     }
     if (AEvent->button() != Qt::LeftButton) return;
+    if (FCore->HasSelection()) ShowMiniBar();
     const bool Ctrl = AEvent->modifiers() & Qt::ControlModifier;
     if (!FDownUrl.empty() && !FMoved && (Locked() || Ctrl)) {
         EnsureLayout();
@@ -162,6 +204,11 @@ void TZTEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
 void TZTEdit::leaveEvent(QEvent* AEvent) {
     QFrame::leaveEvent(AEvent);
     FHoverUrl.clear();
+    if (FCodeHover >= 0 || FCodeHot) {
+        FCodeHover = -1;
+        FCodeHot = false;
+        update();
+    }
     UpdateCursor(false);
 }
 
@@ -175,7 +222,7 @@ void TZTEdit::UpdateCursor(bool AOverLink) {
 void TZTEdit::wheelEvent(QWheelEvent* AEvent) {
     AEvent->accept();
     const int Delta = AEvent->angleDelta().y();
-    if (Delta == 0) return;
+    if (Delta == 0 || PopupsTakeWheel(Delta)) return;
     if (FZoomWheel && (AEvent->modifiers() & Qt::ControlModifier)) {
         Delta > 0 ? ZoomIn() : ZoomOut();
         return;

@@ -1,5 +1,6 @@
 // Painting into the back buffer, the caret and its blink, the image handles.
 #include <algorithm>
+#include <utility>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,10 +12,6 @@
 #include "render/qt/ztpaint.h"
 
 namespace {
-
-TZTColor ColorOf(const QColor& AColor) {
-    return ZTRGB(uint8_t(AColor.red()), uint8_t(AColor.green()), uint8_t(AColor.blue()));
-}
 
 // The integer blend the selection and flash colours use: APercent of AFore.
 TZTColor MixColor(TZTColor AFore, TZTColor ABack, int32_t APercent) {
@@ -68,7 +65,7 @@ void TZTEdit::paintEvent(QPaintEvent* AEvent) {
     const QRectF Source(Clip.x() * Ratio, Clip.y() * Ratio, Clip.width() * Ratio,
                         Clip.height() * Ratio);
     Widget.drawImage(QRectF(Clip.translated(Client.topLeft())), FBackBuffer, Source);
-    drawFrame(&Widget);
+    PaintFrameAndMargins(Widget);
 }
 
 void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
@@ -79,16 +76,22 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     Options.BackColor = ZTColorToRGB(FColor);
     Options.FontColor = TextColor();
     Options.SelColor =
-        MixColor(ColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
+        MixColor(ZTColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
     Options.Clip = AClip;
     Options.ScrollY = FScrollY;
     Options.Images = FImages.get();
+    Options.FlashBlock = FFlashBlock;
+    Options.FlashFrom = FFlashFrom;
+    Options.FlashTo = FFlashTo;
+    Options.FlashColor = MixColor(ZTRGB(0, 128, 0), Options.BackColor, 35);
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, Options);
     if (FFinder) FFinder->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
-    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode)
+    DrawGapOverlay(APainter);
+    DrawCodeButton(APainter);
+    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode && !FCore->GapEditor().Active())
         APainter.fillRect(CaretRect(), ResolvedColor(TextColor()));
 }
 
@@ -142,12 +145,16 @@ void TZTEdit::RepaintCaret() {
 void TZTEdit::focusInEvent(QFocusEvent* AEvent) {
     QFrame::focusInEvent(AEvent);
     UpdateCaretTimer();
+    EnterFormGap(AEvent->reason());
     update();
     NotifyStateListeners();
 }
 
 void TZTEdit::focusOutEvent(QFocusEvent* AEvent) {
     QFrame::focusOutEvent(AEvent);
+    if (FocusBetweenControls(AEvent->reason())) DeactivateGap();
+    // A click on a panel may take the focus on some platforms: that click keeps them open.
+    if (!std::exchange(FPopupMouse, false)) ClosePopups();
     UpdateCaretTimer();
     update();
     NotifyStateListeners();

@@ -9,6 +9,7 @@
 #include "render/qt/ztcanvasmetrics.h"
 
 void TZTEdit::InvalidateLayout() {
+    ResetCodeCopy();
     FLayoutValid = false;
     FRangePending = false;
     update();
@@ -23,6 +24,7 @@ void TZTEdit::RememberAnchor() {
 
 void TZTEdit::StylesChanged() {
     FMetrics->Reset();
+    UpdateReadingMargins();
     RememberAnchor();
     InvalidateLayout();
 }
@@ -102,7 +104,8 @@ int32_t TZTEdit::LineStep() {
 }
 
 void TZTEdit::PlaceScrollBar() {
-    const QRect C = contentsRect();
+    // At the window's edge, also beside a reading column.
+    const QRect C = contentsRect().adjusted(0, 0, contentsMargins().right(), 0);
     FScrollBar->setGeometry(C.left() + C.width() - ScrollBarWidth(), C.top(), ScrollBarWidth(),
                             C.height());
 }
@@ -124,6 +127,7 @@ void TZTEdit::ScrollBarMoved(int AValue) {
     const int32_t V = std::clamp(int32_t(AValue), 0, MaxScroll());
     if (V == FScrollY) return;
     FScrollY = V;
+    ViewScrolled();
     update();
 }
 
@@ -133,6 +137,7 @@ void TZTEdit::SetScrollY(int32_t AValue) {
     if (AValue == FScrollY) return;
     FScrollY = AValue;
     UpdateScrollBar();
+    ViewScrolled();
     update();
 }
 
@@ -148,6 +153,8 @@ TZTPos TZTEdit::PosAt(int32_t X, int32_t Y) {
 
 QRect TZTEdit::CaretRect() {
     EnsureLayout();
+    QRect Gap;
+    if (GapCaretRect(Gap)) return Gap;
     int32_t X = 0, Y = 0, H = 0;
     if (!FLayout.PosToPoint(FCore->Caret(), X, Y, H)) {
         X = Y = FLayout.Params().Margin;
@@ -161,6 +168,10 @@ void TZTEdit::EnsureCaretVisible() {
     const QRect R = CaretRect();
     const int32_t M = FLayout.Params().Margin;
     const int32_t Bottom = R.top() + R.height();
+    struct TFollow {
+        bool& Flag;
+        ~TFollow() { Flag = false; }
+    } Follow{FFollowingCaret = true};
     if (R.top() < 0)
         SetScrollY(FScrollY + R.top() - M);
     else if (Bottom > ClientHeight())
@@ -184,6 +195,8 @@ void TZTEdit::ReportChange() {
 
 void TZTEdit::CoreSelectionChange() {
     if (!FKeepGoal) FGoalX = -1;
+    if (FCore->HasSelection() && !FSelecting) SchedulePrimarySelection();
+    PopupsFollowSelection();
     RestartBlink();
     update();
     if (OnSelectionChange) OnSelectionChange(*this);
@@ -192,6 +205,7 @@ void TZTEdit::CoreSelectionChange() {
 
 void TZTEdit::resizeEvent(QResizeEvent* AEvent) {
     QFrame::resizeEvent(AEvent);
+    UpdateReadingMargins();
     PlaceFindBar();
     PlaceScrollBar();
     RememberAnchor();

@@ -40,6 +40,7 @@ enum TZTVirtualKey : uint16_t {
     vkDecimal = 110,
     vkDivide = 111,
     vkF1 = 112, // vkF1 .. vkF24 are consecutive
+    vkF2 = 113,
     vkOemSemicolon = 186,
     vkOemPlus = 187,
     vkOemComma = 188,

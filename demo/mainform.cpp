@@ -1,133 +1,160 @@
 #include "mainform.h"
 
-#include <system_error>
+#include <functional>
+#include <utility>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QMenuBar>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
-#include "control/ztdialogs.h"
 #include "control/ztedit.h"
+#include "control/ztschemepalette.h"
+#include "control/ztsnippetscomponent.h"
 #include "model/ztaddress.h"
+#include "toolbar/qt/zttoolbar.h"
 
 namespace {
 
 const char* const CStartText = "# Images\r\n\r\n![A landscape|240](sample.png)\r\n\r\nClick the "
-                               "image and drag a handle. Shift = "
-                               "free aspect ratio. Double-click asks for the size.";
-const char* const CFilter = "Markdown (*.md *.markdown *.txt);;Alle Dateien (*)";
+                               "image and drag a handle. Shift = free aspect ratio. Double-click "
+                               "asks for the size.";
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* AParent) : QMainWindow(AParent) {
+TFormMain::TFormMain(QWidget* AParent) : QWidget(AParent) {
     resize(1100, 520);
-    FEditor = new TZTEdit(this);
-    setCentralWidget(FEditor);
-    BuildMenu();
+    if (const QScreen* Screen = QGuiApplication::primaryScreen())
+        move(Screen->availableGeometry().center() - rect().center());
+
+    PanelTop = new QFrame(this);
+    PanelTop->setFixedHeight(38);
+    ButtonImage = new QPushButton(QStringLiteral("Insert image ..."), PanelTop);
+    ButtonImage->setGeometry(8, 5, 120, 27);
+    ButtonSize = new QPushButton(QStringLiteral("Image size ..."), PanelTop);
+    ButtonSize->setGeometry(134, 5, 120, 27);
+    CheckResize = new QCheckBox(QStringLiteral("ImageResize"), PanelTop);
+    CheckResize->setGeometry(266, 10, 100, 19);
+    CheckResize->setChecked(true);
+    LabelPath = new QLabel(QStringLiteral("ImageBasePath"), PanelTop);
+    LabelPath->setGeometry(380, 11, 100, 15);
+
+    Toolbar = new TZTToolbar(this);
+    Toolbar->setToolTipDuration(-1);
+    Editor = new TZTEdit(this);
+    Editor->setCursor(Qt::IBeamCursor);
+    Toolbar->SetEditor(Editor);
+    // A few snippets and the command list, so that Ctrl+Space has something to offer.
+    FSnippets = new TZTSnippetsComponent(this);
+    FSnippets->Add("mfg", "Mit freundlichen Grüßen\n\n{ich}", "Grußformel am Briefende");
+    FSnippets->Add("anrede", "{gruss} {name},", "Anrede mit Tageszeit-Gruß");
+    Editor->SetSnippets(FSnippets);
+    Editor->SetCommandList(true);
+    // The standard buttons, the HTML export and the view switches (dark scheme,
+    // read-only, form mode); a reset of the toolbar returns here.
+    Toolbar->SetVisibleButtons(ZT_STANDARD_TOOLBAR_BUTTONS +
+                               TZTToolbarButtons{tbExportHtml, tbDarkMode, tbReadOnly, tbFormMode});
+    Toolbar->StoreDefaultLayout();
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    Layout->addWidget(PanelTop);
+    Layout->addWidget(Toolbar);
+    Layout->addWidget(Editor, 1);
+
+    connect(ButtonImage, &QPushButton::clicked, this, [this] { Editor->ExecImage(); });
+    connect(ButtonSize, &QPushButton::clicked, this, [this] { Editor->ExecImageSize(); });
+    connect(CheckResize, &QCheckBox::toggled, this,
+            [this](bool AChecked) { Editor->SetImageResize(AChecked); });
+    FCaptionTimer = new QTimer(this);
+    FCaptionTimer->setSingleShot(true);
+    FCaptionTimer->setInterval(150);
+    connect(FCaptionTimer, &QTimer::timeout, this, [this] { UpdateCaption(); });
+    CreateShortcuts();
     FormCreate();
 }
 
 void TFormMain::FormCreate() {
     const QString Shared =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Shared"));
-    FEditor->SetImageBasePath(Shared.toStdString());
-    FEditor->SetForeignMarkdown(true); // files opened here may come from anywhere
-    FEditor->SetMarkdown(CStartText);
-    FEditor->OnChange = [this](TZTEdit&) {
-        FModified = true;
-        UpdateCaption();
-    };
+    Editor->SetImageBasePath(Shared.toStdString());
+    LabelPath->setText(QStringLiteral("ImageBasePath: ") +
+                       QString::fromStdString(Editor->ImageBasePath()));
+    LabelPath->adjustSize();
+    Editor->SetForeignMarkdown(true); // files opened here may come from anywhere
+    Editor->SetMarkdown(CStartText);
+    Editor->SetMaxTextWidth(46);
+    Toolbar->ClearModified();
     // The editor opens nothing itself; only addresses safe to hand on are opened.
-    FEditor->OnLinkClick = [](TZTEdit&, const std::string& AUrl, bool& AHandled) {
+    Editor->OnLinkClick = [](TZTEdit&, const std::string& AUrl, bool& AHandled) {
         const std::string Safe = ZTSafeLinkUrl(AUrl);
         if (Safe.empty()) return;
         QDesktopServices::openUrl(QUrl(QString::fromStdString(Safe)));
         AHandled = true;
     };
-    FModified = false;
+    Editor->AddStateListener(this, [this](TZTEdit&) { EditorState(); });
+    Toolbar->OnFileOpened = [this](TZTToolbar&, const std::string&) { UpdateCaption(); };
+    Toolbar->OnFileSaved = [this](TZTToolbar&, const std::string&) { UpdateCaption(); };
     UpdateCaption();
-    FEditor->setFocus();
+    Editor->setFocus();
 }
 
-void TFormMain::BuildMenu() {
-    QMenu* File = menuBar()->addMenu(QStringLiteral("&Datei"));
-    File->addAction(QStringLiteral("Ö&ffnen …"), QKeySequence::Open, this, [this] { OpenClick(); });
-    File->addAction(QStringLiteral("&Speichern"), QKeySequence::Save, this, [this] { Save(); });
-    File->addAction(QStringLiteral("Speichern &unter …"), QKeySequence::SaveAs, this,
-                    [this] { SaveAs(); });
-    File->addSeparator();
-    File->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
+// The window's keys for the file commands; they work while the editor has the focus.
+void TFormMain::CreateShortcuts() {
+    const std::pair<QKeySequence, std::function<void()>> Keys[] = {
+        {QKeySequence::New, [this] { Toolbar->NewDocument(true); }},
+        {QKeySequence::Open, [this] { Toolbar->ExecOpen(); }},
+        {QKeySequence::Save, [this] { Toolbar->ExecSave(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { Toolbar->ExecSaveAs(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
+    };
+    for (const auto& [Key, Action] : Keys) {
+        auto* Shortcut = new QShortcut(Key, this);
+        Shortcut->setContext(Qt::WindowShortcut);
+        connect(Shortcut, &QShortcut::activated, this, Action);
+    }
+}
+
+// The caption follows the changed state; the whole window follows the colour scheme.
+void TFormMain::EditorState() {
+    FCaptionTimer->start();
+    const bool Dark = Editor->ColorScheme() == mcsDark;
+    if (Dark == FDark) return;
+    FDark = Dark;
+    QApplication::setPalette(ZTSchemePalette(Editor->ColorScheme()));
 }
 
 void TFormMain::UpdateCaption() {
-    const QString Name = FFileName.empty()
-                             ? QStringLiteral("Unbenannt")
-                             : QDir::toNativeSeparators(QString::fromStdString(FFileName));
-    setWindowTitle(Name + (FModified ? QStringLiteral(" *") : QString()) +
+    const std::string& File = Toolbar->FileName();
+    const QString Name = File.empty() ? QStringLiteral("Unbenannt")
+                                      : QDir::toNativeSeparators(QString::fromStdString(File));
+    setWindowTitle(Name + (Toolbar->Modified() ? QStringLiteral(" *") : QString()) +
                    QStringLiteral(" – TZTEdit Demo"));
 }
 
-void TFormMain::OpenClick() {
-    if (!ConfirmDiscard()) return;
-    const std::string Name = ZTDialogs().OpenFileName(this, "Datei öffnen", CFilter);
-    if (!Name.empty()) OpenFile(Name);
-}
-
-bool TFormMain::OpenFile(const std::string& AFileName) {
-    try {
-        FEditor->LoadFromFile(AFileName);
-    } catch (const std::exception& E) {
-        ZTDialogs().ShowError(this, "Die Datei „" + AFileName +
-                                        "“ konnte nicht geöffnet werden.\n" + E.what());
-        return false;
+// Keys the editor leaves unhandled arrive here: Ctrl+Q also while it has the focus
+// (it reserves Ctrl+Q for itself as the shortcut's override, for Ctrl+Shift+Q).
+void TFormMain::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->key() == Qt::Key_Q && AEvent->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
     }
-    FFileName = AFileName;
-    FModified = false;
-    UpdateCaption();
-    return true;
-}
-
-bool TFormMain::Save() {
-    return FFileName.empty() ? SaveAs() : SaveTo(FFileName);
-}
-
-bool TFormMain::SaveAs() {
-    const std::string Name = ZTDialogs().SaveFileName(this, "Speichern unter", CFilter, FFileName);
-    return !Name.empty() && SaveTo(Name);
-}
-
-bool TFormMain::SaveTo(const std::string& AFileName) {
-    try {
-        FEditor->SaveToFile(AFileName);
-    } catch (const std::exception& E) {
-        ZTDialogs().ShowError(this, "Die Datei „" + AFileName +
-                                        "“ konnte nicht gespeichert werden.\n" + E.what());
-        return false;
-    }
-    FFileName = AFileName;
-    FModified = false;
-    UpdateCaption();
-    return true;
-}
-
-bool TFormMain::ConfirmDiscard() {
-    if (!FModified) return true;
-    const std::string Name = FFileName.empty() ? std::string("Unbenannt") : FFileName;
-    switch (ZTDialogs().AskYesNoCancel(this, "Die Änderungen an „" + Name + "“ speichern?")) {
-    case daYes:
-        return Save();
-    case daNo:
-        return true;
-    default:
-        return false;
-    }
+    QWidget::keyPressEvent(AEvent);
 }
 
 void TFormMain::closeEvent(QCloseEvent* AEvent) {
-    if (ConfirmDiscard())
+    if (Toolbar->AskDiscard())
         AEvent->accept();
     else
         AEvent->ignore();

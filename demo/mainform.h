@@ -1,36 +1,42 @@
 #pragma once
-// The demo's main window: the editor with the start text and a File menu.
-#include <string>
+// The demo's main window: a panel with the picture buttons, the toolbar with the file
+// commands, and the editor showing the start text.
+#include <QWidget>
 
-#include <QMainWindow>
-
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
 class TZTEdit;
+class TZTSnippetsComponent;
+class TZTToolbar;
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QWidget {
     Q_OBJECT
 
 public:
     explicit TFormMain(QWidget* AParent = nullptr);
 
-    TZTEdit& Editor() { return *FEditor; }
-    // Opens a file; a failure is reported in a message box and leaves the editor as it was.
-    bool OpenFile(const std::string& AFileName);
-    bool Save();
-    bool SaveAs();
-    // Asks whether to save unsaved changes; false when the user cancelled.
-    bool ConfirmDiscard();
+    QPushButton* ButtonImage = nullptr;
+    QPushButton* ButtonSize = nullptr;
+    QCheckBox* CheckResize = nullptr;
+    TZTEdit* Editor = nullptr;
+    QLabel* LabelPath = nullptr;
+    QFrame* PanelTop = nullptr;
+    TZTToolbar* Toolbar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void FormCreate();
-    void BuildMenu();
-    void OpenClick();
-    bool SaveTo(const std::string& AFileName);
+    void CreateShortcuts();
+    void EditorState();
     void UpdateCaption();
 
-    TZTEdit* FEditor = nullptr;
-    std::string FFileName;
-    bool FModified = false;
+    QTimer* FCaptionTimer = nullptr;
+    TZTSnippetsComponent* FSnippets = nullptr;
+    bool FDark = false;
 };

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-TZTEditCore::TZTEditCore(TZTDocument& ADoc) : FDoc(ADoc) {}
+TZTEditCore::TZTEditCore(TZTDocument& ADoc) : FDoc(ADoc), FGapEditor(*this) {}
 
 TZTEditCore::~TZTEditCore() = default;
 
 void TZTEditCore::SelectionChanged() {
+    FGapEditor.Follow();
     if (OnSelectionChange) OnSelectionChange(*this);
 }
 
 void TZTEditCore::DocumentReplaced() {
+    FGapEditor.Deactivate();
     ClearUndo();
     FNextNoCoalesce = false;
     FPendOn = false;

@@ -3,7 +3,7 @@
 
 #include "model/ztchars.h"
 #include "model/ztfields.h"
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 #include "model/ztlinkrefs.h"
 #include "model/zttext.h"
 
@@ -218,7 +218,8 @@ size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, int ADept
     const size_t close = AIndex.MatchingBracket(open);
     if (close == NotFound) return 0;
     std::string dest;
-    size_t end = close + 1 < S.size() && S[close + 1] == '(' ? ReadTarget(S, close + 2, AIndex, dest) : 0;
+    size_t end =
+        close + 1 < S.size() && S[close + 1] == '(' ? ReadTarget(S, close + 2, AIndex, dest) : 0;
     if (end == 0 && AIndex.Refs) end = ReadReference(S, open, close, *AIndex.Refs, AIndex, dest);
     if (end == 0 || (!AImage && dest.empty())) return 0;
 

@@ -1,7 +1,7 @@
 #include "model/ztlinkrefs.h"
 
 #include "model/ztchars.h"
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 
 namespace {
 

@@ -1,22 +1,23 @@
 #pragma once
-// A small set over an enumeration with fewer than 32 values, in the manner of a
-// Pascal set: + union, - difference, * intersection.
+// A small set over an enumeration in the manner of a Pascal set: + union,
+// - difference, * intersection. TBits holds one bit per value (uint64_t for
+// enumerations with more than 32 values).
 #include <cstdint>
 #include <initializer_list>
 
-template <typename E> class TZTSet {
+template <typename E, typename TBits = uint32_t> class TZTSet {
 public:
     constexpr TZTSet() = default;
     constexpr TZTSet(std::initializer_list<E> AValues) {
         for (E v : AValues) FBits |= Bit(v);
     }
-    static constexpr TZTSet FromBits(uint32_t ABits) {
+    static constexpr TZTSet FromBits(TBits ABits) {
         TZTSet s;
         s.FBits = ABits;
         return s;
     }
 
-    constexpr uint32_t Bits() const { return FBits; }
+    constexpr TBits Bits() const { return FBits; }
     constexpr bool Empty() const { return FBits == 0; }
     constexpr bool Has(E AValue) const { return (FBits & Bit(AValue)) != 0; }
     constexpr void Include(E AValue) { FBits |= Bit(AValue); }
@@ -30,8 +31,8 @@ public:
 
     class iterator {
     public:
-        constexpr explicit iterator(uint32_t ABits) : FRest(ABits) {}
-        constexpr E operator*() const { return E(__builtin_ctz(FRest)); }
+        constexpr explicit iterator(TBits ABits) : FRest(ABits) {}
+        constexpr E operator*() const { return E(__builtin_ctzll(FRest)); }
         constexpr iterator& operator++() {
             FRest &= FRest - 1;
             return *this;
@@ -39,12 +40,12 @@ public:
         constexpr bool operator!=(const iterator& AOther) const { return FRest != AOther.FRest; }
 
     private:
-        uint32_t FRest;
+        TBits FRest;
     };
     constexpr iterator begin() const { return iterator(FBits); }
     constexpr iterator end() const { return iterator(0); }
 
 private:
-    static constexpr uint32_t Bit(E AValue) { return uint32_t(1) << unsigned(AValue); }
-    uint32_t FBits = 0;
+    static constexpr TBits Bit(E AValue) { return TBits(1) << unsigned(AValue); }
+    TBits FBits = 0;
 };

@@ -14,8 +14,15 @@
 using TZTColor = uint32_t;
 constexpr TZTColor clDefault = 0x20000000;
 constexpr TZTColor clWindow = 0x80000005;
+constexpr TZTColor clWindowFrame = 0x80000006;
 constexpr TZTColor clWindowText = 0x80000008;
+constexpr TZTColor clHighlight = 0x8000000D;
+constexpr TZTColor clHighlightText = 0x8000000E;
+constexpr TZTColor clBtnFace = 0x8000000F;
+constexpr TZTColor clBtnShadow = 0x80000010;
 constexpr TZTColor clGrayText = 0x80000011;
+constexpr TZTColor clBtnText = 0x80000012;
+constexpr TZTColor clBtnHighlight = 0x80000014;
 
 constexpr TZTColor ZTRGB(uint8_t R, uint8_t G, uint8_t B) {
     return TZTColor(R) | (TZTColor(G) << 8) | (TZTColor(B) << 16);

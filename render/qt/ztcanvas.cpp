@@ -86,26 +86,39 @@ TZTColor PaletteColor(TZTColor AColor) {
                    mix(text.blue(), base.blue()));
         break;
     }
-    case 0x8000000D:
+    case clHighlight:
         c = palette.color(QPalette::Highlight);
-        break; // clHighlight
-    case 0x8000000E:
+        break;
+    case clHighlightText:
         c = palette.color(QPalette::HighlightedText);
-        break; // clHighlightText
-    case 0x8000000F:
+        break;
+    case clBtnFace:
         c = palette.color(QPalette::Button);
-        break; // clBtnFace
-    case 0x80000012:
+        break;
+    case clBtnText:
         c = palette.color(QPalette::ButtonText);
-        break; // clBtnText
+        break;
+    case clBtnShadow:
+        c = palette.color(QPalette::Mid);
+        break;
+    case clBtnHighlight:
+        c = palette.color(QPalette::Light);
+        break;
+    case clWindowFrame:
+        c = palette.color(QPalette::Dark);
+        break;
     default:
         c = Qt::black;
         break;
     }
-    return ZTRGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+    return ZTColorOf(c);
 }
 
 } // namespace
+
+TZTColor ZTColorOf(const QColor& AColor) {
+    return ZTRGB(uint8_t(AColor.red()), uint8_t(AColor.green()), uint8_t(AColor.blue()));
+}
 
 QColor ZTQColor(TZTColor AColor) {
     const TZTColor rgb = ZTColorToRGB(AColor);

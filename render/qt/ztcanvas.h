@@ -18,6 +18,8 @@
 // A colour as Qt takes it; system colours and clDefault resolve through the styles'
 // colour resolver.
 QColor ZTQColor(TZTColor AColor);
+// The direct colour of a Qt colour (alpha dropped).
+TZTColor ZTColorOf(const QColor& AColor);
 // The Qt font of a toolkit font: name, point size (or pixel height), styles. Fonts
 // that are not installed fall back to the Liberation families of the same kind.
 QFont ZTQFont(const TZTFont& AFont);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <chrono>
 
 #include "model/zttext.h"
@@ -54,6 +56,23 @@ void WalkClusters(std::string_view AText, TPlain AOnPlain, TCluster AOnCluster) 
     if (n + 1 > plainStart) AOnPlain(AText.substr(size_t(plainStart - 1)));
 }
 
+// Whether AFont alone, without falling back to other fonts, shapes the whole text
+// into exactly one glyph it has.
+bool ShapesAsOneGlyph(QFont AFont, const std::string& AText) {
+    AFont.setStyleStrategy(QFont::NoFontMerging);
+    QTextLayout layout(QString::fromStdString(AText), AFont);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 index : run.glyphIndexes()) {
+            if (index == 0) return false;
+            ++glyphs;
+        }
+    return glyphs == 1;
+}
+
 } // namespace
 
 TZTEmojiSet::TZTEmojiSet() : Clock(SteadyMilliseconds) {}
@@ -83,11 +102,13 @@ std::string TZTEmojiSet::FontName() const {
 void TZTEmojiSet::SetFontName(const std::string& AValue) {
     if (FFontName == AValue) return;
     FFontName = AValue;
+    FFontShapes.clear();
     ++FGeneration; // the glyphs stay, but emoji drawn as text change their width
 }
 
 void TZTEmojiSet::Clear() {
     FGlyphs.clear();
+    FFontShapes.clear();
     FAnimated.clear();
     ++FGeneration;
 }
@@ -97,6 +118,25 @@ const TZTEmojiGlyph* TZTEmojiSet::Lookup(const std::string& ACluster) {
     auto it = FGlyphs.find(ACluster);
     if (it == FGlyphs.end()) it = FGlyphs.emplace(ACluster, LoadGlyph(ACluster)).first;
     return it->second.get();
+}
+
+bool TZTEmojiSet::CanDraw(const std::string& ACluster) {
+    return Lookup(ACluster) || FontShapesAsOne(ACluster);
+}
+
+bool TZTEmojiSet::FontShapesAsOne(const std::string& ACluster) {
+    auto it = FFontShapes.find(ACluster);
+    if (it == FFontShapes.end())
+        it = FFontShapes.emplace(ACluster, ShapesAsOneGlyph(EmojiFont(QFont()), ACluster)).first;
+    return it->second;
+}
+
+QFont TZTEmojiSet::ClusterFont(const QFont& AFont, const std::string& ACluster) {
+    QFont font = EmojiFont(AFont);
+    // Qt picks a font per code point: a sequence the emoji font has as one picture
+    // must be shaped by that font alone, or its parts come out side by side.
+    if (FontShapesAsOne(ACluster)) font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
 }
 
 std::string TZTEmojiSet::ReadGlyphFile(const std::string& ACluster) const {
@@ -139,7 +179,7 @@ int32_t TZTEmojiSet::CellWidth(const QFont& AFont, const QPaintDevice* ADevice,
                                const std::string& ACluster) {
     const int32_t h = ZTTextHeight(AFont, ADevice);
     if (Lookup(ACluster)) return h + h / 8;
-    const int32_t w = ZTTextWidth(EmojiFont(AFont), ADevice, ACluster);
+    const int32_t w = ZTTextWidth(ClusterFont(AFont, ACluster), ADevice, ACluster);
     return w < 1 ? h : w;
 }
 
@@ -182,7 +222,7 @@ void TZTEmojiSet::Draw(TZTCanvas& ACanvas, int X, int Y, std::string_view AText)
                 DrawGlyph(ACanvas, *glyph, QRect(int(x + (w - h) / 2), Y, h, h));
             } else {
                 const QFont font = ACanvas.Font();
-                ACanvas.SetFont(EmojiFont(font), ACanvas.FontColor());
+                ACanvas.SetFont(ClusterFont(font, ACluster), ACanvas.FontColor());
                 ACanvas.TextOut(int(x), Y, ACluster);
                 ACanvas.SetFont(font, ACanvas.FontColor());
             }

@@ -50,6 +50,9 @@ public:
     void Clear();
     // The glyph of a cluster, loaded on first use; nullptr without a picture.
     const TZTEmojiGlyph* Lookup(const std::string& ACluster);
+    // Whether the cluster draws as one picture: its glyph, or else one glyph of the
+    // emoji font for the whole cluster (not a row of its parts).
+    bool CanDraw(const std::string& ACluster);
 
     // The width of one emoji cell, and of a text with emoji, in AFont on ADevice.
     int32_t CellWidth(const QFont& AFont, const QPaintDevice* ADevice, const std::string& ACluster);
@@ -73,6 +76,9 @@ private:
     std::unique_ptr<TZTEmojiGlyph> LoadGlyph(const std::string& ACluster) const;
     std::string ReadGlyphFile(const std::string& ACluster) const;
     QFont EmojiFont(const QFont& AFont) const;
+    bool FontShapesAsOne(const std::string& ACluster);
+    // The emoji font for drawing one cluster without a picture.
+    QFont ClusterFont(const QFont& AFont, const std::string& ACluster);
     void DrawGlyph(TZTCanvas& ACanvas, const TZTEmojiGlyph& AGlyph, const QRect& ASquare);
 
     std::string FPath;
@@ -81,6 +87,8 @@ private:
     std::string FFontName;
     int32_t FFrameMs = 80;
     std::map<std::string, std::unique_ptr<TZTEmojiGlyph>, std::less<>> FGlyphs;
+    // Clusters without a picture: whether the emoji font shapes each into one glyph.
+    std::map<std::string, bool, std::less<>> FFontShapes;
     std::vector<QRect> FAnimated;
     uint32_t FGeneration = 0;
 };

@@ -60,6 +60,8 @@ private:
                   int32_t ABaseline);
     void DrawImage(const TZTFragment& F, int32_t X, int32_t ABaseline);
     void DrawChip(const TZTFragment& F, int32_t X, int32_t ABaseline);
+    // The middle of the screen point's column span lies in the block's selection.
+    bool InSelection(int32_t AX, int32_t AWidth, int32_t AY) const;
 
     TZTRectArray FSelRects; // screen rectangles of the selection in the current block
 };
@@ -283,12 +285,21 @@ void TPainter::DrawChip(const TZTFragment& F, int32_t X, int32_t ABaseline) {
     const TZTColor border = emptyRequired ? RequiredGapBorder : ZTBlendColor(Back, accent, 70);
     // An unresolved field shows a dotted frame.
     const Qt::PenStyle pen = !F.ChipGap && !F.ChipFilled ? Qt::DotLine : Qt::SolidLine;
-    Canvas.RoundRect(rect, 6, 6, ZTBlendColor(Back, accent, 16), border, pen);
+    // A selected chip takes the selection colour under its tint, like selected text.
+    const TZTColor ground = InSelection(X, F.Width, ABaseline - asc) ? SelColor : Back;
+    Canvas.RoundRect(rect, 6, 6, ZTBlendColor(ground, accent, 16), border, pen);
     TZTFont font = FontOf(F.Font);
     if (!F.ChipFilled) font.Color = ZTBlendColor(Back, Text, 55);
     Canvas.SetFont(font);
     Canvas.TextRect(ZTToolkitRect(rect.left() + 1, rect.top(), rect.right() - 1, rect.bottom()),
                     X + Layout.Params().ImagePad, ABaseline - asc, F.Text);
+}
+
+bool TPainter::InSelection(int32_t AX, int32_t AWidth, int32_t AY) const {
+    const int32_t middle = AX + AWidth / 2;
+    return std::any_of(FSelRects.begin(), FSelRects.end(), [&](const TZTRect& r) {
+        return r.Left <= middle && middle < r.Right && r.Top <= AY && AY < r.Bottom;
+    });
 }
 
 } // namespace

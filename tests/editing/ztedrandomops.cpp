@@ -3,6 +3,8 @@
 // sequences, line ends, tabs and control characters.
 #include <climits>
 
+#include "ztedclipops.h"
+#include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedsearchops.h"
@@ -112,6 +114,10 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
     static const char* const Styles[] = {"bold", "italic", "strike", "under", "code"};
     static const int32_t Limits[] = {1, 2, 3, 5, 200, 200};
     if (Uniform(R, 0, 3) == 0) return ZTRandomLinkLine(R, C);
+    if (Uniform(R, 0, 7) == 0) return ZTRandomClipLine(R, C);
+    // Once a gap is open, its value is mostly edited for a while.
+    if (C.GapEditor().Active() ? Uniform(R, 0, 2) > 0 : Uniform(R, 0, 7) == 0)
+        return ZTRandomGapEditLine(R, C);
     if (Uniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
     const int32_t k = Uniform(R, 0, 119);
     if (k >= 100) return ZTRandomBlockLine(R, C);

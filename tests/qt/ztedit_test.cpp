@@ -42,7 +42,9 @@ TEST_F(TZTEditTest, ForeignMarkdownReadsWhatOtherEditorsWrite) {
     Edit->SetMarkdown(Foreign);
     const std::string Html = Edit->AsHtml();
     EXPECT_NE(Html.find("<h1>Titel</h1>"), std::string::npos) << Html;
-    EXPECT_NE(Html.find("<a href=\"https://a.b/\" rel=\"noopener noreferrer\">Doku</a>"), std::string::npos) << Html;
+    EXPECT_NE(Html.find("<a href=\"https://a.b/\" rel=\"noopener noreferrer\">Doku</a>"),
+              std::string::npos)
+        << Html;
 }
 
 TEST_F(TZTEditTest, NumbersAreClamped) {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -205,6 +206,42 @@ TEST_F(EmojiSetTest, MeasureAddsPlainRunsAndCells) {
     EXPECT_GT(InkIn(QRect(10, 5, ab, 25)), 0);
     const QRect square = Square(Grinning, 10 + ab);
     EXPECT_GT(Picture.pixelColor(square.center()).red(), 180);
+}
+
+} // namespace
+
+namespace {
+
+const std::string Family =
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string Rainbow = "\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88";
+const std::string HeartOnFire = "\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x94\xA5";
+// Cat, ZWJ, pizza: joined by the text rules, but no font has a picture for it.
+const std::string CatPizza = "\xF0\x9F\x90\xB1\xE2\x80\x8D\xF0\x9F\x8D\x95";
+
+TEST_F(EmojiSetTest, SequencesWithoutAPictureDrawAsOneGlyphOfTheEmojiFont) {
+    if (!QFontDatabase::families().contains("Noto Color Emoji"))
+        GTEST_SKIP() << "the colour emoji font is not installed";
+    const int32_t One = Set.Measure(Font, &Picture, Melting);
+    for (const std::string& Sequence : {Family, Rainbow, HeartOnFire}) {
+        EXPECT_EQ(Set.Lookup(Sequence), nullptr) << "not in the container";
+        EXPECT_TRUE(Set.CanDraw(Sequence));
+        EXPECT_LE(Set.Measure(Font, &Picture, Sequence), One + One / 4)
+            << "one glyph wide, not a row of its parts";
+    }
+    Draw(Rainbow, 10, 5);
+    int Red = 0, Blue = 0;
+    for (int y = 0; y < Picture.height(); ++y)
+        for (int x = 0; x < Picture.width(); ++x) {
+            const QColor c = Picture.pixelColor(x, y);
+            Red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            Blue += c.blue() > 150 && c.red() < 80;
+            EXPECT_TRUE(x < 10 + One + One / 4 || c == QColor(Qt::white)) << "ink past one cell";
+        }
+    EXPECT_GT(Red, 5) << "the rainbow's red stripe";
+    EXPECT_GT(Blue, 5) << "the rainbow's blue stripe";
+    EXPECT_FALSE(Set.CanDraw(CatPizza)) << "the font would draw two pictures";
+    EXPECT_TRUE(Set.CanDraw(Grinning));
 }
 
 } // namespace

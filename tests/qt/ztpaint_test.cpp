@@ -66,10 +66,7 @@ protected:
         options.FlashColor = FlashColor;
         ZTPaintLayout(canvas, Layout, Styles, options);
     }
-    TZTColor At(int AX, int AY) const {
-        const QColor c = Picture.pixelColor(AX, AY);
-        return ZTRGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
-    }
+    TZTColor At(int AX, int AY) const { return ZTColorOf(Picture.pixelColor(AX, AY)); }
     int32_t MG() const { return Layout.Params().Margin; }
     // The fragments of one kind in a block's first container.
     std::vector<TZTFragment> FragsOf(int32_t ABlock, TZTFragKind AKind) const {
@@ -235,6 +232,26 @@ TEST_F(PaintTest, ChipColoursFollowKindAndState) {
             (At(x, r.Top) == expected[i].Border ? border : gaps)++;
         EXPECT_GT(border, 0) << "chip " << i;
         EXPECT_EQ(gaps > 0, expected[i].Dotted) << "chip " << i;
+    }
+}
+
+// A chip inside the selection shows the selection colour under its tint, as the
+// text around it does; a chip outside keeps the background.
+TEST_F(PaintTest, SelectedChipsTakeTheSelectionColour) {
+    Build("a {{?Ort}} b {{kunde}} c {{?Name}}\n");
+    const std::vector<TZTFragment> chips = FragsOf(0, mfkChip);
+    ASSERT_EQ(chips.size(), 3u);
+    // From inside "a " to just after the field: the first two chips are selected.
+    Paint({.HasSelection = true, .SelStart = ZTPos(0, 0, 1), .SelEnd = ZTPos(0, 0, 7)});
+    constexpr TZTColor GapAccent = 0x008CD6, FieldAccent = 0xB6752E;
+    const TZTColor expected[] = {ZTBlendColor(SelColor, GapAccent, 16),
+                                 ZTBlendColor(SelColor, FieldAccent, 16),
+                                 ZTBlendColor(White, GapAccent, 16)};
+    for (size_t i = 0; i < chips.size(); ++i) {
+        TZTRect r;
+        TZTFontSpec font;
+        ASSERT_TRUE(Layout.ChipInfo(ZTPos(0, 0, chips[i].CharStart), r, font));
+        EXPECT_EQ(At(r.Right - 3, (r.Top + r.Bottom) / 2), expected[i]) << "chip " << i;
     }
 }
 
