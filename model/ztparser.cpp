@@ -157,7 +157,7 @@ bool StartsList(const std::optional<TListItem>& AItem) {
 int SetextLevel(const TLine& L) {
     const char c = L.First();
     if (L.Indent > 3 || (c != '=' && c != '-')) return 0;
-    const std::string_view rest = Trim(L.Rest());
+    const std::string_view rest = ZTTrimBlanks(L.Rest());
     return rest.find_first_not_of(c) == std::string_view::npos ? (c == '=' ? 1 : 2) : 0;
 }
 
