@@ -6,11 +6,11 @@
 namespace {
 
 const std::string_view Words[] = {
-    "der",     "die",        "das",     "Editor",  "Markdown", "schreibt", "Dokument",
-    "Absatz",  "und",        "mit",     "eine",    "Tabelle",  "Liste",    "formatiert",
-    "the",     "quick",      "brown",   "fox",     "jumps",    "over",     "lazy",
-    "Zeile",   "Überschrift", "für",    "große",   "Dateien",  "schnell",  "lesen",
-    "layout",  "engine",     "renders", "text",    "while",    "typing",   "Straße"};
+    "der",    "die",         "das",     "Editor", "Markdown", "schreibt", "Dokument",
+    "Absatz", "und",         "mit",     "eine",   "Tabelle",  "Liste",    "formatiert",
+    "the",    "quick",       "brown",   "fox",    "jumps",    "over",     "lazy",
+    "Zeile",  "Überschrift", "für",     "große",  "Dateien",  "schnell",  "lesen",
+    "layout", "engine",      "renders", "text",   "while",    "typing",   "Straße"};
 
 class TBenchWriter {
 public:
@@ -25,10 +25,18 @@ public:
         FOut += "\n\n";
         for (int i = Next(2, 4); i > 0; --i) Paragraph();
         switch (Next(0, 3)) {
-        case 0: List(); break;
-        case 1: Quote(); break;
-        case 2: Code(); break;
-        default: Table(); break;
+        case 0:
+            List();
+            break;
+        case 1:
+            Quote();
+            break;
+        case 2:
+            Code();
+            break;
+        default:
+            Table();
+            break;
         }
     }
 
@@ -41,12 +49,19 @@ private:
         for (int i = 0; i < AWords; ++i) {
             if (i) FOut += ' ';
             const int k = AInline ? Next(0, 39) : 39;
-            if (k == 0) FOut += "**" + std::string(Word()) + "**";
-            else if (k == 1) FOut += "*" + std::string(Word()) + "*";
-            else if (k == 2) FOut += "`" + std::string(Word()) + "()`";
-            else if (k == 3) FOut += "[" + std::string(Word()) + "](https://example.com/" + std::string(Word()) + ")";
-            else if (k == 4) FOut += "~~" + std::string(Word()) + "~~";
-            else FOut += Word();
+            if (k == 0)
+                FOut += "**" + std::string(Word()) + "**";
+            else if (k == 1)
+                FOut += "*" + std::string(Word()) + "*";
+            else if (k == 2)
+                FOut += "`" + std::string(Word()) + "()`";
+            else if (k == 3)
+                FOut += "[" + std::string(Word()) + "](https://example.com/" + std::string(Word()) +
+                        ")";
+            else if (k == 4)
+                FOut += "~~" + std::string(Word()) + "~~";
+            else
+                FOut += Word();
         }
     }
 
@@ -80,7 +95,8 @@ private:
     void Code() {
         FOut += "```cpp\n";
         for (int i = Next(3, 10); i > 0; --i) {
-            FOut += "    auto " + std::string(Word()) + " = layout.Measure(" + std::to_string(i) + ");\n";
+            FOut += "    auto " + std::string(Word()) + " = layout.Measure(" + std::to_string(i) +
+                    ");\n";
         }
         FOut += "```\n\n";
     }
@@ -107,4 +123,19 @@ std::string ZTBenchMarkdown(size_t ABytes) {
     w.Section(); // a title section even for tiny sizes
     while (!w.Full()) w.Section();
     return w.Take();
+}
+
+std::string ZTBenchPdfMarkdown(size_t ABytes) {
+    const std::string text = ZTBenchMarkdown(ABytes);
+    std::string out;
+    out.reserve(text.size() + text.size() / 20);
+    size_t from = 0;
+    int sections = 0;
+    for (size_t at = text.find("\n## "); at != std::string::npos; at = text.find("\n## ", at + 1)) {
+        if (++sections % 4 != 0) continue;
+        out.append(text, from, at + 1 - from);
+        out += "\n![Bild|240](sample.png)\n\nName: {{?Name*}} Ort: {{?Ort=Bonn}}\n\n";
+        from = at + 1;
+    }
+    return out.append(text, from);
 }

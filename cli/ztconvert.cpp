@@ -1,8 +1,9 @@
-// ztconvert: Markdown in; the editor's Markdown, HTML, a form page or text out.
+// ztconvert: Markdown or HTML in; the editor's Markdown, HTML, a form page, text or PDF out.
 #include <cerrno>
 #include <iostream>
 #include <iterator>
 #include <system_error>
+#include <unistd.h>
 
 #include "export/zttextfile.h"
 #include "ztconvert_formats.h"
@@ -19,7 +20,7 @@ std::string ReadInput(const std::string& AName) {
 }
 
 void WriteOutput(const std::string& AName, const std::string& AText) {
-    if (!AName.empty()) {
+    if (!AName.empty() && AName != "-") {
         ZTSaveTextFile(AName, AText);
         return;
     }
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
         std::cout << "ztconvert " << ZT_VERSION << "\n";
         return 0;
     }
+    if (options.Format == "pdf" && options.Output.empty() && isatty(STDOUT_FILENO)) {
+        std::cerr
+            << "ztconvert: not writing a PDF to a terminal; use -o FILE (or -o - to insist)\n";
+        return 2;
+    }
     try {
         WriteOutput(options.Output, ZTConvert(options, ReadInput(options.Input)));
-    } catch (const std::system_error& e) {
-        std::cerr << "ztconvert: " << e.what() << "\n";
-        return 1;
-    } catch (const EZTConvertRefused& e) {
+    } catch (const std::runtime_error& e) { // file errors, a refused action, a PDF failure
         std::cerr << "ztconvert: " << e.what() << "\n";
         return 1;
     }

@@ -2,11 +2,14 @@
 
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
+#include "clipboard/zthtmlin.h"
 #include "export/ztfilleddoc.h"
 #include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "export/ztpdf.h"
 #include "model/ztaddress.h"
 #include "model/ztfields.h"
 #include "model/ztparser.h"
@@ -55,10 +58,27 @@ std::string FormPage(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
     return ZTHtmlFormPage(ADoc, form, DefaultTitle(AOptions));
 }
 
+// Pictures with relative addresses are taken from the input's folder.
+std::string Pdf(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
+                const TZTFieldResolver& AResolver) {
+    TZTPdfOptions pdf = ZTPdfDefaultOptions();
+    pdf.Title = DefaultTitle(AOptions);
+    pdf.Author = AOptions.Author;
+    pdf.PageNumbers = AOptions.PageNumbers;
+    pdf.FontSize = AOptions.FontSize;
+    pdf.OnResolveField = AResolver;
+    const std::filesystem::path input = AOptions.Input == "-" ? "." : AOptions.Input;
+    pdf.ImageBasePath = input.has_parent_path() ? input.parent_path().string() : ".";
+    std::ostringstream out;
+    ZTWritePdf(ADoc, out, pdf, AOptions.Form ? pmForm : pmFlat);
+    return std::move(out).str();
+}
+
 std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
     const std::string& f = AOptions.Format;
     if (f == "md") return ZTWriteMarkdown(ADoc);
     const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    if (f == "pdf") return Pdf(ADoc, AOptions, resolver);
     if (f == "form") return FormPage(ADoc, AOptions, resolver);
     if (f == "plain-md") {
         const auto plain = ZTCloneDocument(ADoc);
@@ -74,11 +94,19 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AMarkdown) {
+std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
-    ZTParseMarkdown(AMarkdown, doc, true);
+    if (AOptions.From == "html") {
+        // The import reads at most this much; a converter never cuts silently.
+        if (AInput.size() > ZT_HTML_IMPORT_MAX_BYTES)
+            throw EZTConvertRefused("the HTML input is larger than 4 MiB (" +
+                                    std::to_string(AInput.size()) + " bytes); nothing converted");
+        ZTParseHtml(AInput, doc);
+    } else {
+        ZTParseMarkdown(AInput, doc, true);
+    }
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
-    if (!out.empty() && out.back() != '\n') out += '\n';
+    if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';
     return out;
 }

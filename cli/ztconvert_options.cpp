@@ -5,8 +5,8 @@
 
 namespace {
 
-const std::array<const char*, 7> Formats = {"md", "html", "page", "form", "text", "filled",
-                                            "plain-md"};
+const std::array<const char*, 8> Formats = {"md",   "html",   "page",     "form",
+                                            "text", "filled", "plain-md", "pdf"};
 
 bool IsFormat(const std::string& AName) {
     return std::any_of(Formats.begin(), Formats.end(), [&](const char* f) { return AName == f; });
@@ -18,12 +18,24 @@ bool IsClockTime(const std::string& S) {
            (S[0] - '0') * 10 + (S[1] - '0') < 24 && S[3] < '6';
 }
 
+// A point size: a plain decimal number.
+bool ParseSize(const std::string& S, double& ASize) {
+    if (S.empty() || S.find_first_not_of("0123456789.") != std::string::npos) return false;
+    try {
+        ASize = std::stod(S);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ASize > 0;
+}
+
 } // namespace
 
 std::string ZTConvertUsage() {
-    return "usage: ztconvert [--to FORMAT] [options] [-o OUT] [IN|-]\n"
+    return "usage: ztconvert [--from md|html] [--to FORMAT] [options] [-o OUT] [IN|-]\n"
            "Reads Markdown from IN (or standard input) and writes it in another form.\n"
            "\n"
+           "  --from md|html    read Markdown (default) or HTML (at most 4 MiB)\n"
            "  --to FORMAT       md        Markdown as the editor writes it (default)\n"
            "                    html      HTML fragment\n"
            "                    page      complete HTML page\n"
@@ -31,8 +43,14 @@ std::string ZTConvertUsage() {
            "                    text      plain text\n"
            "                    filled    Markdown with fields resolved and gaps filled in\n"
            "                    plain-md  Markdown without the editor's extensions\n"
-           "  -o, --output OUT  write to OUT instead of standard output\n"
-           "  --title TEXT      title of a page or form (default: the input's file name)\n"
+           "                    pdf       PDF document (A4, embedded fonts)\n"
+           "  -o, --output OUT  write to OUT instead of standard output (\"-\": standard\n"
+           "                    output, which a PDF needs when that is a terminal)\n"
+           "  --title TEXT      title of a page, form or PDF (default: the input's file name)\n"
+           "  --form            PDF: every gap becomes a fillable text field\n"
+           "  --author NAME     PDF: the document's author\n"
+           "  --page-numbers    PDF: \"Seite N von M\" below every page\n"
+           "  --font-size PT    PDF: base text size in points, 6 to 40 (default 11)\n"
            "  --action URL      address the form posts to (https or relative)\n"
            "  --submit TEXT     caption of the form's submit button (default: Absenden)\n"
            "  --date TEXT       value of {{datum}} instead of today's date\n"
@@ -41,8 +59,9 @@ std::string ZTConvertUsage() {
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"
-           "Exit codes: 0 done, 1 a file could not be read or written or the form action\n"
-           "was refused, 2 bad arguments.\n";
+           "Exit codes: 0 done, 1 a file could not be read or written, the form action\n"
+           "was refused, the HTML input is too large or the PDF could not be made,\n"
+           "2 bad arguments or a PDF for a terminal.\n";
 }
 
 bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOptions& AOptions,
@@ -69,6 +88,12 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
                 AError = "unknown format: " + AOptions.Format;
                 return false;
             }
+        } else if (a == "--from") {
+            ok = value(AOptions.From);
+            if (ok && AOptions.From != "md" && AOptions.From != "html") {
+                AError = "unknown input format: " + AOptions.From;
+                return false;
+            }
         } else if (a == "-o" || a == "--output") {
             ok = value(AOptions.Output);
         } else if (a == "--title") {
@@ -84,6 +109,19 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
             ok = value(AOptions.Time);
             if (ok && !IsClockTime(AOptions.Time)) {
                 AError = "--time needs HH:MM, got: " + AOptions.Time;
+                return false;
+            }
+        } else if (a == "--form") {
+            AOptions.Form = true;
+        } else if (a == "--author") {
+            ok = value(AOptions.Author);
+        } else if (a == "--page-numbers") {
+            AOptions.PageNumbers = true;
+        } else if (a == "--font-size") {
+            std::string size;
+            ok = value(size);
+            if (ok && !ParseSize(size, AOptions.FontSize)) {
+                AError = "--font-size needs a number of points, got: " + size;
                 return false;
             }
         } else if (a == "--user") {

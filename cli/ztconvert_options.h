@@ -4,9 +4,10 @@
 #include <vector>
 
 struct TZTConvertOptions {
+    std::string From = "md"; // md or html
     std::string Format = "md";
     std::string Input = "-";
-    std::string Output; // empty: standard output
+    std::string Output; // empty or "-": standard output
     bool HasTitle = false;
     std::string Title;  // page and form title; defaults to the input's file name
     std::string Action; // where the form posts to
@@ -15,6 +16,11 @@ struct TZTConvertOptions {
     std::string Date;
     std::string Time; // "hh:mm"
     std::string User;
+    // PDF: gaps as fillable fields, the author, page-number footers, base text size.
+    bool Form = false;
+    std::string Author;
+    bool PageNumbers = false;
+    double FontSize = 11.0;
     bool Help = false;
     bool Version = false;
 };

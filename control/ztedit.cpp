@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "clipboard/qt/ztqtclipboard.h"
 #include "control/ztfinder.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
@@ -41,6 +42,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         CoreChange(AFirst, AOld, ANew);
     };
     FCore->OnSelectionChange = [this](TZTEditCore&) { CoreSelectionChange(); };
+    ZTUseQtClipboard();
     BuildCommands();
     // Qt's own dialogs and menus speak German like the component's texts.
     ZTInstallQtTranslation();

@@ -97,8 +97,9 @@ public:
     bool HasForm() const { return FCore->GapCount() > 0; }
     // The form page; without ASubmit it has no action and no submit button.
     std::string AsHtmlFormPage(const std::string& ATitle, bool ASubmit);
-    // The PDF writer is not part of the control yet: nothing is written.
-    bool SaveToPdf(const std::string&, TZTPdfMode) { return false; }
+    // Writes the document as a PDF with the Pdf… properties; true when written. Raises
+    // EZTPdfError (German message) and std::system_error for file errors.
+    bool SaveToPdf(const std::string& AFileName, TZTPdfMode AMode);
 
     TZTDocument& Document() { return FDoc; }
     const TZTDocument& Document() const { return FDoc; }
@@ -314,13 +315,15 @@ public:
     TZTMiniBar* MiniBar() const { return FMiniBar; }
     TZTKeyHelpPopup* KeyHelpPopup() const { return FKeyHelpPopup; }
 
-    // ---- Clipboard: not available in this control yet, they report that nothing
-    // happened; the clipboard work fills them ----
-    bool CopyToClipboard() { return false; }
-    bool CutToClipboard() { return false; }
-    bool PasteFromClipboard() { return false; }
-    bool PasteAsPlainText() { return false; }
-    bool CanPaste() const { return false; }
+    // ---- Clipboard: the selection as HTML, plain text and the editor's own Markdown;
+    // a paste prefers the editor's flavour, then HTML (with PasteHtml), then text ----
+    bool CopyToClipboard();
+    // Deletes only what the clipboard took.
+    bool CutToClipboard();
+    bool PasteFromClipboard();
+    bool PasteAsPlainText();
+    bool CanPaste() const;
+
     // In-place gap editing arrives with form mode; until then no gap takes the focus.
     bool GapNext() { return false; }
     bool GapPrevious() { return false; }
@@ -433,6 +436,10 @@ private:
     void SnippetsDestroyed();
     TZTFieldResolver FieldResolver();
     template <class TOperation> bool RunEdit(TOperation AOperation, bool ANotify);
+    bool PasteInternal(bool AAllowRich);
+    // The selection clipboard follows the selection once the event that changed it is done.
+    void SchedulePrimarySelection();
+    void PastePrimarySelection(const TZTPos& APos);
 
     // ---- Caret and painting ----
     void UpdateCaretTimer();
@@ -504,6 +511,7 @@ private:
     QScrollBar* FScrollBar = nullptr;
     QTimer* FCaretTimer = nullptr;
     QTimer* FEmojiTimer = nullptr;
+    QTimer* FPrimaryTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;

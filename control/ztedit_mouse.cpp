@@ -46,6 +46,10 @@ void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifier
     FMoved = false;
     FDownPt = APoint;
     const TZTPos P = PosAt(APoint.x(), APoint.y());
+    if (AButton == Qt::MiddleButton) {
+        PastePrimarySelection(P);
+        return;
+    }
     if (AButton != Qt::LeftButton) {
         TZTPos S, E;
         FCore->GetSelection(S, E);
@@ -141,6 +145,7 @@ void TZTEdit::mouseMoveEvent(QMouseEvent* AEvent) {
 }
 
 void TZTEdit::mouseReleaseEvent(QMouseEvent* AEvent) {
+    if (FSelecting && FCore->HasSelection()) SchedulePrimarySelection();
     FSelecting = false;
     if (FDragOn) {
         EndImageDrag();

@@ -50,13 +50,7 @@ std::string TZTEdit::SelectedMarkdown() const {
 std::string TZTEdit::SelectedHtml() const {
     TZTDocument Fragment;
     if (!FCore->CopySelectionTo(Fragment)) return {};
-    if (Fragment.Count() == 1) {
-        const TZTBlock& B = Fragment.Blocks(0);
-        const bool Inline = B.Kind == mbParagraph || B.Kind == mbHeading || B.Kind == mbQuote ||
-                            B.Kind == mbListItem;
-        if (Inline && B.Runs.Count() > 0) return ZTRunsToHtml(B.Runs);
-    }
-    return ZTToHtml(Fragment);
+    return ZTFragmentHtml(Fragment);
 }
 
 bool TZTEdit::SelectedImageSize(int32_t& AWidth, int32_t& AHeight) const {

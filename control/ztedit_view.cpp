@@ -191,6 +191,7 @@ void TZTEdit::ReportChange() {
 void TZTEdit::CoreSelectionChange() {
     if (!FKeepGoal) FGoalX = -1;
     PopupsFollowSelection();
+    if (FCore->HasSelection() && !FSelecting) SchedulePrimarySelection();
     RestartBlink();
     update();
     if (OnSelectionChange) OnSelectionChange(*this);

@@ -176,6 +176,8 @@ public:
     bool ToggleBlockFormat(TZTBlockFormat AFormat);
     bool ConvertGroup(int32_t AFirst, int32_t ALast, TZTBlockFormat AFormat);
     std::string BlockCodeText(const TZTBlock& ABlock) const;
+    // The runs as text: line breaks become line feeds, fields and gaps their tokens.
+    static std::string RunsToLines(const TZTRunList& ARuns);
     bool ListContext(const TZTPos& P) const;
     bool TabHandled() const;
     bool IndentTab(bool AShift);
@@ -224,9 +226,14 @@ public:
     bool FreezeFields(const TZTFieldResolver& AResolver, bool AIncludeGaps);
 
     // --- Fragment copy and paste ---
+    // A fragment is a document of copied or pasted blocks; the core only reads it.
     bool CopySelectionTo(TZTDocument& ADest) const;
+    // Replaces the selection by the fragment: into code as text, into a cell as one
+    // line, a single text block inline, else as blocks joined with the text around.
     bool InsertFragment(const TZTDocument* AFrag);
+    // Several lines become paragraphs (or Markdown with AAsMarkdown); one line is typed.
     bool PastePlainText(std::string_view AText, bool AAsMarkdown);
+    // A paste of Markdown that stays an undo step of its own.
     bool InsertMarkdown(std::string_view AMarkdown);
 
     // --- Find and replace ---
@@ -242,6 +249,12 @@ public:
                        bool AInSelection, int32_t& ASkipped);
 
 private:
+    // The block-level part of InsertFragment at a caret in a block with runs.
+    void PasteBlocks(const TZTDocument& AFrag);
+    // List levels and quote joins made consistent over the pasted range.
+    void FixPasted(int32_t AFrom, int32_t ATo);
+    // Inserts clones of ASource at offset AAt of ARuns; the inserted length.
+    static int64_t InsertRunsInto(TZTRunList& ARuns, int64_t AAt, const TZTRunList& ASource);
     // Sets a block's kind and empties every field the new kind does not use.
     static void ChangeKind(TZTBlock& ABlock, TZTBlockKind AKind);
     // One block of a group to a format other than code; true when it changed.

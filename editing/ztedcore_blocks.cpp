@@ -167,9 +167,12 @@ bool TZTEditCore::ConvertGroupToCode(int32_t AFirst, int32_t ALast) {
 }
 
 std::string TZTEditCore::BlockCodeText(const TZTBlock& ABlock) const {
-    if (ABlock.Kind == mbCodeBlock) return ABlock.Code;
+    return ABlock.Kind == mbCodeBlock ? ABlock.Code : RunsToLines(ABlock.Runs);
+}
+
+std::string TZTEditCore::RunsToLines(const TZTRunList& ARuns) {
     std::string s;
-    for (const auto& run : ABlock.Runs) {
+    for (const auto& run : ARuns) {
         switch (run->Kind) {
         case mrText:
         case mrImage:

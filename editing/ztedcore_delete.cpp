@@ -45,6 +45,9 @@ void TZTEditCore::DeleteRange(const TZTPos& S, const TZTPos& E) {
     } else if (first.Kind == mbCodeBlock && second.Kind == mbCodeBlock) {
         first.Code += second.Code;
         FDoc.DeleteBlock(S.Block + 1);
+    } else if (first.Kind == mbTable && second.Kind == mbTable) {
+        // As after a paste or a new table, no two tables touch.
+        FDoc.InsertBlock(S.Block + 1, mbParagraph);
     }
 }
 

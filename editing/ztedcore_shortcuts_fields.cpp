@@ -8,6 +8,7 @@
 #include "editing/zttypscan.h"
 #include "model/ztinline.h"
 #include "model/ztparser.h"
+#include "model/ztpipetable.h"
 #include "model/ztwriter.h"
 #include "render/ztemoji.h"
 
@@ -20,11 +21,8 @@ struct THeadCell {
 
 // Splits a typed header line "| a | :b: |" into cells at unescaped bars.
 std::vector<THeadCell> TypSplitTableHead(std::string_view ALine) {
-    std::string line = ZTTrimSpaces(ALine);
-    if (line.empty() || line[0] != '|') return {};
-    line.erase(0, 1);
-    if (!line.empty() && line.back() == '|' && !(line.size() >= 2 && line[line.size() - 2] == '\\'))
-        line.pop_back();
+    if (!ZTTrimBlanks(ALine).starts_with('|')) return {};
+    const std::string_view line = ZTPipeRowCells(ALine);
     std::vector<THeadCell> cells(1);
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '\\' && i + 1 < line.size()) {
@@ -55,19 +53,6 @@ std::vector<THeadCell> TypSplitTableHead(std::string_view ALine) {
     return cells;
 }
 
-std::string DelimiterCell(TZTAlign AAlign) {
-    switch (AAlign) {
-    case maLeft:
-        return ":---";
-    case maCenter:
-        return ":---:";
-    case maRight:
-        return "---:";
-    default:
-        return "---";
-    }
-}
-
 // The table a typed header row stands for, or null.
 std::unique_ptr<TZTBlock> TableFromHead(const std::vector<THeadCell>& ACells) {
     if (ACells.size() < 2 || ACells.size() > 20) return nullptr;
@@ -77,7 +62,7 @@ std::unique_ptr<TZTBlock> TableFromHead(const std::vector<THeadCell>& ACells) {
     std::string head = "|", delim = "|", body = "|";
     for (const THeadCell& c : ACells) {
         head += " " + c.Text + " |";
-        delim += " " + DelimiterCell(c.Align) + " |";
+        delim += " " + std::string(ZTDelimiterCell(c.Align)) + " |";
         body += "  |";
     }
     TZTDocument parsed;

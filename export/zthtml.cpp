@@ -280,3 +280,11 @@ std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std:
     page += "\n</body>\n</html>\n";
     return page;
 }
+
+std::string ZTFragmentHtml(const TZTDocument& AFrag) {
+    if (AFrag.Count() == 1) {
+        const TZTBlock& b = AFrag.Blocks(0);
+        if (b.HasRuns() && b.Runs.Count() > 0) return ZTRunsToHtml(b.Runs);
+    }
+    return ZTToHtml(AFrag);
+}

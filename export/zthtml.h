@@ -23,6 +23,9 @@ std::string ZTEscapeHtml(std::string_view S);
 std::string ZTRunsToHtml(const TZTRunList& ARuns);
 // HTML fragment of a document: block elements, one tag or element per line.
 std::string ZTToHtml(const TZTDocument& ADoc);
+// HTML of a copied fragment: a single text block gives its inline HTML only, so
+// that it pastes into running text; anything else is a fragment of blocks.
+std::string ZTFragmentHtml(const TZTDocument& AFrag);
 // The same for a sequence of blocks that need not live in one document.
 std::string ZTBlocksToHtml(int32_t ACount,
                            const std::function<const TZTBlock&(int32_t AIndex)>& ABlock);

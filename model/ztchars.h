@@ -11,6 +11,14 @@ constexpr bool ZTIsBlank(char C) {
     return C == ' ' || C == '\t';
 }
 
+// S without the blanks at both ends.
+constexpr std::string_view ZTTrimBlanks(std::string_view S) {
+    size_t a = 0, b = S.size();
+    while (a < b && ZTIsBlank(S[a])) ++a;
+    while (b > a && ZTIsBlank(S[b - 1])) --b;
+    return S.substr(a, b - a);
+}
+
 constexpr bool ZTIsAsciiLetter(char C) {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }

@@ -1,5 +1,5 @@
 // The inline reader's driver: tokenizer, flattening and the final clean-up.
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Pairs delimiter runs into bold, italic, strike-through and underline.
 #include <algorithm>
 
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 
 using namespace ztinline;
 

@@ -1,5 +1,5 @@
 // Character references: numeric ones and a small table of named ones.
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 #include "model/zttext.h"
 
 namespace {

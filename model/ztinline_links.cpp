@@ -3,7 +3,7 @@
 
 #include "model/ztchars.h"
 #include "model/ztfields.h"
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 #include "model/zttext.h"
 
 using namespace ztinline;

@@ -1,7 +1,7 @@
 // Look-up tables that answer the reader's forward scans without rescanning.
 #include <algorithm>
 
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 #include "model/zttext.h"
 
 using namespace ztinline;

@@ -6,6 +6,7 @@
 
 #include "model/ztchars.h"
 #include "model/ztinline.h"
+#include "model/ztpipetable.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ struct TLine {
     char First() const { return Start < Text.size() ? Text[Start] : '\0'; }
     std::string_view Rest() const { return Text.substr(Start); }
 };
-
-std::string_view Trim(std::string_view S) {
-    size_t a = 0, b = S.size();
-    while (a < b && ZTIsBlank(S[a])) ++a;
-    while (b > a && ZTIsBlank(S[b - 1])) --b;
-    return S.substr(a, b - a);
-}
 
 TLine MakeLine(std::string_view AText) {
     TLine line;
@@ -75,7 +69,7 @@ std::optional<TFence> FenceOpening(const TLine& L) {
     if (L.Indent > 3 || (c != '`' && c != '~')) return std::nullopt;
     const size_t len = RunLength(L.Text, L.Start, c);
     if (len < 3) return std::nullopt;
-    const std::string_view info = Trim(L.Text.substr(L.Start + len));
+    const std::string_view info = ZTTrimBlanks(L.Text.substr(L.Start + len));
     if (c == '`' && info.find('`') != std::string_view::npos) return std::nullopt;
     return TFence{c, len, L.Indent, info};
 }
@@ -83,7 +77,7 @@ std::optional<TFence> FenceOpening(const TLine& L) {
 bool ClosesFence(const TLine& L, const TFence& AFence) {
     if (L.Indent > 3 || L.First() != AFence.Ch) return false;
     const size_t len = RunLength(L.Text, L.Start, AFence.Ch);
-    return len >= AFence.Length && Trim(L.Text.substr(L.Start + len)).empty();
+    return len >= AFence.Length && ZTTrimBlanks(L.Text.substr(L.Start + len)).empty();
 }
 
 // "# Title #": the level, and the content without the closing sequence.
@@ -92,13 +86,13 @@ int HeadingLevel(const TLine& L, std::string_view& AContent) {
     const size_t level = RunLength(L.Text, L.Start, '#');
     const size_t after = L.Start + level;
     if (level > 6 || (after < L.Text.size() && L.Text[after] != ' ')) return 0;
-    std::string_view content = Trim(L.Text.substr(after));
+    std::string_view content = ZTTrimBlanks(L.Text.substr(after));
     size_t k = content.size();
     while (k > 0 && content[k - 1] == '#') --k;
     if (k == 0)
         content = {};
     else if (k < content.size() && content[k - 1] == ' ')
-        content = Trim(content.substr(0, k));
+        content = ZTTrimBlanks(content.substr(0, k));
     AContent = content;
     return int(level);
 }
@@ -149,92 +143,13 @@ std::optional<TListItem> ListItem(const TLine& L) {
     const int64_t width = int64_t(p - L.Start);
     const size_t spaces = RunLength(s, p, ' ');
     item.Offset = L.Indent + width + (spaces >= 1 && spaces <= 4 ? int64_t(spaces) : 1);
-    item.Text = Trim(s.substr(p));
+    item.Text = ZTTrimBlanks(s.substr(p));
     return item;
 }
 
 // A list item that may interrupt a paragraph or end a lazy quote line.
 bool StartsList(const std::optional<TListItem>& AItem) {
     return AItem && !AItem->Text.empty() && (!AItem->Ordered || AItem->Number == 1);
-}
-
-// The part of a table row that holds its cells: trimmed, one leading and one
-// unescaped trailing pipe removed.
-std::string_view CellSpan(std::string_view ARow) {
-    std::string_view s = Trim(ARow);
-    if (!s.empty() && s.front() == '|') s.remove_prefix(1);
-    if (!s.empty() && s.back() == '|' && !(s.size() >= 2 && s[s.size() - 2] == '\\'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The number of cells SplitCells finds, without making them.
-size_t CountCells(std::string_view ARow) {
-    const std::string_view s = CellSpan(ARow);
-    size_t count = 1;
-    for (size_t p = 0; p < s.size(); ++p) {
-        if (s[p] == '\\' && p + 1 < s.size() && s[p + 1] == '|')
-            ++p;
-        else if (s[p] == '|')
-            ++count;
-    }
-    return count;
-}
-
-// At most AMax cells of a table row into ACells (reused from row to row); "\\|" is
-// a literal pipe inside a cell.
-void SplitCells(std::string_view ARow, std::vector<std::string>& ACells,
-                size_t AMax = std::string_view::npos) {
-    const std::string_view s = CellSpan(ARow);
-    size_t count = 0;
-    auto next = [&]() -> std::string& {
-        if (count == ACells.size()) ACells.emplace_back();
-        ACells[count].clear();
-        return ACells[count++];
-    };
-    std::string* cell = &next();
-    size_t p = 0;
-    while (p < s.size()) {
-        const size_t stop = s.find_first_of("\\|", p);
-        const size_t end = stop == std::string_view::npos ? s.size() : stop;
-        cell->append(s.substr(p, end - p));
-        p = end;
-        if (p >= s.size()) break;
-        if (s[p] == '\\' && p + 1 < s.size() && s[p + 1] == '|') {
-            *cell += '|';
-            p += 2;
-        } else if (s[p] == '|') {
-            if (count == AMax) break;
-            cell = &next();
-            ++p;
-        } else {
-            *cell += s[p++];
-        }
-    }
-    ACells.resize(count);
-    for (std::string& c : ACells) {
-        const std::string_view t = Trim(c);
-        if (t.size() != c.size()) c = std::string(t);
-    }
-}
-
-bool DelimiterRow(std::string_view ARow, TZTAlignArray& AAligns) {
-    if (ARow.find('|') == std::string_view::npos) return false;
-    for (char c : ARow)
-        if (c != '|' && c != ':' && c != '-' && !ZTIsBlank(c) && c != '\\') return false;
-    AAligns.clear();
-    std::vector<std::string> cells;
-    SplitCells(ARow, cells);
-    for (const std::string& cell : cells) {
-        std::string_view s = cell;
-        const bool left = !s.empty() && s.front() == ':';
-        if (left) s.remove_prefix(1);
-        const bool right = !s.empty() && s.back() == ':';
-        if (right) s.remove_suffix(1);
-        if (s.empty() || s.find_first_not_of('-') != std::string_view::npos) return false;
-        AAligns.push_back(left && right ? maCenter : left ? maLeft : right ? maRight : maNone);
-    }
-    return true;
 }
 
 struct TListLevel {
@@ -307,7 +222,7 @@ private:
 
     // A line trimmed of blanks; two trailing spaces stay as a hard-break marker.
     static void AppendTrimmed(std::string& AOut, std::string_view ALine) {
-        const std::string_view t = Trim(ALine);
+        const std::string_view t = ZTTrimBlanks(ALine);
         AOut.append(t);
         if (!t.empty() && ALine.size() >= 2 && ALine.substr(ALine.size() - 2) == "  ") AOut += "  ";
     }
@@ -414,7 +329,7 @@ private:
             std::string_view content;
             if (QuoteLine(L, content)) {
                 inner.push_back(content);
-            } else if (!Trim(inner.back()).empty() && !L.Blank() && !StartsOwnBlock(L)) {
+            } else if (!ZTTrimBlanks(inner.back()).empty() && !L.Blank() && !StartsOwnBlock(L)) {
                 inner.push_back(L.Text);
             } else {
                 break;
@@ -423,7 +338,7 @@ private:
         bool joined = false;
         std::string text;
         for (size_t k = 0; k <= inner.size(); ++k) {
-            const bool blank = k == inner.size() || Trim(inner[k]).empty();
+            const bool blank = k == inner.size() || ZTTrimBlanks(inner[k]).empty();
             if (!blank) {
                 if (!text.empty()) text += '\n';
                 AppendTrimmed(text, inner[k]);
@@ -444,8 +359,8 @@ private:
         const TLine& next = FLines[FI + 1];
         std::string_view content;
         if (StartsListText(L) || StartsListText(next) || QuoteLine(next, content)) return false;
-        if (!DelimiterRow(next.Text, AAligns)) return false;
-        return CountCells(L.Text) == AAligns.size();
+        if (!ZTReadDelimiterRow(next.Text, AAligns)) return false;
+        return ZTPipeCellCount(L.Text) == AAligns.size();
     }
 
     static bool StartsListText(const TLine& L) {
@@ -469,7 +384,7 @@ private:
     }
 
     void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
-        SplitCells(ALine, FCells, ACols); // surplus cells are dropped
+        ZTSplitPipeRow(ALine, FCells, ACols); // surplus cells are dropped
         const std::vector<std::string>& cells = FCells;
         TZTTableRow& row = ABlock.AddRow();
         for (size_t k = 0; k < ACols; ++k) {

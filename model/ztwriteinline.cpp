@@ -5,7 +5,7 @@
 
 #include "model/ztchars.h"
 #include "model/ztfields.h"
-#include "model/ztinline.h"
+#include "model/ztinline_internal.h"
 #include "model/ztwriter.h"
 #include "model/ztwriteraw.h"
 

@@ -8,15 +8,9 @@
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztparser.h"
+#include "model/ztpipetable.h"
 
 namespace {
-
-// A line of only blanks, dashes, colons and pipes, with a pipe and a dash, would
-// read as the delimiter row of a table under the line before it.
-bool LooksLikeDelimiterRow(std::string_view ALine) {
-    return ALine.find('|') != std::string_view::npos && ALine.find('-') != std::string_view::npos &&
-           ALine.find_first_not_of(" \t-:|") == std::string_view::npos;
-}
 
 void ProtectDelimiterLines(std::string& APiece) {
     size_t lineStart = APiece.find('\n');
@@ -24,7 +18,7 @@ void ProtectDelimiterLines(std::string& APiece) {
         ++lineStart;
         size_t end = APiece.find('\n', lineStart);
         const size_t len = (end == std::string::npos ? APiece.size() : end) - lineStart;
-        if (LooksLikeDelimiterRow(std::string_view(APiece).substr(lineStart, len))) {
+        if (ZTLooksLikeDelimiterRow(std::string_view(APiece).substr(lineStart, len))) {
             APiece.insert(lineStart, 1, '\\');
             if (end != std::string::npos) ++end;
         }
@@ -63,19 +57,6 @@ bool IsBlankParagraph(const TZTBlock& ABlock) {
             if (static_cast<unsigned char>(c) > 0x20) return false;
     }
     return true;
-}
-
-std::string AlignDelimiter(TZTAlign AAlign) {
-    switch (AAlign) {
-    case maLeft:
-        return " :--- |";
-    case maCenter:
-        return " :---: |";
-    case maRight:
-        return " ---: |";
-    default:
-        return " --- |";
-    }
 }
 
 std::string CodeFence(const TZTBlock& ABlock) {
@@ -246,8 +227,10 @@ private:
             if (r == 0) {
                 piece += "\n|";
                 for (int32_t c = 0; c < cols; ++c) {
+                    piece += ' ';
                     piece +=
-                        AlignDelimiter(size_t(c) < B.Aligns.size() ? B.Aligns[size_t(c)] : maNone);
+                        ZTDelimiterCell(size_t(c) < B.Aligns.size() ? B.Aligns[size_t(c)] : maNone);
+                    piece += " |";
                 }
             }
         }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "control/ztedit.h"
 #include "ztbenchdoc.h"
@@ -50,9 +53,10 @@ double SecondsSince(TClock::time_point AStart) {
 }
 
 // Sends one key press and paints; the seconds it took.
-double Step(TZTEdit& AEdit, Qt::Key AKey, const QString& AText) {
+double Step(TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
+            Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     const auto Start = TClock::now();
-    QKeyEvent Press(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+    QKeyEvent Press(QEvent::KeyPress, AKey, AModifiers, AText);
     QApplication::sendEvent(&AEdit, &Press);
     AEdit.repaint();
     return SecondsSince(Start);
@@ -122,6 +126,32 @@ void BM_PressEnter(benchmark::State& AState) {
     PressKeys(AState, Qt::Key_Return, QStringLiteral("\r"));
 }
 BENCHMARK(BM_PressEnter)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(20);
+
+// Ctrl+V of a 10-paragraph fragment in the middle (from the clipboard's private
+// flavour, as a copy in the editor leaves it), undone after each step.
+void BM_PasteFragmentInMiddle(benchmark::State& AState) {
+    TZTEdit& Edit = LoadedEditor();
+    std::string Fragment;
+    for (int I = 0; I < 10; ++I)
+        Fragment += "Ein **eingefügter** Absatz mit [Verweis](https://e.x).\n\n";
+    QGuiApplication::clipboard()->clear();
+    auto* Data = new QMimeData;
+    Data->setData("application/x-tztedit-markdown", QByteArray::fromStdString(Fragment));
+    QGuiApplication::clipboard()->setMimeData(Data);
+    PlaceCaret(Edit, 1);
+    std::vector<double> Steps;
+    for (auto _ : AState) {
+        const double Seconds = Step(Edit, Qt::Key_V, QString(), Qt::ControlModifier);
+        Steps.push_back(Seconds);
+        AState.SetIterationTime(Seconds);
+        AState.PauseTiming();
+        Edit.Undo();
+        Edit.repaint();
+        AState.ResumeTiming();
+    }
+    ReportSteps(AState, std::move(Steps));
+}
+BENCHMARK(BM_PasteFragmentInMiddle)->UseManualTime()->Iterations(50);
 
 // Page Down from the start to the end of the document, one paint per page.
 void BM_PageThroughDocument(benchmark::State& AState) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/qt/ztemojiset.h"
+#include "render/ztimagefile.h"
 
 // A handler that supplies the picture itself sets AHandled.
 using TZTLoadImageEvent = std::function<void(QObject* ASender, const std::string& AUrl,
@@ -17,7 +18,7 @@ using TZTLoadImageEvent = std::function<void(QObject* ASender, const std::string
 
 class TZTImageCache {
 public:
-    static constexpr int64_t MaxFileSize = 10485760;
+    static constexpr int64_t MaxFileSize = ZT_MAX_IMAGE_FILE_SIZE;
 
     explicit TZTImageCache(QObject* ASender);
     TZTImageCache(const TZTImageCache&) = delete;

@@ -9,10 +9,12 @@
 #include "editing/ztedcore.h"
 #include "model/ztparser.h"
 #include "support/ztdump.h"
+#include "ztedclipops.h"
 #include "ztedscript.h"
 
 struct TZTEditFixture {
     explicit TZTEditFixture(std::string_view AMarkdown) {
+        ZTResetScriptClipboard();
         ZTParseMarkdown(AMarkdown, Doc, true);
         Core.DocumentReplaced();
         Core.OnChange = [this](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {

@@ -3,6 +3,7 @@
 // sequences, line ends, tabs and control characters.
 #include <climits>
 
+#include "ztedclipops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedsearchops.h"
@@ -112,6 +113,7 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
     static const char* const Styles[] = {"bold", "italic", "strike", "under", "code"};
     static const int32_t Limits[] = {1, 2, 3, 5, 200, 200};
     if (Uniform(R, 0, 3) == 0) return ZTRandomLinkLine(R, C);
+    if (Uniform(R, 0, 7) == 0) return ZTRandomClipLine(R, C);
     if (Uniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
     const int32_t k = Uniform(R, 0, 119);
     if (k >= 100) return ZTRandomBlockLine(R, C);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ztedclipops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedsearchops.h"
@@ -84,8 +85,8 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         in >> n;
         C.SetUndoLimit(n);
     } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st)) &&
-               !ZTRunSearchScriptLine(C, ALine, st)) {
-        ZTRunLinkScriptLine(C, ALine, st);
+               !ZTRunSearchScriptLine(C, ALine, st) && !ZTRunLinkScriptLine(C, ALine, st)) {
+        ZTRunClipScriptLine(C, ALine, st);
     }
     return st;
 }

@@ -12,6 +12,8 @@
 //   bold | italic | strike | under | code   ToggleStyle
 //   undo | redo | limit N
 //   block formats, list levels, alignment, tables: see ztedrandomops_blocks.h
+//   links, images, fields, gaps, typed shortcuts: see ztedlinkops.h
+//   copy, cut, paste, Markdown and HTML insertion: see ztedclipops.h
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct TZTScriptStep {
     bool Known = false;   // the line was understood
     bool Command = false; // the operation reports whether the document changed
     bool Result = false;
+    std::string Failure; // a property the line checks itself did not hold
 };
 
 TZTScriptStep ZTRunScriptLine(TZTEditCore& ACore, const std::string& ALine);

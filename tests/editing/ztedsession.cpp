@@ -6,6 +6,7 @@
 #include "model/zttext.h"
 #include "model/ztwriter.h"
 #include "support/ztdump.h"
+#include "ztedclipops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
 #include "ztedscript.h"
@@ -173,9 +174,7 @@ std::string CheckPos(const TZTEditCore& C, const TZTPos& P, const char* AName) {
 
 } // namespace
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // What the writer gives reads back to a document that it writes the same way.
 std::string ZTCheckReadBack(const TZTDocument& ADoc) {
@@ -216,6 +215,7 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
 }
 
 TZTCheckedSession::TZTCheckedSession(uint32_t ASeed) {
+    ZTResetScriptClipboard();
     ZTStartDocument(ASeed, FDoc);
     FCore = std::make_unique<TZTEditCore>(FDoc);
     FCore->DocumentReplaced();
@@ -258,6 +258,7 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
     const int32_t entries = FCore->UndoStack().EntryCount();
     const TZTScriptStep st = ZTRunScriptLine(*FCore, ALine);
     if (!st.Known) return Fail("unknown script line: " + ALine);
+    if (!st.Failure.empty()) return Fail(ALine + ": " + st.Failure);
     if (!FFailure.empty()) return false;
     const std::vector<std::string> now = BlockDumps(FDoc);
     if (now != FLast) return Fail("document changed without a change event");
@@ -276,6 +277,7 @@ bool TZTCheckedSession::Step(const std::string& ALine) {
         return Fail("change cannot be undone");
     if (FCore->UndoStack().EntryCount() >= FCore->GetUndoLimit()) FHistoryWhole = false;
     std::string inv = ZTCheckBlockStep(*FCore, ALine, st, now != before);
+    if (inv.empty() && st.Result) inv = ZTCheckPasteStep(FDoc, ALine, before);
     if (inv.empty()) inv = ZTCheckInvariants(*FCore);
     if (inv.empty() && FStartReadsBack) inv = ZTCheckReadBack(FDoc);
     if (!inv.empty()) return Fail(inv);

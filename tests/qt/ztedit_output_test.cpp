@@ -1,6 +1,8 @@
 // What the control hands out and takes in besides typing: outputs with fields and gaps
 // filled, the form page, the selection as Markdown or HTML, appended Markdown.
+#include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "ztedit_fixture.h"
 
@@ -69,10 +71,34 @@ TEST_F(TZTEditOutputTest, RefusedFormAddressThrowsAndKeepsTheOldOne) {
     EXPECT_EQ(Edit->FormActionUrl(), "");
 }
 
-TEST_F(TZTEditOutputTest, PdfIsNotWrittenYet) {
-    Load("Text");
-    EXPECT_FALSE(Edit->SaveToPdf(::testing::TempDir() + "/x.pdf", pmFlat));
-    EXPECT_FALSE(Edit->SaveToPdf(::testing::TempDir() + "/x.pdf", pmForm));
+TEST_F(TZTEditOutputTest, SaveToPdfUsesThePdfPropertiesAndTheHostsPictures) {
+    LoadForm();
+    Edit->SetMarkdown(Md() + "\n\n![Logo](logo://firma)");
+    Edit->SetPdfTitle("Brief");
+    Edit->SetPdfAuthor("Anna");
+    Edit->SetPdfPageNumbers(true);
+    Edit->SetPdfFontSize(12);
+    Edit->SetOnLoadImage([](QObject*, const std::string& AUrl, QImage& APicture, bool& AHandled) {
+        if (AUrl != "logo://firma") return;
+        APicture = QImage(4, 2, QImage::Format_RGB32);
+        APicture.fill(Qt::red);
+        AHandled = true;
+    });
+    const std::string File = ::testing::TempDir() + "/brief.pdf";
+    ASSERT_TRUE(Edit->SaveToPdf(File, pmForm));
+    std::ifstream In(File, std::ios::binary);
+    const std::string Pdf((std::istreambuf_iterator<char>(In)), {});
+    EXPECT_EQ(Pdf.substr(0, 8), "%PDF-1.5");
+    EXPECT_NE(Pdf.find("/Title (Brief) /Author (Anna)"), std::string::npos);
+    EXPECT_NE(Pdf.find("/AcroForm"), std::string::npos);
+    EXPECT_NE(Pdf.find("/TU (Ort) /Ff 2 /V (Bonn)"), std::string::npos);
+    EXPECT_NE(Pdf.find("/Subtype /Image /Width 4 /Height 2"), std::string::npos);
+    ASSERT_TRUE(Edit->SaveToPdf(File, pmFlat));
+    In = std::ifstream(File, std::ios::binary);
+    const std::string Flat((std::istreambuf_iterator<char>(In)), {});
+    EXPECT_EQ(Flat.find("/AcroForm"), std::string::npos);
+    // A folder that does not exist is a file error of the caller's.
+    EXPECT_THROW(Edit->SaveToPdf(::testing::TempDir() + "/fehlt/x.pdf", pmFlat), std::system_error);
 }
 
 TEST_F(TZTEditOutputTest, SelectedImageSizeOnlyForExactlyOneImage) {

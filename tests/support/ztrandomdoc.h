@@ -8,6 +8,14 @@
 
 using TZTRandom = std::mt19937;
 
+// A uniform integer in ALow .. AHigh, and a uniform pick from a fixed list.
+inline int32_t ZTUniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
+    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
+}
+template <typename T, size_t N> const T& ZTPick(TZTRandom& R, const T (&AItems)[N]) {
+    return AItems[size_t(ZTUniform(R, 0, int32_t(N) - 1))];
+}
+
 struct TZTRandomDocOptions {
     int32_t MaxBlocks = 12;
     // Only what the reader can give: no line feeds or control characters in text,
