@@ -1,8 +1,6 @@
 // HTML import: a table of cases, hostile input, and the plain-text import.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "clipboard/zthtmlin.h"
 #include "export/zthtml.h"
 #include "model/ztfragment.h"
@@ -49,7 +47,8 @@ TEST(HtmlImport, StopsAtTheBlockLimit) {
     EXPECT_GE(doc.Count(), ZT_HTML_IMPORT_MAX_BLOCKS);
 }
 
-// Each hostile input imports quickly, and the HTML written from the result runs nothing.
+// Each hostile input imports without a crash, and the HTML written from the result runs
+// nothing. (That the import stays linear is the benchmark's job.)
 TEST(HtmlImport, HostileInputStaysInert) {
     const std::string inputs[] = {
         Repeat("<div>", 10000) + "tief" + Repeat("</div>", 10000),
@@ -66,11 +65,9 @@ TEST(HtmlImport, HostileInputStaysInert) {
     };
     for (const std::string& html : inputs) {
         SCOPED_TRACE(html.substr(0, 40));
-        const auto start = std::chrono::steady_clock::now();
         TZTDocument doc;
         ZTParseHtml(html, doc);
         const std::string out = ZTToHtml(doc);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(out.find("<script"), std::string::npos);
         EXPECT_EQ(out.find(" on"), std::string::npos);
         EXPECT_EQ(out.find("javascript:"), std::string::npos);
