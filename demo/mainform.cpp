@@ -85,6 +85,12 @@ TFormMain::TFormMain(QWidget* AParent) : QWidget(AParent) {
     FormCreate();
 }
 
+// The editor outlives this part of the window (QWidget deletes its children later)
+// and still reports state changes while it goes: they must not reach the form.
+TFormMain::~TFormMain() {
+    Editor->RemoveStateListener(this);
+}
+
 void TFormMain::FormCreate() {
     const QString Shared =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Shared"));

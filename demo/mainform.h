@@ -17,6 +17,7 @@ class TFormMain : public QWidget {
 
 public:
     explicit TFormMain(QWidget* AParent = nullptr);
+    ~TFormMain() override;
 
     QPushButton* ButtonImage = nullptr;
     QPushButton* ButtonSize = nullptr;
