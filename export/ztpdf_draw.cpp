@@ -24,6 +24,14 @@ int32_t Kappa(int32_t R) {
     return int32_t(int64_t(R) * 5523 / 10000);
 }
 
+// "x y" followed by a path operator: the corners and handles of rounded shapes.
+void PutPoint(std::string& AOut, int64_t AX, int64_t AY, const char* AOp) {
+    PutPN(AOut, AX);
+    AOut += ' ';
+    PutPN(AOut, AY);
+    AOut += AOp;
+}
+
 } // namespace
 
 void PutPN(std::string& AOut, int64_t AValue) {
@@ -131,12 +139,7 @@ void TPdfExp::RoundRectU(int32_t X, int32_t Y, int32_t W, int32_t H, int32_t R, 
     const int64_t k = Kappa(R);
     const int64_t x1 = PX(X), x2 = x1 + W, y1 = PY(int64_t(Y) + H), y2 = y1 + H;
     std::string& out = FPage->Content;
-    const auto pt = [&](int64_t AX, int64_t AY, const char* AOp) {
-        PutPN(out, AX);
-        out += ' ';
-        PutPN(out, AY);
-        out += AOp;
-    };
+    const auto pt = [&out](int64_t AX, int64_t AY, const char* AOp) { PutPoint(out, AX, AY, AOp); };
     pt(x1 + R, y1, " m ");
     pt(x2 - R, y1, " l ");
     pt(x2 - R + k, y1, " ");
@@ -167,12 +170,7 @@ void TPdfExp::CircleU(int32_t CX, int32_t CY, int32_t D, bool AFill, TZTColor C)
         SetLineWidth(5);
     }
     std::string& out = FPage->Content;
-    const auto pt = [&](int64_t AX, int64_t AY, const char* AOp) {
-        PutPN(out, AX);
-        out += ' ';
-        PutPN(out, AY);
-        out += AOp;
-    };
+    const auto pt = [&out](int64_t AX, int64_t AY, const char* AOp) { PutPoint(out, AX, AY, AOp); };
     pt(x + r, y, " m ");
     pt(x + r, y + k, " ");
     pt(x + k, y + r, " ");
