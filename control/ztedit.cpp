@@ -102,6 +102,7 @@ const std::string& TZTEdit::Markdown() {
 
 void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
+    CancelComposition();
     FDoc.Clear();
     ZTParseMarkdown(AValue, FDoc,
                     TZTReadOptions{.Align = FCore->ParagraphAlign(), .Foreign = FForeignMarkdown});
@@ -126,6 +127,7 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 }
 
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    CancelComposition();
     FZTDirty = true;
     FChangePending = true;
     ResetCodeCopy();

@@ -345,6 +345,8 @@ public:
     // The name of the gap being edited, empty when none is.
     std::string ActiveGapName() const;
     bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
+    // An input method's composition is shown (in the text or the gap being edited).
+    bool Composing() const { return FLayout.Preedit().Active(); }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -485,6 +487,29 @@ private:
     void TypeText(const QString& AText);
     // Typed text goes somewhere: the document, or the value of the gap being edited.
     bool TypingAllowed() const { return !Locked() || GapEditing(); }
+
+    // ---- Input methods (ztedit_ime.cpp) ----
+    void CommitComposed(const QInputMethodEvent& AEvent);
+    void SelectFromInputMethod(const QInputMethodEvent& AEvent);
+    // Shows a composition (an inactive one: none) and relays out the blocks concerned.
+    void ShowComposition(const TZTPreedit& APreedit);
+    // Asks the input method to commit (a click, a key, scrolling, leaving the
+    // control) and drops what it leaves shown.
+    void FinishComposition();
+    // Drops the composition and resets the input method: the document changed under it.
+    void CancelComposition();
+    void CompositionFollowsCaret();
+    bool PreeditCaretRect(QRect& ARect);
+    bool CaretHidden() const;
+    // The value of the gap being edited as shown, with the composition inside.
+    int32_t GapShownLength() const;
+    std::string GapShownValue() const;
+    int32_t GapShownIndex(int32_t AIndex) const;
+    int32_t GapShownCaret() const;
+    void DrawGapPreedit(QPainter& APainter);
+    QVariant SurroundingQuery(Qt::InputMethodQuery AQuery) const;
+    QRect InputCaretRect();
+    QRect InputAnchorRect();
 
     // ---- In-place gap editing ----
     bool ActivateGap(const TZTPos& P, bool ASelectAll, int32_t ACaretIndex);

@@ -14,7 +14,7 @@ bool TZTEdit::GapCaretRect(QRect& ARect) {
     TZTFontSpec Font;
     int32_t X = 0;
     if (!Run || !FLayout.ChipInfo(Gap.Pos(), R, Font) ||
-        !FLayout.ChipCaretX(Gap.Pos(), Run->Value, Gap.Caret(), X))
+        !FLayout.ChipCaretX(Gap.Pos(), GapShownValue(), GapShownCaret(), X))
         return false;
     const int32_t W = std::clamp(logicalDpiY() / 96, 1, 2);
     ARect = QRect(X, R.Top + 2 - FScrollY, W, std::max(R.Bottom - R.Top - 4, 1));
@@ -40,9 +40,10 @@ void TZTEdit::DrawGapOverlay(QPainter& APainter) {
     APainter.restore();
 
     int32_t X1 = 0, X2 = 0;
+    const std::string Shown = GapShownValue();
     if (Gap.SelStart() != Gap.SelEnd() &&
-        FLayout.ChipCaretX(Gap.Pos(), Run->Value, Gap.SelStart(), X1) &&
-        FLayout.ChipCaretX(Gap.Pos(), Run->Value, Gap.SelEnd(), X2)) {
+        FLayout.ChipCaretX(Gap.Pos(), Shown, GapShownIndex(Gap.SelStart()), X1) &&
+        FLayout.ChipCaretX(Gap.Pos(), Shown, GapShownIndex(Gap.SelEnd()), X2)) {
         TZTCanvas Canvas(APainter);
         Canvas.FillRect(ZTToolkitRect(X1, R.Top + 1, X2, R.Bottom - 1), ZTColorOf(Highlight));
         TZTFont Face;
@@ -52,6 +53,6 @@ void TZTEdit::DrawGapOverlay(QPainter& APainter) {
         Canvas.TextOut(X1, R.Top + 1, Gap.SelectedText());
     }
     QRect Caret;
-    if (hasFocus() && FCaretOn && GapCaretRect(Caret))
+    if (hasFocus() && FCaretOn && !CaretHidden() && GapCaretRect(Caret))
         APainter.fillRect(Caret, ResolvedColor(TextColor()));
 }

@@ -1,5 +1,4 @@
 // Keys, typed text and caret movement by lines and pages.
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "assist/qt/ztemojipopup.h"
@@ -74,6 +73,8 @@ bool TZTEdit::KeyTableApplies(uint16_t AKey, Qt::KeyboardModifiers AModifiers) c
 }
 
 void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
+    // A key the input method let through ends its composition first.
+    FinishComposition();
     const uint16_t Key = ZTVirtualKey(AEvent);
     if (PopupsTakeKey(AEvent->key(), Key, AEvent->modifiers()) ||
         (Key != vkNone && HandleKey(Key, AEvent->modifiers()))) {
@@ -91,24 +92,6 @@ void TZTEdit::keyPressEvent(QKeyEvent* AEvent) {
         }
     }
     QFrame::keyPressEvent(AEvent);
-}
-
-void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
-    // Dead keys, compose sequences and input methods deliver their character here.
-    const QString Text = AEvent->commitString();
-    if (!Text.isEmpty() && TypingAllowed()) TypeText(Text);
-    AEvent->accept();
-}
-
-QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
-    switch (AQuery) {
-    case Qt::ImEnabled:
-        return TypingAllowed();
-    case Qt::ImCursorRectangle:
-        return const_cast<TZTEdit*>(this)->CaretRect().translated(contentsRect().topLeft());
-    default:
-        return QFrame::inputMethodQuery(AQuery);
-    }
 }
 
 void TZTEdit::TypeText(const QString& AText) {

@@ -22,6 +22,8 @@ QPoint TZTEdit::ClientPoint(const QPointF& AWidgetPoint) const {
 }
 
 void TZTEdit::mousePressEvent(QMouseEvent* AEvent) {
+    // The composition lands where it was typed before the click moves the caret.
+    FinishComposition();
     int Count = 1;
     if (AEvent->button() == Qt::LeftButton)
         Count =

@@ -90,8 +90,10 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
     DrawGapOverlay(APainter);
+    DrawGapPreedit(APainter);
     DrawCodeButton(APainter);
-    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode && !FCore->GapEditor().Active())
+    if (hasFocus() && FCaretOn && !FReadOnly && !FFormMode && !FCore->GapEditor().Active() &&
+        !CaretHidden())
         APainter.fillRect(CaretRect(), ResolvedColor(TextColor()));
 }
 
@@ -151,6 +153,7 @@ void TZTEdit::focusInEvent(QFocusEvent* AEvent) {
 }
 
 void TZTEdit::focusOutEvent(QFocusEvent* AEvent) {
+    FinishComposition();
     QFrame::focusOutEvent(AEvent);
     if (FocusBetweenControls(AEvent->reason())) DeactivateGap();
     // A click on a panel may take the focus on some platforms: that click keeps them open.

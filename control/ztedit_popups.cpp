@@ -124,6 +124,7 @@ bool TZTEdit::PopupsTakeWheel(int ADelta) {
 // view, any other scrolling closes them.
 void TZTEdit::ViewScrolled() {
     if (!FFollowingCaret) {
+        FinishComposition();
         ClosePopups();
         return;
     }

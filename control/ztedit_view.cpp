@@ -154,7 +154,7 @@ TZTPos TZTEdit::PosAt(int32_t X, int32_t Y) {
 QRect TZTEdit::CaretRect() {
     EnsureLayout();
     QRect Gap;
-    if (GapCaretRect(Gap)) return Gap;
+    if (GapCaretRect(Gap) || PreeditCaretRect(Gap)) return Gap;
     int32_t X = 0, Y = 0, H = 0;
     if (!FLayout.PosToPoint(FCore->Caret(), X, Y, H)) {
         X = Y = FLayout.Params().Margin;
@@ -194,6 +194,8 @@ void TZTEdit::ReportChange() {
 }
 
 void TZTEdit::CoreSelectionChange() {
+    CompositionFollowsCaret();
+    updateMicroFocus();
     if (!FKeepGoal) FGoalX = -1;
     if (FCore->HasSelection() && !FSelecting) SchedulePrimarySelection();
     PopupsFollowSelection();

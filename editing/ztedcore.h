@@ -149,6 +149,11 @@ public:
 
     // --- Text insertion and deletion ---
     bool InsertText(std::string_view AText);
+    // An input method's commit: the selection goes, then AReplaceLength UTF-16 units
+    // from AReplaceStart units after the caret (negative: before it) in the caret's
+    // container, and AText takes their place. One undo step of its own; typing
+    // shortcuts run on a plain commit as on typed text.
+    bool CommitComposition(std::string_view AText, int32_t AReplaceStart, int32_t AReplaceLength);
     bool InsertEmoji(std::string_view AEmoji);
     bool InsertLineBreak();
     bool InsertEnter();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t MaxFieldName = 40;
 constexpr int64_t MaxGapName = 60;
-constexpr int64_t MaxGapValue = 500;
 
 bool IsGapNameStop(uint8_t C) {
     return C < 0x20 || C == '*' || C == '=' || C == '\\' || C == '{' || C == '|' || C == '}';
@@ -135,7 +134,7 @@ std::string ZTCleanGapName(std::string_view AName) {
 }
 
 std::string ZTCleanGapValue(std::string_view AValue) {
-    std::string s(AValue.substr(0, size_t(ZTUTF8Offset(AValue, MaxGapValue))));
+    std::string s(AValue.substr(0, size_t(ZTUTF8Offset(AValue, ZT_MAX_GAP_VALUE))));
     for (char& c : s)
         if (uint8_t(c) < 0x20) c = ' ';
     return s;

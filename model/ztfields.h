@@ -30,7 +30,9 @@ const TZTFieldEnvironment& ZTSystemFieldEnvironment();
 bool ZTIsValidFieldName(std::string_view AName);
 // The usable form of a gap name; empty when nothing usable is left.
 std::string ZTCleanGapName(std::string_view AName);
-// Control characters become spaces; at most 500 code points.
+// The longest gap value, in code points.
+constexpr int64_t ZT_MAX_GAP_VALUE = 500;
+// Control characters become spaces; at most ZT_MAX_GAP_VALUE code points.
 std::string ZTCleanGapValue(std::string_view AValue);
 // datum/date, uhrzeit/time, benutzer/user, compared case-insensitively.
 bool ZTBuiltinField(std::string_view AName, std::string& AValue,

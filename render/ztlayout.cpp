@@ -244,7 +244,7 @@ std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex) const {
 
 // Paragraphs, headings, quotes and code blocks: one container.
 void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const {
-    const TZTLineFlow flow(*FMetrics, FParams);
+    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(ABlock));
     const int32_t cw = B.ContentWidth;
     TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
     switch (ABlock.Kind) {
@@ -300,7 +300,7 @@ void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex) const {
     B.MarkerWidth = ZTClampCoord(column);
     TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
     c.Left = ZTClampCoord(int64_t(B.MarkerX) + B.MarkerWidth);
-    const TZTLineFlow flow(*FMetrics, FParams);
+    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(block));
     flow.FillContainer(c, &block.Runs, {}, false,
                        std::max(ZTClampCoord(cw - B.MarkerX - B.MarkerWidth), 40), mfrNormal, false,
                        maNone);

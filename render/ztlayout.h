@@ -15,7 +15,10 @@
 
 #include "model/ztmodel.h"
 #include "model/ztpos.h"
+#include "render/ztpreedit.h"
 #include "render/ztstyles.h"
+
+struct TZTPreeditSplice;
 
 // Text and image measurement, implemented by the canvas and by the PDF writer.
 class TZTMetrics {
@@ -48,6 +51,9 @@ struct TZTFragment {
     bool ChipGap = false;
     bool ChipFilled = false;
     bool ChipRequired = false;
+    // Text of the composition: the index of its first character there; -1 for
+    // document text. Composed text counts no document characters (CharCount 0).
+    int32_t PreeditStart = -1;
 
     friend bool operator==(const TZTFragment&, const TZTFragment&) = default;
 };
@@ -163,6 +169,10 @@ public:
     void Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     // Gaps, tops and TotalHeight from block AFrom on (clamped to the block count).
     void RecomputeTops(int32_t AFrom);
+    // The composition to show. Only stored: the caller relays out the blocks it
+    // leaves and enters (Rebuild of the block, 1 by 1).
+    const TZTPreedit& Preedit() const { return FPreedit; }
+    void SetPreedit(const TZTPreedit& AValue) { FPreedit = AValue; }
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // The block layout of a block index, its Top and GapBefore brought up to date.
@@ -194,6 +204,9 @@ public:
     bool ChipInfo(const TZTPos& APos, TZTRect& ARect, TZTFontSpec& AFont) const;
     bool ChipCaretX(const TZTPos& APos, std::string_view AValue, int32_t AIndex, int32_t& AX) const;
     int32_t ChipIndexAt(const TZTPos& APos, std::string_view AValue, int32_t AX) const;
+    // The composition's caret in running text (document coordinates); false when no
+    // composition is laid out there.
+    bool PreeditCaret(int32_t& AX, int32_t& AY, int32_t& AHeight) const;
 
 private:
     // A fragment found under a point, with where it sits.
@@ -214,6 +227,10 @@ private:
     };
 
     std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex) const;
+    // Where the composition goes when it lies in ABlock, for the block's line flows.
+    TZTPreeditSplice PreeditIn(const TZTBlock& ABlock) const;
+    // The width a composition in table cell ACell adds to the cell's widest line.
+    int64_t PreeditWidthIn(const TZTBlock& ABlock, int32_t ACell, bool ABold) const;
     TGeometry GeometryOf(const TZTBlockLayout& B) const;
     void SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock);
     void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
@@ -257,4 +274,5 @@ private:
     const TZTDocument* FDocument = nullptr;
     std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks;
     std::vector<TGeometry> FGeometry;
+    TZTPreedit FPreedit;
 };

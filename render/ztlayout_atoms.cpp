@@ -32,7 +32,10 @@ void TZTLineFlow::FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::s
     C.Align = AAlign;
     TZTAtoms atoms;
     MakeAtoms(ARuns, ACode, AIsCode, ARole, ABold, AWidth, atoms);
+    const TZTSplicedRange preedit =
+        SplicePreedit(C, atoms, ZTFontSpec(ARole, ABold, false, false, false));
     FlowAtoms(C, atoms, AWidth, ARole, AAlign);
+    UnsplicePreedit(C, preedit);
 }
 
 void TZTLineFlow::MakeAtoms(const TZTRunList* ARuns, std::string_view ACode, bool AIsCode,

@@ -23,16 +23,32 @@ struct TZTAtom {
     bool ChipGap = false;
     bool ChipFilled = false;
     bool ChipRequired = false;
+    bool Preedit = false; // text of the composition, never joined with document text
 };
 using TZTAtoms = std::vector<TZTAtom>;
 
 // Clamps a 64-bit geometry value into the 32-bit fields of the layout records.
 int32_t ZTClampCoord(int64_t AValue);
 
+// The composition a line flow shows in one of its containers.
+struct TZTPreeditSplice {
+    const TZTPreedit* Preedit = nullptr; // null: none in this block
+    int32_t Row = 0;                     // the container's table row and column
+    int32_t Col = 0;
+};
+
+// Where a composition was spliced into a container's atoms: its character range
+// while the lines are broken, taken out of the offsets afterwards.
+struct TZTSplicedRange {
+    int32_t At = 0;
+    int32_t Count = 0;
+};
+
 class TZTLineFlow {
 public:
-    TZTLineFlow(const TZTMetrics& AMetrics, const TZTLayoutParams& AParams)
-        : FMetrics(AMetrics), FParams(AParams) {}
+    TZTLineFlow(const TZTMetrics& AMetrics, const TZTLayoutParams& AParams,
+                TZTPreeditSplice ASplice = {})
+        : FMetrics(AMetrics), FParams(AParams), FSplice(ASplice) {}
 
     // Content to lines: runs, or code text when AIsCode.
     void FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::string_view ACode,
@@ -69,6 +85,13 @@ private:
     void SplitAtom(TZTAtoms& AAtoms, size_t AIndex, int32_t AK) const;
     int32_t TabWidth(const TZTFontSpec& AFont) const;
 
+    // The composition into a container's atoms (ztlayout_preedit.cpp).
+    TZTSplicedRange SplicePreedit(const TZTContainer& C, TZTAtoms& AAtoms,
+                                  const TZTFontSpec& ABaseFont) const;
+    void SpliceIntoChip(TZTAtom& AChip, const TZTPreedit& APreedit) const;
+    static void UnsplicePreedit(TZTContainer& C, TZTSplicedRange ARange);
+
     const TZTMetrics& FMetrics;
     const TZTLayoutParams& FParams;
+    TZTPreeditSplice FSplice;
 };

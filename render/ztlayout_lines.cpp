@@ -8,7 +8,7 @@ namespace {
 
 bool JoinsText(const TZTAtom& A, const TZTAtom& B) {
     return (B.Kind == akWord || B.Kind == akSpace) && A.Font == B.Font && A.Strike == B.Strike &&
-           A.Under == B.Under && A.Url == B.Url;
+           A.Under == B.Under && A.Url == B.Url && A.Preedit == B.Preedit;
 }
 
 // The longest cut of at most AK code points that keeps every emoji cluster whole;

@@ -126,6 +126,7 @@ void TZTLayout::LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const {
             int64_t natural = 0;
             int64_t min = 0;
             flow.MeasureRuns(cell->Runs, mfrNormal, r == 0, natural, min);
+            natural += PreeditWidthIn(ABlock, r * cols + c, r == 0);
             widths.Want[size_t(c)] = std::max(widths.Want[size_t(c)], natural + padOf(r, c));
             widths.Min[size_t(c)] = std::max(widths.Min[size_t(c)], min);
         }
@@ -155,7 +156,7 @@ void TZTLayout::LayoutTableRows(TZTBlockLayout& B, const TZTBlock& ABlock,
                                 const std::vector<int64_t>& AColW,
                                 const std::vector<int64_t>& ADecimalPad) const {
     static const TZTRunList NoRuns;
-    const TZTLineFlow flow(*FMetrics, FParams);
+    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(ABlock));
     const int64_t pad = FParams.CellPadding;
     const int32_t rows = B.RowCount;
     const int32_t cols = B.ColCount;

@@ -2,6 +2,7 @@
 
 #include "model/zttext.h"
 #include "render/qt/ztcanvas.h"
+#include "render/qt/ztpaint_preedit.h"
 
 void TZTEmojiPopup::SetCategory(int32_t AIndex) {
     if (AIndex < 0 || AIndex >= ZTEmojiCategoryCount()) return;
@@ -15,6 +16,12 @@ void TZTEmojiPopup::SetQuery(const std::string& AValue) {
     FQuery = AValue;
     FCursor.SetSelected(0);
     ReFilter();
+}
+
+void TZTEmojiPopup::SetPreedit(const std::string& AValue) {
+    if (FPreedit == AValue) return;
+    FPreedit = AValue;
+    update();
 }
 
 void TZTEmojiPopup::ReFilter() {
@@ -46,6 +53,7 @@ void TZTEmojiPopup::Pick() {
 
 void TZTEmojiPopup::DoShow() {
     FQuery.clear();
+    FPreedit.clear();
     FCursor.SetSelected(0);
     ReFilter();
 }
@@ -125,6 +133,10 @@ void TZTEmojiPopup::CalcSize(int32_t& AWidth, int32_t& AHeight) {
     AHeight = TextHeight() + GridTop() + Cell() * EmojiRowsVisible + 12;
 }
 
+QRect TZTEmojiPopup::SearchCaretRect() const {
+    return QRect(8 + TextWidth("Suche: " + FQuery + FPreedit), Cell() + 12, 1, TextHeight());
+}
+
 int32_t TZTEmojiPopup::TabAt(QPoint APoint) const {
     const int32_t TabW = (width() - 8) / ZTEmojiCategoryCount();
     if (TabW <= 0 || APoint.y() <= 3 || APoint.y() >= Cell() + 4 || APoint.x() <= 3) return -1;
@@ -157,9 +169,13 @@ void TZTEmojiPopup::Paint(TZTCanvas& ACanvas) {
         if (!First.empty()) DrawEmoji(ACanvas, ZTEmojiInfo(First[0]).Code, Cl - 8, Tab);
     }
     const int32_t StatusY = Cl + 8;
-    if (!FQuery.empty()) {
+    if (!FQuery.empty() || !FPreedit.empty()) {
         ACanvas.SetFont(font(), C.Text);
-        ACanvas.TextOut(8, StatusY + 4, "Suche: " + FQuery);
+        const std::string Typed = "Suche: " + FQuery;
+        ACanvas.TextOut(8, StatusY + 4, Typed + FPreedit);
+        const int32_t X = 8 + TextWidth(Typed);
+        ZTPreeditUnderline(ACanvas, X, X + TextWidth(FPreedit), StatusY + 4 + TextHeight() - 1,
+                           mpuSolid, C.Text);
     } else {
         ACanvas.SetFont(font(), C.GrayText);
         ACanvas.TextOut(8, StatusY + 4, ZTEmojiCategoryName(FCategory) + " - tippen zum Suchen");

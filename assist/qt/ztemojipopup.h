@@ -18,6 +18,11 @@ public:
     void SetCategory(int32_t AIndex);
     const std::string& Query() const { return FQuery; }
     void SetQuery(const std::string& AValue);
+    // What an input method is composing for the search, shown underlined after it.
+    const std::string& Preedit() const { return FPreedit; }
+    void SetPreedit(const std::string& AValue);
+    // Where typed text lands in the search line, in panel coordinates.
+    QRect SearchCaretRect() const;
     const TZTIntegerArray& Hits() const { return FHits; }
     int32_t Selected() const { return FCursor.Selected(); }
     int32_t TopRow() const { return FCursor.Top(); }
@@ -50,6 +55,7 @@ private:
 
     int32_t FCategory = 0;
     std::string FQuery;
+    std::string FPreedit;
     TZTIntegerArray FHits;
     TZTPopupCursor FCursor;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/qt/ztimagecache.h"
+#include "render/qt/ztpaint_preedit.h"
 #include "render/ztemoji.h"
 
 namespace {
@@ -233,6 +234,7 @@ void TPainter::DrawText(const TZTFragment& F, int32_t X, int32_t ALineTop, int32
     const TZTFont font = FontOf(F.Font);
     Canvas.SetFont(font);
     const int32_t asc = AscentOf(F.Font);
+    const int32_t underY = ABaseline + 1 + asc / 12;
     if (F.Font.Mono && F.Font.Role != mfrCode) {
         const QRect back = ZTToolkitRect(X, ALineTop, X + F.Width, ALineTop + ALineHeight);
         Canvas.FillRect(back, Styles.EffectiveCodeBack(Back, Text));
@@ -245,6 +247,9 @@ void TPainter::DrawText(const TZTFragment& F, int32_t X, int32_t ALineTop, int32
                 Canvas.FillRect(ToolkitRect(cut), SelColor);
         }
     }
+    if (F.PreeditStart >= 0)
+        return ZTPaintPreedit(Canvas, F, Layout.Preedit(), font,
+                              {X, ALineTop, ALineHeight, ABaseline - asc, underY});
     if (Images && ZTTextHasEmojiBytes(F.Text))
         Images->Emoji().Draw(Canvas, X, ABaseline - asc, F.Text);
     else
@@ -253,10 +258,7 @@ void TPainter::DrawText(const TZTFragment& F, int32_t X, int32_t ALineTop, int32
         const int32_t y = ABaseline - asc * 3 / 10;
         Canvas.Line(X, y, X + F.Width, y, font.Color);
     }
-    if (F.Under) {
-        const int32_t y = ABaseline + 1 + asc / 12;
-        Canvas.Line(X, y, X + F.Width, y, font.Color);
-    }
+    if (F.Under) Canvas.Line(X, underY, X + F.Width, underY, font.Color);
 }
 
 void TPainter::DrawImage(const TZTFragment& F, int32_t X, int32_t ABaseline) {
