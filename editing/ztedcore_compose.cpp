@@ -13,6 +13,10 @@ bool TZTEditCore::CommitComposition(std::string_view AText, int32_t AReplaceStar
         return done;
     }
     const bool hadSel = HasSelection();
+    // Deleting around a caret that stands in no text deletes nothing and makes no block.
+    if (!hadSel && CleanText(AText, false).empty() &&
+        (FDoc.Count() == 0 || !BlockHasText(SnapPos(FCaret).Block)))
+        return false;
     BeginTx(ukOther, hadSel ? 1 : 0);
     DeleteSelectionInternal();
     PrepareTarget();

@@ -15,6 +15,7 @@ TEST(EditRegression, ReplayedSessions) {
         {132, {"type > ", "word -2 0 1"}},
         {514, {"home"}},
         {105, {"extend 0 0 6", "type \177", "undo"}},
+        {1222, {"compose 3 3 "}},
     };
     for (const auto& s : sessions) EXPECT_EQ(ZTRunSession(s.Seed, s.Lines), "") << s.Seed;
 }

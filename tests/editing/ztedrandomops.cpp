@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ztedclipops.h"
+#include "ztedcomposeops.h"
 #include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
@@ -119,6 +120,7 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
     if (C.GapEditor().Active() ? Uniform(R, 0, 2) > 0 : Uniform(R, 0, 7) == 0)
         return ZTRandomGapEditLine(R, C);
     if (Uniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
+    if (Uniform(R, 0, 29) == 0) return ZTRandomComposeLine(R);
     const int32_t k = Uniform(R, 0, 119);
     if (k >= 100) return ZTRandomBlockLine(R, C);
     if (k < 34) return std::string("type ") + Pick(R, Typed);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ztedclipops.h"
+#include "ztedcomposeops.h"
 #include "ztedgapeditops.h"
 #include "ztedlinkops.h"
 #include "ztedrandomops_blocks.h"
@@ -86,7 +87,8 @@ TZTScriptStep ZTRunScriptLine(TZTEditCore& C, const std::string& ALine) {
         in >> n;
         C.SetUndoLimit(n);
     } else if (!(st.Known = ZTRunBlockScriptLine(C, w, in, st)) &&
-               !ZTRunSearchScriptLine(C, ALine, st) && !ZTRunLinkScriptLine(C, ALine, st)) {
+               !ZTRunSearchScriptLine(C, ALine, st) && !ZTRunComposeScriptLine(C, ALine, st) &&
+               !ZTRunLinkScriptLine(C, ALine, st)) {
         if (!ZTRunClipScriptLine(C, ALine, st)) ZTRunGapEditScriptLine(C, ALine, st);
     }
     return st;

@@ -15,6 +15,7 @@
 //   links, images, fields, gaps, typed shortcuts: see ztedlinkops.h
 //   gap values edited in place: see ztedgapeditops.h
 //   copy, cut, paste, Markdown and HTML insertion: see ztedclipops.h
+//   input-method commits: see ztedcomposeops.h
 #include <cstdint>
 #include <string>
 #include <vector>
