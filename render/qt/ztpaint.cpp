@@ -248,8 +248,9 @@ void TPainter::DrawText(const TZTFragment& F, int32_t X, int32_t ALineTop, int32
         }
     }
     if (F.PreeditStart >= 0)
-        return ZTPaintPreedit(Canvas, F, Layout.Preedit(), font,
-                              {X, ALineTop, ALineHeight, ABaseline - asc, underY});
+        return ZTPaintPreedit(Canvas, Layout, F, font,
+                              {X, ALineTop, ALineHeight, ABaseline - asc, underY},
+                              Images ? &Images->Emoji() : nullptr);
     if (Images && ZTTextHasEmojiBytes(F.Text))
         Images->Emoji().Draw(Canvas, X, ABaseline - asc, F.Text);
     else

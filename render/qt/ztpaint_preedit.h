@@ -6,6 +6,8 @@
 #include "render/qt/ztcanvas.h"
 #include "render/ztlayout.h"
 
+class TZTEmojiSet;
+
 // Where a piece of composed text goes on the screen.
 struct TZTPreeditPlace {
     int32_t X = 0;
@@ -15,9 +17,11 @@ struct TZTPreeditPlace {
     int32_t UnderlineY = 0;
 };
 
-// Draws the composed fragment AFragment (PreeditStart >= 0) of APreedit in AFont.
-void ZTPaintPreedit(TZTCanvas& ACanvas, const TZTFragment& AFragment, const TZTPreedit& APreedit,
-                    const TZTFont& AFont, const TZTPreeditPlace& APlace);
+// Draws the composed fragment AFragment (PreeditStart >= 0) of ALayout's composition
+// in AFont, measured as the layout measured it; emoji as pictures of AEmoji when
+// given, as the document's text shows them.
+void ZTPaintPreedit(TZTCanvas& ACanvas, const TZTLayout& ALayout, const TZTFragment& AFragment,
+                    const TZTFont& AFont, const TZTPreeditPlace& APlace, TZTEmojiSet* AEmoji);
 // An underline from X1 up to X2 in one of the composition's styles.
 void ZTPreeditUnderline(TZTCanvas& ACanvas, int32_t X1, int32_t X2, int32_t AY,
                         TZTPreeditUnderline AStyle, TZTColor AColor);
