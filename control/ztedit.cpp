@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -168,7 +169,9 @@ void TZTEdit::Changed() {
 void TZTEdit::SetReadOnly(bool AValue) {
     if (FReadOnly == AValue) return;
     DeactivateGap();
+    CancelComposition();
     FReadOnly = AValue;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     UpdateCaretTimer();
     update();
     NotifyStateListeners();

@@ -247,7 +247,9 @@ QVariant TZTEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
     auto* Self = const_cast<TZTEdit*>(this);
     switch (AQuery) {
     case Qt::ImEnabled:
-        return TypingAllowed();
+        // Also in form mode between gaps: the input method stays connected for the gap
+        // the person opens next, and what it commits there lands nowhere, as keys do.
+        return !FReadOnly;
     case Qt::ImCursorRectangle:
         return Self->InputCaretRect();
     case Qt::ImAnchorRectangle:

@@ -297,7 +297,11 @@ TEST_F(TZTImeTest, CompositionInAFormGap) {
     Edit->SetFormMode(false);
     Caret(ZTPos(0, 0, 0));
     Edit->SetFormMode(true);
-    EXPECT_FALSE(Query(Qt::ImEnabled).toBool()) << "form mode outside a gap takes no text";
+    const std::string Form = Md();
+    Send({"ni"});
+    Send({"", "你"});
+    EXPECT_FALSE(Edit->Composing());
+    EXPECT_EQ(Md(), Form) << "form mode outside a gap takes no text";
 }
 
 TEST_F(TZTImeTest, CompositionInTheEmojiPickersSearch) {
