@@ -74,6 +74,7 @@ void TZTEdit::inputMethodEvent(QInputMethodEvent* AEvent) {
     if (EmojiPickerVisible()) {
         if (!AEvent->commitString().isEmpty()) TypeText(AEvent->commitString());
         FEmojiPopup->SetPreedit(Preedit.Text);
+        updateMicroFocus();
         return;
     }
     const bool Selects =
