@@ -157,6 +157,10 @@ public:
     void SetDecimalAlign(bool AValue) { FDecimalAlign = AValue; }
     char DecimalChar() const { return FDecimalChar; }
     void SetDecimalChar(char AValue) { FDecimalChar = AValue; }
+    // The composition to show. Only stored: the caller relays out the blocks it
+    // leaves and enters (Rebuild of the block, 1 by 1).
+    const TZTPreedit& Preedit() const { return FPreedit; }
+    void SetPreedit(const TZTPreedit& AValue) { FPreedit = AValue; }
 
     // Lays out every block of the document at the total width AWidth (margins
     // included). Without a document or metrics the layout is empty.
@@ -169,10 +173,6 @@ public:
     void Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     // Gaps, tops and TotalHeight from block AFrom on (clamped to the block count).
     void RecomputeTops(int32_t AFrom);
-    // The composition to show. Only stored: the caller relays out the blocks it
-    // leaves and enters (Rebuild of the block, 1 by 1).
-    const TZTPreedit& Preedit() const { return FPreedit; }
-    void SetPreedit(const TZTPreedit& AValue) { FPreedit = AValue; }
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // The block layout of a block index, its Top and GapBefore brought up to date.
@@ -227,10 +227,6 @@ private:
     };
 
     std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex) const;
-    // Where the composition goes when it lies in ABlock, for the block's line flows.
-    TZTPreeditSplice PreeditIn(const TZTBlock& ABlock) const;
-    // The width a composition in table cell ACell adds to the cell's widest line.
-    int64_t PreeditWidthIn(const TZTBlock& ABlock, int32_t ACell, bool ABold) const;
     TGeometry GeometryOf(const TZTBlockLayout& B) const;
     void SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock);
     void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
@@ -252,6 +248,10 @@ private:
     int32_t GapBetween(uint32_t APrevKey, uint32_t ACurKey) const;
     TZTAlign BlockAlign(const TZTBlock& ABlock) const;
     int32_t DecimalTail(const TZTRunList& ARuns, bool ABold) const;
+    // Where the composition goes when it lies in ABlock, for the block's line flows.
+    TZTPreeditSplice PreeditIn(const TZTBlock& ABlock) const;
+    // The width a composition in table cell ACell adds to the cell's widest line.
+    int64_t PreeditWidthIn(const TZTBlock& ABlock, int32_t ACell, bool ABold) const;
 
     int32_t PickContainer(const TZTBlockLayout& B, int32_t AX, int32_t AY) const;
     bool HitLine(int32_t AX, int32_t AY, THit& AHit) const;
@@ -265,6 +265,7 @@ private:
 
     const TZTMetrics* FMetrics = nullptr;
     TZTLayoutParams FParams;
+    TZTPreedit FPreedit;
     int32_t FWidth = 300;
     int32_t FTotalHeight = 0;
     bool FOutlineNumbers = false;
@@ -274,5 +275,4 @@ private:
     const TZTDocument* FDocument = nullptr;
     std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks;
     std::vector<TGeometry> FGeometry;
-    TZTPreedit FPreedit;
 };
