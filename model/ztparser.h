@@ -10,6 +10,8 @@
 
 #include "model/ztmodel.h"
 
+class TZTSourceMap;
+
 struct TZTReadOptions {
     // The alignment attribute; without it the attribute stays text.
     bool Align = true;
@@ -18,6 +20,10 @@ struct TZTReadOptions {
     // indented code outside lists, link reference definitions (consumed) and the
     // reference links and images that use them.
     bool Foreign = false;
+    // When set, receives a copy of the text and each block's source lines, for
+    // saving unchanged blocks as they were; a leading byte-order mark is kept
+    // there and not read.
+    TZTSourceMap* Source = nullptr;
 };
 
 // Clears ADoc and reads AMarkdown into it, notifying once.
