@@ -138,6 +138,10 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
 
 } // namespace
 
+std::string ZTRandomScriptLine(TZTRandom& ARng, const TZTEditCore& ACore) {
+    return RandomLine(ARng, ACore);
+}
+
 std::string ZTRandomSession(uint32_t ASeed, std::vector<std::string>& ALines) {
     ALines.clear();
     TZTCheckedSession s(ASeed);
