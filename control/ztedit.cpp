@@ -94,7 +94,7 @@ TZTEdit::~TZTEdit() {
 
 const std::string& TZTEdit::Markdown() {
     if (FZTDirty) {
-        FMarkdown = ZTWriteMarkdown(FDoc);
+        FMarkdown = WriteMarkdown();
         FZTDirty = false;
     }
     return FMarkdown;
@@ -104,7 +104,9 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     FDoc.Clear();
     ZTParseMarkdown(AValue, FDoc,
-                    TZTReadOptions{.Align = FCore->ParagraphAlign(), .Foreign = FForeignMarkdown});
+                    TZTReadOptions{.Align = FCore->ParagraphAlign(),
+                                   .Foreign = FForeignMarkdown,
+                                   .Source = SourceToRecord()});
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;
@@ -118,7 +120,8 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 }
 
 void TZTEdit::LoadFromFile(const std::string& AFileName) {
-    SetMarkdown(ZTLoadTextFile(AFileName));
+    // Kept sources keep the file's line breaks and byte-order mark.
+    SetMarkdown(FKeepSourceFormatting ? ZTLoadFileBytes(AFileName) : ZTLoadTextFile(AFileName));
 }
 
 void TZTEdit::SaveToFile(const std::string& AFileName) {

@@ -23,6 +23,7 @@
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
+#include "model/ztsourcemap.h"
 #include "render/qt/ztimagecache.h"
 #include "render/ztlayout.h"
 #include "render/ztstyles.h"
@@ -162,6 +163,13 @@ public:
     // Off by default: then only the editor's own Markdown is read.
     bool ForeignMarkdown() const { return FForeignMarkdown; }
     void SetForeignMarkdown(bool AValue) { FForeignMarkdown = AValue; }
+    // The Markdown getter, SaveToFile and the toolbar's save keep the source text of
+    // every block unchanged since SetMarkdown or LoadFromFile (its line breaks,
+    // markers, blank lines, CR LF, byte-order mark), so that saving changes only the
+    // lines of what was edited. Off by default: Markdown is the normalised text.
+    // Applies to the text set or loaded after switching it on.
+    bool KeepSourceFormatting() const { return FKeepSourceFormatting; }
+    void SetKeepSourceFormatting(bool AValue);
     bool ParagraphAlign() const { return FCore->ParagraphAlign(); }
     void SetParagraphAlign(bool AValue);
     bool OutlineNumbers() const { return FOutlineNumbers; }
@@ -606,6 +614,10 @@ private:
     bool FOutlineNumbers = true;
     bool FPasteHtml = true;
     bool FForeignMarkdown = false;
+    bool FKeepSourceFormatting = false;
+    std::unique_ptr<TZTSourceMap> FSource; // the text last set, while sources are kept
+    TZTSourceMap* SourceToRecord();
+    std::string WriteMarkdown() const;
     bool FPastePlainAsMarkdown = false;
     TZTColorScheme FColorScheme = mcsLight;
     TZTColor FColor = clWindow;

@@ -98,7 +98,8 @@ void TFormMain::FormCreate() {
     LabelPath->setText(QStringLiteral("ImageBasePath: ") +
                        QString::fromStdString(Editor->ImageBasePath()));
     LabelPath->adjustSize();
-    Editor->SetForeignMarkdown(true); // files opened here may come from anywhere
+    Editor->SetForeignMarkdown(true);      // files opened here may come from anywhere
+    Editor->SetKeepSourceFormatting(true); // and saving them changes only what was edited
     Editor->SetMarkdown(CStartText);
     Editor->SetMaxTextWidth(46);
     Toolbar->ClearModified();

@@ -61,6 +61,10 @@ std::string ZTNormalizeLineEnds(std::string_view AText) {
 }
 
 std::string ZTLoadTextFile(const std::string& AFileName) {
+    return ZTNormalizeLineEnds(ZTLoadFileBytes(AFileName));
+}
+
+std::string ZTLoadFileBytes(const std::string& AFileName) {
     TFileHandle fd(::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) Fail(errno, "cannot open", AFileName);
     struct stat st {};
@@ -75,7 +79,7 @@ std::string ZTLoadTextFile(const std::string& AFileName) {
         if (n == 0) break;
         bytes.append(buffer, size_t(n));
     }
-    return ZTNormalizeLineEnds(bytes);
+    return bytes;
 }
 
 void ZTSaveTextFile(const std::string& AFileName, std::string_view AText) {

@@ -6,6 +6,8 @@
 // The whole file with a leading byte-order mark removed and every CR LF and lone
 // CR turned into a line feed. Raises std::system_error (path in the message).
 std::string ZTLoadTextFile(const std::string& AFileName);
+// The whole file as it is. Raises std::system_error (path in the message).
+std::string ZTLoadFileBytes(const std::string& AFileName);
 // Writes the bytes unchanged through a temporary file in the same folder and an
 // atomic rename, so a failed write never leaves a truncated file behind. Raises
 // std::system_error (path in the message).

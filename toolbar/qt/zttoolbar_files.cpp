@@ -103,7 +103,8 @@ TZTToolbar::TReadResult TZTToolbar::ReadDocumentFile(const std::string& AFileNam
                                                      std::string& AText) {
     if (!FileExists(AFileName)) return rrFailed;
     try {
-        AText = ZTLoadTextFile(AFileName);
+        AText = FEditor->KeepSourceFormatting() ? ZTLoadFileBytes(AFileName)
+                                                : ZTLoadTextFile(AFileName);
     } catch (const std::exception&) {
         return rrFailed;
     }
