@@ -130,12 +130,13 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
             pick = next;
         } else {
             const std::vector<int32_t>& list = it->second;
-            auto from = std::lower_bound(list.begin(), list.end(), next);
-            auto free = std::find_if(from, list.end(), [&](int32_t j) { return !used[size_t(j)]; });
-            if (free == list.end())
-                free =
-                    std::find_if(list.begin(), from, [&](int32_t j) { return !used[size_t(j)]; });
-            if (free == from) continue;
+            const auto unused = [&](int32_t j) { return !used[size_t(j)]; };
+            const auto from = std::lower_bound(list.begin(), list.end(), next);
+            auto free = std::find_if(from, list.end(), unused);
+            if (free == list.end()) {
+                free = std::find_if(list.begin(), from, unused);
+                if (free == from) continue;
+            }
             pick = *free;
         }
         used[size_t(pick)] = true;
