@@ -11,12 +11,13 @@
 
 namespace {
 
-std::string ReadInput(const std::string& AName) {
-    if (AName != "-") return ZTLoadTextFile(AName);
+// AAsIs keeps the line breaks and a byte-order mark.
+std::string ReadInput(const std::string& AName, bool AAsIs) {
+    if (AName != "-") return AAsIs ? ZTLoadFileBytes(AName) : ZTLoadTextFile(AName);
     std::string bytes((std::istreambuf_iterator<char>(std::cin)), {});
     if (std::cin.bad())
         throw std::system_error(errno, std::generic_category(), "cannot read standard input");
-    return ZTNormalizeLineEnds(bytes);
+    return AAsIs ? bytes : ZTNormalizeLineEnds(bytes);
 }
 
 void WriteOutput(const std::string& AName, const std::string& AText) {
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        WriteOutput(options.Output, ZTConvert(options, ReadInput(options.Input)));
+        WriteOutput(options.Output,
+                    ZTConvert(options, ReadInput(options.Input, options.KeepSource)));
     } catch (const std::runtime_error& e) { // file errors, a refused action, a PDF failure
         std::cerr << "ztconvert: " << e.what() << "\n";
         return 1;

@@ -12,7 +12,9 @@
 #include "export/ztplaintext.h"
 #include "model/ztaddress.h"
 #include "model/ztfields.h"
+#include "model/ztgapfill.h"
 #include "model/ztparser.h"
+#include "model/ztsourcemap.h"
 #include "model/ztwriter.h"
 
 namespace {
@@ -74,9 +76,16 @@ std::string Pdf(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
     return std::move(out).str();
 }
 
-std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
+void Fill(TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
+    for (const auto& [name, value] : AOptions.Fills)
+        if (ZTFillGaps(ADoc, name, value) == 0)
+            throw EZTConvertRefused("the input has no gap named " + name + "; nothing converted");
+}
+
+std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
+                   const TZTSourceMap& ASource) {
     const std::string& f = AOptions.Format;
-    if (f == "md") return ZTWriteMarkdown(ADoc);
+    if (f == "md") return ZTWriteMarkdown(ADoc, ASource);
     const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
     if (f == "pdf") return Pdf(ADoc, AOptions, resolver);
     if (f == "form") return FormPage(ADoc, AOptions, resolver);
@@ -96,6 +105,7 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
+    TZTSourceMap source; // stays invalid, so writing is normal, unless sources are kept
     if (AOptions.From == "html") {
         // The import reads at most this much; a converter never cuts silently.
         if (AInput.size() > ZT_HTML_IMPORT_MAX_BYTES)
@@ -104,10 +114,14 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInp
         ZTParseHtml(AInput, doc);
     } else {
         ZTParseMarkdown(AInput, doc,
-                        TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly});
+                        TZTReadOptions{.Align = true,
+                                       .Foreign = !AOptions.DialectOnly,
+                                       .Source = AOptions.KeepSource ? &source : nullptr});
     }
-    std::string out = Render(doc, AOptions);
-    // A text file ends with a line feed.
-    if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';
+    Fill(doc, AOptions);
+    std::string out = Render(doc, AOptions, source);
+    // A text file ends with a line feed; kept sources end as the input ended.
+    if (AOptions.Format != "pdf" && !AOptions.KeepSource && !out.empty() && out.back() != '\n')
+        out += '\n';
     return out;
 }
