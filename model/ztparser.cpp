@@ -450,10 +450,12 @@ private:
     // the paragraph's first line moves past the lines they held. AGoesOn: the
     // next line belongs to the paragraph even when nothing is left of it.
     void TakeDefinitions(std::string& AText, bool AGoesOn) {
-        const size_t breaks = FSource ? size_t(std::count(AText.begin(), AText.end(), '\n')) : 0;
+        // Only text that starts with a bracket can begin with a definition.
+        const bool record = FSource && !AText.empty() && AText.front() == '[';
+        const size_t breaks = record ? size_t(std::count(AText.begin(), AText.end(), '\n')) : 0;
         const size_t before = AText.size();
         ZTTakeLinkRefDefs(AText, *FRefs);
-        if (!FSource || AText.size() == before) return;
+        if (!record || AText.size() == before) return;
         // One collected line a source line: what the definitions took is the
         // difference in line breaks, or every line when nothing is left.
         const size_t lines = AText.empty()
