@@ -1,0 +1,52 @@
+#include "model/ztblocksnapshot.h"
+
+#include <algorithm>
+
+void TZTBlockSnapshot::Reset(int32_t ACount) {
+    FBlocks.clear();
+    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back(nullptr);
+    FStale = ACount;
+}
+
+void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    AFirst = std::clamp<int32_t>(AFirst, 0, int32_t(FBlocks.size()));
+    AOldCount = std::clamp<int32_t>(AOldCount, 0, int32_t(FBlocks.size()) - AFirst);
+    const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
+    for (int32_t i = AFirst; i < AFirst + common; ++i) {
+        if (FBlocks[size_t(i)]) ++FStale;
+        FBlocks[size_t(i)] = nullptr;
+    }
+    for (int32_t i = common; i < AOldCount; ++i) {
+        if (!FBlocks[size_t(AFirst + common)]) --FStale;
+        FBlocks.erase(size_t(AFirst + common));
+    }
+    for (int32_t i = common; i < ANewCount; ++i) {
+        FBlocks.insert(size_t(AFirst + i), nullptr);
+        ++FStale;
+    }
+}
+
+bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget) {
+    // A count that does not match means a change went unreported: start over.
+    if (size_t(ADoc.Count()) != FBlocks.size()) Reset(ADoc.Count());
+    const auto deadline = std::chrono::steady_clock::now() + ABudget;
+    for (size_t i = 0; i < FBlocks.size() && FStale > 0; ++i) {
+        if (FBlocks[i]) continue;
+        FBlocks[i] = ADoc.Blocks(int32_t(i)).Clone();
+        --FStale;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return FStale == 0;
+}
+
+TZTSharedBlocks TZTBlockSnapshot::Blocks() const {
+    TZTSharedBlocks blocks;
+    blocks.reserve(FBlocks.size());
+    for (size_t i = 0; i < FBlocks.size(); ++i) blocks.push_back(FBlocks[i]);
+    return blocks;
+}
+
+void TZTBlockSnapshot::CopyInto(const TZTSharedBlocks& ABlocks, TZTDocument& ADoc) {
+    ADoc.Clear();
+    for (const auto& block : ABlocks) ADoc.InsertBlockObject(ADoc.Count(), block->Clone());
+}
