@@ -41,7 +41,7 @@ TZTRecovery::TZTRecovery(const TZTDocument& ADoc)
     : FDoc(ADoc), FFolder(ZTJournalFolder(QCoreApplication::applicationName().toStdString())) {
     FTimer = new QTimer(this);
     FTimer->setSingleShot(true);
-    connect(FTimer, &QTimer::timeout, this, [this] { TakeSnapshot(); });
+    connect(FTimer, &QTimer::timeout, this, [this] { Tick(); });
 }
 
 TZTRecovery::~TZTRecovery() {
@@ -60,7 +60,8 @@ void TZTRecovery::SetEnabled(bool AValue) {
     FDue = false;
     FTimer->stop();
     if (!AValue) DropJournal();
-    FSnapshot.Reset(FDoc.Count());
+    // Switched off, the copy is not followed and only takes memory.
+    FSnapshot.Reset(AValue ? FDoc.Count() : 0);
 }
 
 void TZTRecovery::SetDelay(int32_t AValue) {
@@ -78,10 +79,7 @@ void TZTRecovery::SetFileName(const std::string& AFileName) {
     FPath = path;
     const bool moves = FHasJournal || FDue;
     DropJournal();
-    if (moves && FEnabled) {
-        FDue = true;
-        Schedule(0);
-    }
+    if (moves && FEnabled) DueNow();
 }
 
 void TZTRecovery::Replaced(int32_t ACount) {
@@ -96,7 +94,7 @@ void TZTRecovery::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) 
     FSnapshot.Changed(AFirst, AOldCount, ANewCount);
     if (!FDue) FDueSince = std::chrono::steady_clock::now();
     FDue = true;
-    if (!FWriting && !FTimer->isActive()) Schedule(FDelay);
+    if (!FWriting && !FTimer->isActive()) Schedule(0);
 }
 
 void TZTRecovery::Saved(const std::string& AFileName) {
@@ -115,23 +113,36 @@ void TZTRecovery::Adopt(const std::string& AJournal) {
         DropJournal();
         return;
     }
-    FDue = true;
-    if (!FWriting) Schedule(0);
+    DueNow();
 }
 
 void TZTRecovery::Discard(const std::string& AJournal) {
     Post({jkRemove, AJournal, {}, {}, {}});
 }
 
+void TZTRecovery::DueNow() {
+    FDue = true;
+    FDueSince = std::chrono::steady_clock::now() - std::chrono::milliseconds(FDelay);
+    if (!FWriting) Schedule(0);
+}
+
 void TZTRecovery::Schedule(int AMs) {
     FTimer->start(AMs);
 }
 
-// Copies what changed, a slice at a time; the last slice hands the copy to the worker.
-void TZTRecovery::TakeSnapshot() {
+// Copies what changed, a slice at a time, from the first change on (a big document's
+// first copy takes many slices); once the copy is complete and the delay is over, the
+// worker gets it.
+void TZTRecovery::Tick() {
     if (!FEnabled || !FDue || FWriting) return;
     if (!FSnapshot.Refresh(FDoc, CSliceBudget)) {
         Schedule(0);
+        return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        FDueSince + std::chrono::milliseconds(FDelay) - std::chrono::steady_clock::now());
+    if (wait.count() > 0) {
+        Schedule(int(wait.count()));
         return;
     }
     if (FJournalName.empty()) NewJournalName();
@@ -139,7 +150,7 @@ void TZTRecovery::TakeSnapshot() {
     FDue = false;
     FWriting = true;
     FHasJournal = true;
-    Post({jkWrite, FJournalName, {}, std::move(header), FSnapshot.Blocks()});
+    Post({jkWrite, FJournalName, {}, std::move(header), FSnapshot.Lend()});
 }
 
 void TZTRecovery::DropJournal() {
@@ -192,7 +203,6 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
     try {
         TZTDocument doc;
         TZTBlockSnapshot::CopyInto(AJob.Blocks, doc);
-        AJob.Blocks.clear();
         const std::string bytes = ZTFormatJournal(AJob.Header, ZTWriteMarkdown(doc));
         if (!ZTMakeJournalFolder(FFolder))
             throw std::system_error(errno, std::generic_category(), FFolder);
@@ -207,6 +217,7 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
 
 void TZTRecovery::WriteDone(const std::string& AError) {
     FWriting = false;
+    FSnapshot.Return();
     if (AError.empty()) {
         FErrorShown = false;
         emit Written();
@@ -215,8 +226,5 @@ void TZTRecovery::WriteDone(const std::string& AError) {
         if (OnError) OnError(AError);
     }
     // Changes made during the write are due Delay after the first of them.
-    if (!FDue || !FEnabled || FTimer->isActive()) return;
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - FDueSince);
-    Schedule(int(std::max<int64_t>(0, FDelay - waited.count())));
+    if (FDue && FEnabled && !FTimer->isActive()) Schedule(0);
 }

@@ -76,11 +76,13 @@ private:
         std::string FileName;
         std::string From;
         TZTJournalHeader Header;
-        TZTSharedBlocks Blocks;
+        TZTLentBlocks Blocks;
     };
 
     void Schedule(int AMs);
-    void TakeSnapshot();
+    void Tick();
+    // A write is due without waiting for the delay.
+    void DueNow();
     // Queues the removal of this editor's journal (a write under way may still make it).
     void DropJournal();
     void NewJournalName();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void TZTBlockSnapshot::Reset(int32_t ACount) {
+    for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
     FBlocks.clear();
     for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back(nullptr);
     FStale = ACount;
@@ -14,11 +15,12 @@ void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCo
     const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
     for (int32_t i = AFirst; i < AFirst + common; ++i) {
         if (FBlocks[size_t(i)]) ++FStale;
-        FBlocks[size_t(i)] = nullptr;
+        Retire(std::move(FBlocks[size_t(i)]));
     }
     for (int32_t i = common; i < AOldCount; ++i) {
-        if (!FBlocks[size_t(AFirst + common)]) --FStale;
-        FBlocks.erase(size_t(AFirst + common));
+        std::unique_ptr<const TZTBlock> gone = FBlocks.extract(size_t(AFirst + common));
+        if (!gone) --FStale;
+        Retire(std::move(gone));
     }
     for (int32_t i = common; i < ANewCount; ++i) {
         FBlocks.insert(size_t(AFirst + i), nullptr);
@@ -39,14 +41,23 @@ bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds
     return FStale == 0;
 }
 
-TZTSharedBlocks TZTBlockSnapshot::Blocks() const {
-    TZTSharedBlocks blocks;
-    blocks.reserve(FBlocks.size());
-    for (size_t i = 0; i < FBlocks.size(); ++i) blocks.push_back(FBlocks[i]);
+TZTLentBlocks TZTBlockSnapshot::Lend() {
+    FLent = true;
+    TZTLentBlocks blocks(FBlocks.size());
+    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].get();
     return blocks;
 }
 
-void TZTBlockSnapshot::CopyInto(const TZTSharedBlocks& ABlocks, TZTDocument& ADoc) {
+void TZTBlockSnapshot::Return() {
+    FLent = false;
+    FRetired.clear();
+}
+
+void TZTBlockSnapshot::CopyInto(const TZTLentBlocks& ABlocks, TZTDocument& ADoc) {
     ADoc.Clear();
-    for (const auto& block : ABlocks) ADoc.InsertBlockObject(ADoc.Count(), block->Clone());
+    for (const TZTBlock* block : ABlocks) ADoc.InsertBlockObject(ADoc.Count(), block->Clone());
+}
+
+void TZTBlockSnapshot::Retire(std::unique_ptr<const TZTBlock> ABlock) {
+    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
 }

@@ -2,8 +2,9 @@
 // A copy of a document that follows its changes block by block, for work on another
 // thread (the recovery journal): only blocks that changed are copied again, and a big
 // document is copied in slices of a time budget, so the thread that edits never waits
-// for a whole copy. Blocks in the copy are immutable and shared with every snapshot
-// handed out, so a snapshot costs one pointer per block.
+// for a whole copy. The copy is lent out as a list of block pointers; while it is
+// lent, blocks that change are retired instead of freed, so the list stays valid and
+// unchanged until it is returned.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 #include "model/ztgapvector.h"
 #include "model/ztmodel.h"
 
-using TZTSharedBlocks = std::vector<std::shared_ptr<const TZTBlock>>;
+using TZTLentBlocks = std::vector<const TZTBlock*>;
 
 class TZTBlockSnapshot {
 public:
@@ -24,13 +25,20 @@ public:
     // Copies blocks of ADoc that changed until ABudget is spent; true when the copy is
     // complete. ADoc must be the document whose changes were reported.
     bool Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget);
-    // The blocks; complete only after Refresh returned true.
-    TZTSharedBlocks Blocks() const;
-    // A document of its own from shared blocks, for the thread that writes it.
-    static void CopyInto(const TZTSharedBlocks& ABlocks, TZTDocument& ADoc);
+    // The complete copy (after Refresh returned true), valid until Return. One lending
+    // at a time.
+    TZTLentBlocks Lend();
+    // The lent list is no longer used: retired blocks are freed.
+    void Return();
+    // A document of its own from a lent list, for the thread that writes it.
+    static void CopyInto(const TZTLentBlocks& ABlocks, TZTDocument& ADoc);
 
 private:
-    TZTGapVector<std::shared_ptr<const TZTBlock>> FBlocks;
+    void Retire(std::unique_ptr<const TZTBlock> ABlock);
+
+    TZTGapVector<std::unique_ptr<const TZTBlock>> FBlocks;
     // Blocks still to copy; they hold null.
     int64_t FStale = 0;
+    bool FLent = false;
+    std::vector<std::unique_ptr<const TZTBlock>> FRetired;
 };

@@ -8,9 +8,10 @@
 
 namespace {
 
-std::string Written(const TZTSharedBlocks& ABlocks) {
+std::string Written(TZTBlockSnapshot& ASnapshot) {
     TZTDocument copy;
-    TZTBlockSnapshot::CopyInto(ABlocks, copy);
+    TZTBlockSnapshot::CopyInto(ASnapshot.Lend(), copy);
+    ASnapshot.Return();
     return ZTWriteMarkdown(copy);
 }
 
@@ -45,28 +46,37 @@ TEST_P(BlockSnapshotTest, FollowsChangesBetweenSlices) {
         // A zero budget copies one block a call: changes land between the slices.
         if (!snapshot.Refresh(doc, std::chrono::nanoseconds(ZTUniform(R, 0, 1) ? 0 : 1000000)))
             continue;
-        ASSERT_EQ(Written(snapshot.Blocks()), ZTWriteMarkdown(doc)) << "seed " << GetParam();
+        ASSERT_EQ(Written(snapshot), ZTWriteMarkdown(doc)) << "seed " << GetParam();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BlockSnapshotTest, ::testing::ValuesIn(ZTTestSeeds(100)));
 
-TEST(BlockSnapshot, UnchangedBlocksStayShared) {
+// While a list is lent, changed and removed blocks stay alive and unchanged for it;
+// unchanged blocks are not copied again.
+TEST(BlockSnapshot, LentListStaysValidThroughChanges) {
     TZTDocument doc;
     for (int i = 0; i < 4; ++i) doc.AddBlock(mbParagraph).Runs.AddText(std::to_string(i), {}, {});
     TZTBlockSnapshot snapshot;
     snapshot.Reset(doc.Count());
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
-    const TZTSharedBlocks before = snapshot.Blocks();
+    const TZTLentBlocks before = snapshot.Lend();
     doc.Blocks(2).Runs.AddText("x", {}, {});
     snapshot.Changed(2, 1, 1);
-    EXPECT_FALSE(snapshot.Blocks()[2]) << "a changed block is not handed out";
+    doc.DeleteBlock(3);
+    snapshot.Changed(3, 1, 0);
+    snapshot.Reset(doc.Count());
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
-    const TZTSharedBlocks after = snapshot.Blocks();
-    EXPECT_EQ(after[0], before[0]);
-    EXPECT_EQ(after[3], before[3]);
-    EXPECT_NE(after[2], before[2]);
-    EXPECT_EQ(before[2]->Runs.PlainText(), "2") << "a snapshot handed out never changes";
+    EXPECT_EQ(before[2]->Runs.PlainText(), "2");
+    EXPECT_EQ(before[3]->Runs.PlainText(), "3");
+    snapshot.Return();
+    doc.Blocks(0).Runs.AddText("y", {}, {});
+    snapshot.Changed(0, 1, 1);
+    ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
+    const TZTLentBlocks after = snapshot.Lend();
+    EXPECT_EQ(after[0]->Runs.PlainText(), "0y");
+    EXPECT_EQ(after[2]->Runs.PlainText(), "2x");
+    snapshot.Return();
 }
 
 // A change that was not reported shows as a different block count: the copy starts over
@@ -79,5 +89,5 @@ TEST(BlockSnapshot, CountMismatchStartsOver) {
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
     doc.AddBlock(mbParagraph).Runs.AddText("b", {}, {});
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
-    EXPECT_EQ(Written(snapshot.Blocks()), "a\n\nb");
+    EXPECT_EQ(Written(snapshot), "a\n\nb");
 }
