@@ -61,12 +61,15 @@ void TZTEdit::SetFileName(const std::string& AValue) {
 
 bool TZTEdit::OfferRecovery() {
     const std::string Path = ZTJournalPath(FileName());
+    const std::string Shown = ZTWriteMarkdown(FDoc);
+    bool Asking = true, Taken = false;
     for (TZTJournalFile& Journal : ZTFindJournals(FRecovery->Folder(), Path)) {
-        // A journal that holds what the editor shows has nothing to give back.
-        if (!Path.empty() && Journal.Markdown == ZTWriteMarkdown(FDoc)) {
+        // A journal that is empty or holds what the editor showed has nothing to give back.
+        if (Journal.Markdown.empty() || Journal.Markdown == Shown) {
             FRecovery->Discard(Journal.FileName);
             continue;
         }
+        if (!Asking) continue;
         TZTRecoveryOffer Offer{FileName(), Journal.FileName, Journal.Header.JournalTime,
                                std::move(Journal.Markdown), false};
         int64_t Size = -1, Time = 0;
@@ -74,23 +77,18 @@ bool TZTEdit::OfferRecovery() {
             Offer.ChangedElsewhere = !ZTFileStamp(Path, Size, Time) ||
                                      Size != Journal.Header.FileSize ||
                                      Time != Journal.Header.FileTime;
-        switch (AskRecovery(Offer)) {
-        case raRestore:
-            SetMarkdown(Offer.Markdown);
+        const TZTRecoveryAction Action = AskRecovery(Offer);
+        if (Action == raRestore) SetMarkdown(Offer.Markdown);
+        if (Action == raShowBoth) ShowRecovered(Offer);
+        if (Action == raDiscard) FRecovery->Discard(Offer.JournalName);
+        if (Action == raRestore || Action == raShowBoth) {
             FRecovery->Adopt(Offer.JournalName);
-            return true;
-        case raShowBoth:
-            ShowRecovered(Offer);
-            FRecovery->Adopt(Offer.JournalName);
-            return true;
-        case raDiscard:
-            FRecovery->Discard(Offer.JournalName);
-            break;
-        case raKeep:
-            return false;
+            Taken = true;
         }
+        // One text at a time: older journals wait for the next opening.
+        Asking = Action == raDiscard;
     }
-    return false;
+    return Taken;
 }
 
 TZTRecoveryAction TZTEdit::AskRecovery(const TZTRecoveryOffer& AOffer) {

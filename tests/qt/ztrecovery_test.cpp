@@ -273,10 +273,14 @@ TEST_F(Recovery, UnnamedDocumentsAreOfferedToAnUnnamedEditor) {
     const TZTJournalHeader Header{"", -1, 0, 1765940012000000000, CDeadOwner};
     ZTSaveTextFile(Folder() + "/" + ZTNewJournalName(ZTJournalStem("")),
                    ZTFormatJournal(Header, "Notiz ohne Namen"));
+    const std::string Empty = Folder() + "/" + ZTNewJournalName(ZTJournalStem(""));
+    ZTSaveTextFile(Empty, ZTFormatJournal(Header, ""));
     TZTFakeDialogScope Dialogs;
     Dialogs->Choices.push_back(0);
     auto Edit = NewEditor();
     EXPECT_TRUE(Edit->OfferRecovery());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(Empty); }, 5000))
+        << "an empty journal goes without a question";
     EXPECT_EQ(Edit->Markdown(), "Notiz ohne Namen");
     ASSERT_EQ(Dialogs->Shown.size(), 1u);
     EXPECT_NE(Dialogs->Shown[0].find("Ein ungespeichertes Dokument vom "), std::string::npos);
