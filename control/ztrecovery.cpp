@@ -31,8 +31,7 @@ std::string FailureText(const std::string& AFolder, int AError) {
     else if (AError == EACCES || AError == EPERM || AError == EROFS)
         reason = " Der Ordner ist schreibgeschützt.";
     return "Die Sicherungskopie für die Wiederherstellung nach einem Absturz konnte nicht in „" +
-           AFolder + "“ geschrieben werden." + reason +
-           " Bitte speichern Sie Ihre Arbeit. Diese Meldung erscheint nur einmal.";
+           AFolder + "“ geschrieben werden." + reason + " Bitte speichern Sie Ihre Arbeit.";
 }
 
 } // namespace
