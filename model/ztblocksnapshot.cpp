@@ -7,12 +7,14 @@ void TZTBlockSnapshot::Reset(int32_t ACount) {
     FBlocks.clear();
     for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back(nullptr);
     FStale = ACount;
+    FScanFrom = 0;
 }
 
 void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     AFirst = std::clamp<int32_t>(AFirst, 0, int32_t(FBlocks.size()));
     AOldCount = std::clamp<int32_t>(AOldCount, 0, int32_t(FBlocks.size()) - AFirst);
     const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
+    FScanFrom = std::min(FScanFrom, size_t(AFirst));
     for (int32_t i = AFirst; i < AFirst + common; ++i) {
         if (FBlocks[size_t(i)]) ++FStale;
         Retire(std::move(FBlocks[size_t(i)]));
@@ -32,9 +34,9 @@ bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds
     // A count that does not match means a change went unreported: start over.
     if (size_t(ADoc.Count()) != FBlocks.size()) Reset(ADoc.Count());
     const auto deadline = std::chrono::steady_clock::now() + ABudget;
-    for (size_t i = 0; i < FBlocks.size() && FStale > 0; ++i) {
-        if (FBlocks[i]) continue;
-        FBlocks[i] = ADoc.Blocks(int32_t(i)).Clone();
+    for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
+        if (FBlocks[FScanFrom]) continue;
+        FBlocks[FScanFrom] = ADoc.Blocks(int32_t(FScanFrom)).Clone();
         --FStale;
         if (std::chrono::steady_clock::now() >= deadline) break;
     }

@@ -37,8 +37,9 @@ private:
     void Retire(std::unique_ptr<const TZTBlock> ABlock);
 
     TZTGapVector<std::unique_ptr<const TZTBlock>> FBlocks;
-    // Blocks still to copy; they hold null.
+    // Blocks still to copy; they hold null, none before FScanFrom.
     int64_t FStale = 0;
+    size_t FScanFrom = 0;
     bool FLent = false;
     std::vector<std::unique_ptr<const TZTBlock>> FRetired;
 };
