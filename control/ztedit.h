@@ -374,6 +374,8 @@ public:
     void ScrollToEnd() { SetScrollY(MaxScroll()); }
     bool IsAtEnd();
     void UpdateLayout() { EnsureLayout(); }
+    // True while blocks away from the view are still being laid out in the background.
+    bool LayoutPending() const;
     // The client area: the widget without its frame.
     int32_t ClientWidth() const { return contentsRect().width(); }
     int32_t ClientHeight() const { return contentsRect().height(); }

@@ -221,3 +221,7 @@ void TZTEdit::changeEvent(QEvent* AEvent) {
         InvalidateLayout();
     }
 }
+
+bool TZTEdit::LayoutPending() const {
+    return false;
+}
