@@ -440,6 +440,11 @@ private:
     void StylesChanged();
     void ApplyLayoutSettings();
     void BuildLayout();
+    // Background layout of long documents (ztedit_backgroundlayout.cpp).
+    bool WantsLazyLayout() const;
+    void EnsureViewLaidOut();
+    void LayOutKeepingView(const std::function<void()>& AWork);
+    void BackgroundLayoutTick();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -570,6 +575,7 @@ private:
     QTimer* FEmojiTimer = nullptr;
     QTimer* FPrimaryTimer = nullptr;
     QTimer* FFlashTimer = nullptr;
+    QTimer* FLayoutTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;

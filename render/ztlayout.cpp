@@ -74,11 +74,13 @@ int32_t TZTLayout::ContainerY(const TZTBlockLayout& ABlock, const TZTContainer& 
 
 const TZTBlockLayout& TZTLayout::Blocks(int32_t AIndex) const {
     // A block still pending is laid out when it is first asked for, so that every
-    // query is exact where it looks; the blocks after it move with it.
+    // query is exact where it looks. The blocks after it stay where they are shown
+    // until the owner updates the tops and can keep its view in place.
     if (IsPending(AIndex)) {
         auto& self = const_cast<TZTLayout&>(*this);
         self.LayOutPending(AIndex);
-        self.UpdateTops(AIndex, AIndex + 1);
+        self.FStaleFrom = std::min(FStaleFrom, AIndex + 1);
+        self.FStaleTo = std::max(FStaleTo, AIndex + 1);
     }
     TZTBlockLayout& b = *FBlocks[size_t(AIndex)];
     b.Top = FGeometry[size_t(AIndex)].Top;
@@ -93,6 +95,7 @@ void TZTLayout::Build(const TZTDocument* ADocument, int32_t AWidth) {
     FGeometry.clear();
     FPendingCount = 0;
     FNextPending = 0;
+    FStaleFrom = INT32_MAX;
     if (FDocument && FMetrics) {
         FBlocks.resize(size_t(FDocument->Count()));
         FGeometry.resize(size_t(FDocument->Count()));
@@ -111,6 +114,8 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
         Build(FDocument, FWidth);
         return;
     }
+    // Block indices are about to shift: tops left behind by queries are settled first.
+    if (FStaleFrom != INT32_MAX) UpdateTops(FStaleFrom, FStaleTo);
     const ptrdiff_t grow = ptrdiff_t(ANewCount) - AOldCount;
     for (int32_t i = AFirst; i < AFirst + AOldCount; ++i) FPendingCount -= IsPending(i);
     FPendingCount += ANewCount;
@@ -170,6 +175,11 @@ void TZTLayout::RecomputeTops(int32_t AFrom) {
 }
 
 void TZTLayout::UpdateTops(int32_t AFrom, int32_t ASettled) {
+    if (FStaleFrom != INT32_MAX) {
+        AFrom = std::min(AFrom, FStaleFrom);
+        ASettled = std::max(ASettled, FStaleTo);
+        FStaleFrom = INT32_MAX;
+    }
     const int32_t from = std::clamp(AFrom, 0, Count());
     int64_t y = FParams.Margin;
     if (from > 0) y = int64_t(FGeometry[size_t(from - 1)].Top) + FGeometry[size_t(from - 1)].Height;

@@ -170,13 +170,13 @@ public:
     // EnsureAround, LayoutSlice or a query of the block lays it out. Once every block
     // is laid out the result is exactly what Build gives.
     void BuildLazy(const TZTDocument* ADocument, int32_t AWidth);
-    bool Complete() const { return FPendingCount == 0; }
+    bool Complete() const { return FPendingCount == 0 && FStaleFrom == INT32_MAX; }
     bool IsPending(int32_t AIndex) const { return !FBlocks[size_t(AIndex)]; }
     // Lays out block ABlock and its neighbours until AAbove pixels above its top and
     // ABelow pixels below its top are exact; true when a block was laid out.
     bool EnsureAround(int32_t ABlock, int32_t AAbove, int32_t ABelow);
-    // Lays out pending blocks in document order, asking AEnough after each;
-    // true while some remain.
+    // Lays out pending blocks in document order, asking AEnough after each, and brings
+    // the tops up to date; true while some remain.
     bool LayoutSlice(const std::function<bool()>& AEnough);
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
@@ -285,4 +285,8 @@ private:
     std::vector<TGeometry> FGeometry;
     int32_t FPendingCount = 0;
     int32_t FNextPending = 0; // no pending block before it
+    // A query laid out a block without moving the ones after it: from here on the tops
+    // are where the blocks were shown, until the next update of the tops.
+    int32_t FStaleFrom = INT32_MAX;
+    int32_t FStaleTo = 0; // after the last block so laid out
 };

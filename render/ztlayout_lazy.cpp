@@ -81,6 +81,7 @@ void TZTLayout::BuildLazy(const TZTDocument* ADocument, int32_t AWidth) {
     FGeometry.resize(size_t(FDocument->Count()));
     FPendingCount = FDocument->Count();
     FNextPending = 0;
+    FStaleFrom = INT32_MAX;
     const TEstimate estimate = MeasureEstimate();
     for (int32_t i = 0; i < FDocument->Count(); ++i) {
         const TZTBlock& block = FDocument->Blocks(i);
@@ -90,7 +91,10 @@ void TZTLayout::BuildLazy(const TZTDocument* ADocument, int32_t AWidth) {
 }
 
 void TZTLayout::LayOutPending(int32_t AIndex) {
+    const TGeometry placed = FGeometry[size_t(AIndex)];
     SetBlock(AIndex, LayoutBlock(AIndex));
+    FGeometry[size_t(AIndex)].Top = placed.Top;
+    FGeometry[size_t(AIndex)].GapBefore = placed.GapBefore;
     if (AIndex == FNextPending)
         while (FNextPending < Count() && !IsPending(FNextPending)) ++FNextPending;
 }
@@ -116,7 +120,7 @@ bool TZTLayout::EnsureAround(int32_t ABlock, int32_t AAbove, int32_t ABelow) {
         ensure(i);
         covered += int64_t(FParams.ParagraphGap) + FGeometry[size_t(i)].Height;
     }
-    if (last < 0) return false;
+    if (last < 0 && FStaleFrom == INT32_MAX) return false;
     UpdateTops(first, last + 1);
     return true;
 }

@@ -76,7 +76,7 @@ TEST_P(LazyLayoutProperty, BackgroundLayoutWithEditsAndScrollsMatchesFullBuild) 
     for (int32_t i = 0; i < lazy.Count(); ++i) ASSERT_FALSE(lazy.IsPending(i)) << i;
     TZTLayout full;
     fullBuild(full);
-    ASSERT_EQ(LayoutDifference(lazy, full), "");
+    ASSERT_EQ(ZTLayoutDifference(lazy, full), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LazyLayoutProperty, ::testing::ValuesIn(ZTTestSeeds(100)));

@@ -29,7 +29,7 @@ TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
         TZTLayout full;
         Configure(full, t.Metrics, t.Settings);
         full.Build(&doc, t.Settings.Width);
-        ASSERT_EQ(LayoutDifference(partial, full), "")
+        ASSERT_EQ(ZTLayoutDifference(partial, full), "")
             << "step " << step << ": " << first << " " << oldCount << " -> " << newCount;
     }
 }
@@ -77,7 +77,7 @@ TEST(LayoutRebuild, RangeThatDoesNotFitFallsBackToAFullBuild) {
         TZTLayout full;
         full.SetMetrics(&metrics);
         full.Build(&doc, 200);
-        EXPECT_EQ(LayoutDifference(layout, full), "") << range[0] << " " << range[1];
+        EXPECT_EQ(ZTLayoutDifference(layout, full), "") << range[0] << " " << range[1];
     }
 }
 
