@@ -4,9 +4,9 @@
 
 #include "control/ztedit.h"
 #include "export/ztfilleddoc.h"
+#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
-#include "export/ztplaintext.h"
 #include "model/ztparser.h"
 #include "model/ztwriter.h"
 
