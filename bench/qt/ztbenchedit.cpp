@@ -28,7 +28,7 @@ double ZTBenchSecondsSince(TZTBenchClock::time_point AStart) {
     return std::chrono::duration<double>(TZTBenchClock::now() - AStart).count();
 }
 
-double ZTBenchKeyStep(TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
+double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
                       Qt::KeyboardModifiers AModifiers) {
     const auto Start = TZTBenchClock::now();
     QKeyEvent Press(QEvent::KeyPress, AKey, AModifiers, AText);

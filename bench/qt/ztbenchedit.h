@@ -18,7 +18,7 @@ const std::string& ZTBenchTenMegabytes();
 std::unique_ptr<TZTEdit> ZTBenchNewEditor();
 double ZTBenchSecondsSince(TZTBenchClock::time_point AStart);
 // Sends one key press and paints; the seconds it took.
-double ZTBenchKeyStep(TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
+double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
                       Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
 // Places the caret at the start (0), in the middle (1) or at the end (2) of the document.
 void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QTextEdit>
 
 #include "ztbenchedit.h"
 
@@ -18,6 +19,7 @@ struct TLoad {
 
 class TJsonRun {
 public:
+    explicit TJsonRun(bool APeer) : FPeer(APeer) {}
     int Run();
 
 private:
@@ -27,8 +29,10 @@ private:
     void DuringBackgroundLayout();
     void SteadySteps();
     void LongBlock(const std::string& APrefix, const std::string& AMarkdown);
+    void PeerQTextEdit();
     void Print() const;
 
+    const bool FPeer;
     std::map<std::string, double> FFigures;
     std::map<std::string, std::vector<double>> FSteps;
 };
@@ -110,6 +114,40 @@ void TJsonRun::LongBlock(const std::string& APrefix, const std::string& AMarkdow
     Keys(APrefix + "_backspace", *Edit, Qt::Key_Backspace, QString(), 40);
 }
 
+// Qt's QTextEdit holding the same text as plain text (its Markdown import of 10 MB takes
+// minutes): load, first paint, typing at three places and the memory it holds.
+void TJsonRun::PeerQTextEdit() {
+    const double Before = ZTBenchRssMb();
+    QTextEdit Peer;
+    Peer.resize(1000, 800);
+    Peer.show();
+    Peer.setFocus();
+    QApplication::processEvents();
+    const QString Text = QString::fromStdString(ZTBenchTenMegabytes());
+    const auto Start = TZTBenchClock::now();
+    Peer.setPlainText(Text);
+    FFigures["qtextedit_load_read_ms"] = ZTBenchSecondsSince(Start) * 1e3;
+    const auto Read = TZTBenchClock::now();
+    Peer.repaint();
+    FFigures["qtextedit_first_paint_ms"] = ZTBenchSecondsSince(Read) * 1e3;
+    FFigures["qtextedit_rss_mb"] = ZTBenchRssMb() - Before;
+    const QTextCursor::MoveOperation Places[] = {QTextCursor::Start, QTextCursor::NoMove,
+                                                 QTextCursor::End};
+    const char* Names[] = {"start", "middle", "end"};
+    for (int Where = 0; Where < 3; ++Where) {
+        QTextCursor C = Peer.textCursor();
+        if (Where == 1)
+            C.setPosition(int(Text.size() / 2));
+        else
+            C.movePosition(Places[Where]);
+        Peer.setTextCursor(C);
+        Peer.repaint();
+        std::vector<double>& Steps = FSteps[std::string("qtextedit/type/") + Names[Where]];
+        for (int I = 0; I < 50; ++I)
+            Steps.push_back(ZTBenchKeyStep(Peer, Qt::Key_X, QStringLiteral("x")));
+    }
+}
+
 std::string LongParagraph() {
     std::string Text;
     while (Text.size() < (1u << 20)) Text += "Ein langer Absatz ohne Leerzeile, Wort für Wort. ";
@@ -159,12 +197,13 @@ int TJsonRun::Run() {
     SteadySteps();
     LongBlock("long_paragraph", LongParagraph());
     LongBlock("code_block", LongCodeBlock());
+    if (FPeer) PeerQTextEdit();
     Print();
     return 0;
 }
 
 } // namespace
 
-int ZTBenchJson(int, char**) {
-    return TJsonRun().Run();
+int ZTBenchJson(int argc, char** argv) {
+    return TJsonRun(argc > 0 && std::string(argv[0]) == "--peer").Run();
 }
