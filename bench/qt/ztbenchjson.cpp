@@ -1,6 +1,7 @@
 #include "ztbenchjson.h"
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -11,11 +12,21 @@
 
 namespace {
 
+// Wall time, and the CPU time of the thread, which a loaded machine does not inflate.
 struct TLoad {
     double ReadMs = 0;
     double FirstPaintMs = 0;
     double LayoutDoneMs = 0;
+    double ReadCpuMs = 0;
+    double FirstPaintCpuMs = 0;
+    double LayoutDoneCpuMs = 0;
 };
+
+double ThreadCpuMs() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) * 1e3 + double(T.tv_nsec) / 1e6;
+}
 
 class TJsonRun {
 public:
@@ -39,14 +50,18 @@ private:
 
 TLoad TJsonRun::Load(TZTEdit& AEdit, const std::string& AText) {
     TLoad L;
+    const double Cpu = ThreadCpuMs();
     const auto Start = TZTBenchClock::now();
     AEdit.SetMarkdown(AText);
     L.ReadMs = ZTBenchSecondsSince(Start) * 1e3;
+    L.ReadCpuMs = ThreadCpuMs() - Cpu;
     const auto Read = TZTBenchClock::now();
     AEdit.repaint();
     L.FirstPaintMs = ZTBenchSecondsSince(Read) * 1e3;
+    L.FirstPaintCpuMs = ThreadCpuMs() - Cpu - L.ReadCpuMs;
     ZTBenchFinishLayout(AEdit);
     L.LayoutDoneMs = ZTBenchSecondsSince(Read) * 1e3;
+    L.LayoutDoneCpuMs = ThreadCpuMs() - Cpu - L.ReadCpuMs;
     return L;
 }
 
@@ -88,6 +103,9 @@ void TJsonRun::SteadySteps() {
     FFigures["warm_load_read_ms"] = Warm.ReadMs;
     FFigures["warm_first_paint_ms"] = Warm.FirstPaintMs;
     FFigures["warm_layout_done_ms"] = Warm.LayoutDoneMs;
+    FFigures["warm_load_read_cpu_ms"] = Warm.ReadCpuMs;
+    FFigures["warm_first_paint_cpu_ms"] = Warm.FirstPaintCpuMs;
+    FFigures["warm_layout_done_cpu_ms"] = Warm.LayoutDoneCpuMs;
     const char* Places[] = {"start", "middle", "end"};
     for (int Where = 0; Where < 3; ++Where) {
         ZTBenchPlaceCaret(*Edit, Where);
@@ -109,9 +127,9 @@ void TJsonRun::LongBlock(const std::string& APrefix, const std::string& AMarkdow
     Edit->Core().SetCaret(ZTPos(0, 0, Middle), false);
     Edit->AfterOperation();
     Edit->repaint();
-    Keys(APrefix + "_type", *Edit, Qt::Key_X, QStringLiteral("x"), 200);
-    Keys(APrefix + "_enter", *Edit, Qt::Key_Return, QStringLiteral("\r"), 20);
-    Keys(APrefix + "_backspace", *Edit, Qt::Key_Backspace, QString(), 40);
+    Keys(APrefix + "_type", *Edit, Qt::Key_X, QStringLiteral("x"), 60);
+    Keys(APrefix + "_enter", *Edit, Qt::Key_Return, QStringLiteral("\r"), 10);
+    Keys(APrefix + "_backspace", *Edit, Qt::Key_Backspace, QString(), 20);
 }
 
 // Qt's QTextEdit holding the same text as plain text (its Markdown import of 10 MB takes
@@ -190,6 +208,9 @@ int TJsonRun::Run() {
         FFigures["load_read_ms"] = Cold.ReadMs;
         FFigures["first_paint_ms"] = Cold.FirstPaintMs;
         FFigures["layout_done_ms"] = Cold.LayoutDoneMs;
+        FFigures["load_read_cpu_ms"] = Cold.ReadCpuMs;
+        FFigures["first_paint_cpu_ms"] = Cold.FirstPaintCpuMs;
+        FFigures["layout_done_cpu_ms"] = Cold.LayoutDoneCpuMs;
         FFigures["peak_rss_mb"] = ZTBenchPeakRssMb();
         FFigures["editor_rss_mb"] = ZTBenchRssMb() - Before;
     }
