@@ -17,18 +17,16 @@
 
 namespace {
 
-// The editor the stepping benchmarks share, with the document loaded; main releases it
-// before the application goes.
-std::unique_ptr<TZTEdit> GLoaded;
-
+// The editor the stepping benchmarks share, with the document loaded.
 TZTEdit& LoadedEditor() {
-    if (!GLoaded) {
-        GLoaded = ZTBenchNewEditor();
-        GLoaded->SetMarkdown(ZTBenchTenMegabytes());
-        GLoaded->repaint();
-        ZTBenchFinishLayout(*GLoaded);
-    }
-    return *GLoaded;
+    static TZTEdit& Edit = ZTBenchKeepEditor([] {
+        auto E = ZTBenchNewEditor();
+        E->SetMarkdown(ZTBenchTenMegabytes());
+        E->repaint();
+        ZTBenchFinishLayout(*E);
+        return E;
+    }());
+    return Edit;
 }
 
 double Step(TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
@@ -140,7 +138,3 @@ void BM_PageThroughDocument(benchmark::State& AState) {
 BENCHMARK(BM_PageThroughDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-void ZTBenchReleaseEditors() {
-    GLoaded.reset();
-}

@@ -6,9 +6,8 @@
 
 #include <QApplication>
 
+#include "ztbenchedit.h"
 #include "ztbenchjson.h"
-
-void ZTBenchReleaseEditors();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -24,6 +24,18 @@ std::unique_ptr<TZTEdit> ZTBenchNewEditor() {
     return Edit;
 }
 
+namespace {
+std::vector<std::unique_ptr<TZTEdit>> GKeptEditors;
+} // namespace
+
+TZTEdit& ZTBenchKeepEditor(std::unique_ptr<TZTEdit> AEdit) {
+    return *GKeptEditors.emplace_back(std::move(AEdit));
+}
+
+void ZTBenchReleaseEditors() {
+    GKeptEditors.clear();
+}
+
 double ZTBenchSecondsSince(TZTBenchClock::time_point AStart) {
     return std::chrono::duration<double>(TZTBenchClock::now() - AStart).count();
 }

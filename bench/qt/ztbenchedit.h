@@ -16,6 +16,10 @@ using TZTBenchClock = std::chrono::steady_clock;
 const std::string& ZTBenchTenMegabytes();
 // A shown, focused editor of 1000 x 800 pixels.
 std::unique_ptr<TZTEdit> ZTBenchNewEditor();
+// Keeps an editor that several benchmarks share until ZTBenchReleaseEditors, which main
+// calls before the application goes (a widget must not outlive it).
+TZTEdit& ZTBenchKeepEditor(std::unique_ptr<TZTEdit> AEdit);
+void ZTBenchReleaseEditors();
 double ZTBenchSecondsSince(TZTBenchClock::time_point AStart);
 // Sends one key press and paints; the seconds it took.
 double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
