@@ -431,6 +431,8 @@ public:
     void ScrollToEnd() { SetScrollY(MaxScroll()); }
     bool IsAtEnd();
     void UpdateLayout() { EnsureLayout(); }
+    // True while blocks away from the view are still being laid out in the background.
+    bool LayoutPending() const;
     // The client area: the widget without its frame.
     int32_t ClientWidth() const { return contentsRect().width(); }
     int32_t ClientHeight() const { return contentsRect().height(); }
@@ -495,6 +497,11 @@ private:
     void StylesChanged();
     void ApplyLayoutSettings();
     void BuildLayout();
+    // Background layout of long documents (ztedit_backgroundlayout.cpp).
+    bool WantsLazyLayout() const;
+    void EnsureViewLaidOut();
+    void LayOutKeepingView(const std::function<void()>& AWork);
+    void BackgroundLayoutTick();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -628,6 +635,7 @@ private:
     QTimer* FEmojiTimer = nullptr;
     QTimer* FPrimaryTimer = nullptr;
     QTimer* FFlashTimer = nullptr;
+    QTimer* FLayoutTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
