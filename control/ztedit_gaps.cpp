@@ -1,6 +1,7 @@
 // In-place gap editing as the control drives it, and the form operations.
 #include <QGuiApplication>
 
+#include "clipboard/ztclipboard.h"
 #include "control/ztedit.h"
 
 // Window activation and menus take and give back the focus without the person
@@ -38,16 +39,22 @@ bool TZTEdit::GapGoto(bool ABack) {
     return true;
 }
 
-void TZTEdit::GapCopy(bool ACut) {
+bool TZTEdit::GapCopy(bool ACut) {
     TZTGapEditor& Gap = FCore->GapEditor();
     const std::string Text = Gap.SelectedText();
     // Only what reached the clipboard is cut.
-    if (!Text.empty() && PutClipboardText(Text) && ACut) Gap.Insert({});
+    if (Text.empty() || !ZTClipboardPutText(Text)) return false;
+    if (!ACut) return true;
+    Gap.Insert({});
+    AfterOperation();
+    return true;
 }
 
-void TZTEdit::GapPaste() {
+bool TZTEdit::GapPaste() {
     std::string Text;
-    if (GetClipboardText(Text)) FCore->GapEditor().Paste(Text);
+    if (!ZTClipboardGetText(Text) || !FCore->GapEditor().Paste(Text)) return false;
+    AfterOperation();
+    return true;
 }
 
 bool TZTEdit::SelectedGapPos(TZTPos& P) const {
