@@ -10,26 +10,33 @@ bool TZTEdit::FocusBetweenControls(Qt::FocusReason AReason) {
     return AReason != Qt::ActiveWindowFocusReason && AReason != Qt::PopupFocusReason;
 }
 
+// Listeners hear of every start, end and selection change of the gap editing: what
+// the clipboard commands act on follows it.
 bool TZTEdit::ActivateGap(const TZTPos& P, bool ASelectAll, int32_t ACaretIndex) {
     if (FReadOnly || !FCore->GapEditor().Activate(P, ASelectAll, ACaretIndex)) return false;
     RestartBlink();
     update();
+    NotifyStateListeners();
     return true;
 }
 
 void TZTEdit::DeactivateGap() {
-    if (FCore->GapEditor().Deactivate()) update();
+    if (!FCore->GapEditor().Deactivate()) return;
+    update();
+    NotifyStateListeners();
 }
 
 void TZTEdit::LeaveGap(bool AReselect) {
     FCore->GapEditor().Leave(AReselect && !FFormMode);
     update();
+    NotifyStateListeners();
 }
 
 void TZTEdit::GapMove(int32_t AIndex, bool AExtend) {
     FCore->GapEditor().Move(AIndex, AExtend);
     RestartBlink();
     update();
+    NotifyStateListeners();
 }
 
 bool TZTEdit::GapGoto(bool ABack) {
