@@ -79,9 +79,11 @@ public:
     // --- Positions and containers (no side effects) ---
     int32_t CellCount(int32_t ABlock) const;
     bool BlockHasText(int32_t AIndex) const;
-    // Null for code blocks, rules, bad indices and absent cells; ACreate fills a
-    // ragged table row up to the cell.
-    TZTRunList* CellRuns(int32_t ABlock, int32_t ACell, bool ACreate) const;
+    // Null for code blocks, rules, bad indices and absent cells.
+    const TZTRunList* CellRuns(int32_t ABlock, int32_t ACell) const;
+    TZTRunList* CellRuns(int32_t ABlock, int32_t ACell);
+    // CellRuns, with a ragged table row filled up to the cell first.
+    TZTRunList* EnsureCellRuns(int32_t ABlock, int32_t ACell);
     int32_t ContainerLen(const TZTPos& P) const;
     // U+FFFC for each image, field and gap, a line feed for each line break.
     std::string ContainerText(const TZTPos& P) const;

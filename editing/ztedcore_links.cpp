@@ -40,7 +40,7 @@ bool TZTEditCore::LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo,
                                 std::string& AUrl) const {
     AFrom = ATo = 0;
     AUrl.clear();
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     if (!runs) return false;
     std::vector<int64_t> starts(size_t(runs->Count()) + 1, 0);
     for (int32_t i = 0; i < runs->Count(); ++i)
@@ -109,7 +109,7 @@ bool TZTEditCore::InsertLink(std::string_view AUrl, std::string_view AText) {
     const bool hadSel = DeleteSelectionInternal();
     PrepareTarget();
     const TZTPos p = FCaret;
-    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(p.Block, p.Cell);
     if (!runs) {
         RenumberTx();
         EndTx(hadSel);
@@ -134,7 +134,7 @@ bool TZTEditCore::InsertChipRun(std::unique_ptr<TZTRun> ARun) {
     const bool hadSel = DeleteSelectionInternal();
     PrepareTarget();
     const TZTPos p = FCaret;
-    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(p.Block, p.Cell);
     if (runs) {
         runs->Insert(runs->SplitAt(p.Offset), std::move(ARun));
         runs->Compact();
@@ -153,12 +153,12 @@ bool TZTEditCore::InsertImage(std::string_view AUrl, std::string_view AAlt) {
 }
 
 TZTRun* TZTEditCore::ImageRunAt(const TZTPos& P) const {
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     return runs ? RunStartingAt(*runs, P.Offset, false) : nullptr;
 }
 
 TZTRun* TZTEditCore::ChipRunAt(const TZTPos& P) const {
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     return runs ? RunStartingAt(*runs, P.Offset, true) : nullptr;
 }
 

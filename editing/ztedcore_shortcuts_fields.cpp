@@ -159,7 +159,7 @@ bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool
         name = base + " " + std::to_string(n);
     BeginTx(ukOther, 0);
     DeleteInContainer(P.Block, P.Cell, k, e);
-    TZTRunList* runs = CellRuns(P.Block, P.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(P.Block, P.Cell);
     auto gap = std::make_unique<TZTRun>(mrGap, name);
     gap->Required = required;
     runs->Insert(runs->SplitAt(k), std::move(gap));

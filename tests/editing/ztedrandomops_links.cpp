@@ -143,7 +143,7 @@ std::string ZTCheckGapsAndFields(const TZTEditCore& C) {
     size_t gaps = 0;
     for (int32_t b = 0; b < C.Doc().Count(); ++b)
         for (int32_t c = 0; c < C.CellCount(b); ++c)
-            if (const TZTRunList* rl = C.CellRuns(b, c, false))
+            if (const TZTRunList* rl = C.CellRuns(b, c))
                 for (const auto& r : *rl) {
                     gaps += r->Kind == mrGap;
                     if (r->Kind == mrField && !ZTIsValidFieldName(r->Text))
