@@ -11,10 +11,6 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& ARng, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(ARng);
-}
-
 // The first difference between two layouts, or empty when they are equal.
 std::string LayoutDifference(const TZTLayout& A, const TZTLayout& B) {
     std::ostringstream out;
@@ -53,8 +49,8 @@ struct TSettings {
 };
 
 TSettings RandomSettings(TZTRandom& ARng) {
-    return {Uniform(ARng, 0, 1) == 1, Uniform(ARng, 0, 1) == 1, Uniform(ARng, 0, 3) != 0,
-            Uniform(ARng, 0, 1) == 1 ? ',' : '.', Uniform(ARng, 30, 600)};
+    return {ZTUniform(ARng, 0, 1) == 1, ZTUniform(ARng, 0, 1) == 1, ZTUniform(ARng, 0, 3) != 0,
+            ZTUniform(ARng, 0, 1) == 1 ? ',' : '.', ZTUniform(ARng, 30, 600)};
 }
 
 void Configure(TZTLayout& ALayout, const TZTMetrics& AMetrics, const TSettings& ASettings) {
@@ -68,7 +64,7 @@ void Configure(TZTLayout& ALayout, const TZTMetrics& AMetrics, const TSettings& 
 TZTRandomDocOptions DocOptions(TZTRandom& ARng, int32_t AMaxBlocks) {
     TZTRandomDocOptions o;
     o.MaxBlocks = AMaxBlocks;
-    o.ReaderNormal = Uniform(ARng, 0, 1) == 1;
+    o.ReaderNormal = ZTUniform(ARng, 0, 1) == 1;
     return o;
 }
 
@@ -105,8 +101,8 @@ TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
     TZTDocument& doc = t.Doc;
     TZTLayout& partial = t.Layout;
     for (int step = 0; step < 25; ++step) {
-        const int32_t first = Uniform(rng, 0, doc.Count());
-        const int32_t oldCount = Uniform(rng, 0, std::min(3, doc.Count() - first));
+        const int32_t first = ZTUniform(rng, 0, doc.Count());
+        const int32_t oldCount = ZTUniform(rng, 0, std::min(3, doc.Count() - first));
         TZTDocument fresh;
         ZTRandomDocument(rng, fresh, DocOptions(rng, 3));
         const int32_t newCount = fresh.Count();
