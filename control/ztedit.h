@@ -402,6 +402,10 @@ public:
     // The name of the gap being edited, empty when none is.
     std::string ActiveGapName() const;
     bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
+    // A part of the edited gap's value is selected.
+    bool GapValueSelected() const {
+        return FCore->GapEditor().SelStart() < FCore->GapEditor().SelEnd();
+    }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -557,8 +561,9 @@ private:
     void LeaveGap(bool AReselect);
     void GapMove(int32_t AIndex, bool AExtend);
     bool GapGoto(bool ABack);
-    void GapCopy(bool ACut);
-    void GapPaste();
+    // True when the clipboard took the selected part, or the pasted text went in.
+    bool GapCopy(bool ACut);
+    bool GapPaste();
     bool SelectedGapPos(TZTPos& P) const;
     bool GapAtPoint(QPoint APoint, TZTPos& P);
     // The gap caret's rectangle in client coordinates; false when it has none.
@@ -566,9 +571,6 @@ private:
     static bool FocusBetweenControls(Qt::FocusReason AReason);
     void EnterFormGap(Qt::FocusReason AReason);
     void DrawGapOverlay(QPainter& APainter);
-    // The clipboard's plain text, as gap values and code lines travel.
-    bool PutClipboardText(const std::string& AText);
-    bool GetClipboardText(std::string& AText);
 
     // ---- Code-block copy button ----
     int32_t CodeBlockAt(QPoint APoint);

@@ -228,7 +228,7 @@ int32_t TZTLayout::GapBetween(uint32_t APrevKey, uint32_t ACurKey) const {
     if (kind(APrevKey) == mbListItem && kind(ACurKey) == mbListItem &&
         (nested || ordered(APrevKey) == ordered(ACurKey)))
         return FParams.ListGap;
-    if (kind(ACurKey) == mbHeading) return FParams.ParagraphGap + FParams.ParagraphGap / 2;
+    if (kind(ACurKey) == mbHeading) return FParams.HeadingGap;
     return FParams.ParagraphGap;
 }
 

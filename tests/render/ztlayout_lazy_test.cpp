@@ -8,8 +8,8 @@
 namespace {
 
 void Replace(TZTRandom& ARng, TZTDocument& ADoc, TZTLayout& ALayout) {
-    const int32_t first = Uniform(ARng, 0, ADoc.Count());
-    const int32_t oldCount = Uniform(ARng, 0, std::min(3, ADoc.Count() - first));
+    const int32_t first = ZTUniform(ARng, 0, ADoc.Count());
+    const int32_t oldCount = ZTUniform(ARng, 0, std::min(3, ADoc.Count() - first));
     TZTDocument fresh;
     ZTRandomDocument(ARng, fresh, DocOptions(ARng, 3));
     const int32_t newCount = fresh.Count();
@@ -45,20 +45,20 @@ TEST_P(LazyLayoutProperty, BackgroundLayoutWithEditsAndScrollsMatchesFullBuild) 
     };
     for (int step = 0; step < 30 && t.Doc.Count() > 0; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
-        const int32_t block = Uniform(rng, 0, t.Doc.Count() - 1);
-        switch (Uniform(rng, 0, 3)) {
+        const int32_t block = ZTUniform(rng, 0, t.Doc.Count() - 1);
+        switch (ZTUniform(rng, 0, 3)) {
         case 0:
             Replace(rng, t.Doc, lazy);
             break;
         case 1: { // the user scrolls to a block: the screens around it become exact
-            lazy.EnsureAround(block, Uniform(rng, 0, 400), Uniform(rng, 0, 400));
+            lazy.EnsureAround(block, ZTUniform(rng, 0, 400), ZTUniform(rng, 0, 400));
             TZTLayout full;
             fullBuild(full);
             ExpectExactAround(lazy, full, block);
             break;
         }
         case 2: { // a slice of a few blocks
-            int32_t budget = Uniform(rng, 1, 5);
+            int32_t budget = ZTUniform(rng, 1, 5);
             lazy.LayoutSlice([&] { return --budget <= 0; });
             break;
         }

@@ -16,8 +16,8 @@ TEST_P(LayoutProperty, PartialRebuildMatchesFullBuild) {
     TZTDocument& doc = t.Doc;
     TZTLayout& partial = t.Layout;
     for (int step = 0; step < 25; ++step) {
-        const int32_t first = Uniform(rng, 0, doc.Count());
-        const int32_t oldCount = Uniform(rng, 0, std::min(3, doc.Count() - first));
+        const int32_t first = ZTUniform(rng, 0, doc.Count());
+        const int32_t oldCount = ZTUniform(rng, 0, std::min(3, doc.Count() - first));
         TZTDocument fresh;
         ZTRandomDocument(rng, fresh, DocOptions(rng, 3));
         const int32_t newCount = fresh.Count();

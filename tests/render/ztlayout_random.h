@@ -8,10 +8,6 @@
 #include "support/ztlayoutdiff.h"
 #include "support/ztrandomdoc.h"
 
-inline int32_t Uniform(TZTRandom& ARng, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(ARng);
-}
-
 struct TSettings {
     bool Outline, Decimal, ParagraphAlign;
     char DecimalChar;
@@ -19,8 +15,8 @@ struct TSettings {
 };
 
 inline TSettings RandomSettings(TZTRandom& ARng) {
-    return {Uniform(ARng, 0, 1) == 1, Uniform(ARng, 0, 1) == 1, Uniform(ARng, 0, 3) != 0,
-            Uniform(ARng, 0, 1) == 1 ? ',' : '.', Uniform(ARng, 30, 600)};
+    return {ZTUniform(ARng, 0, 1) == 1, ZTUniform(ARng, 0, 1) == 1, ZTUniform(ARng, 0, 3) != 0,
+            ZTUniform(ARng, 0, 1) == 1 ? ',' : '.', ZTUniform(ARng, 30, 600)};
 }
 
 inline void Configure(TZTLayout& ALayout, const TZTMetrics& AMetrics, const TSettings& ASettings) {
@@ -34,7 +30,7 @@ inline void Configure(TZTLayout& ALayout, const TZTMetrics& AMetrics, const TSet
 inline TZTRandomDocOptions DocOptions(TZTRandom& ARng, int32_t AMaxBlocks) {
     TZTRandomDocOptions o;
     o.MaxBlocks = AMaxBlocks;
-    o.ReaderNormal = Uniform(ARng, 0, 1) == 1;
+    o.ReaderNormal = ZTUniform(ARng, 0, 1) == 1;
     return o;
 }
 

@@ -16,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the control can write PDF files; the PDF kinds of the export dialog are
-// offered only then.
-constexpr bool CPdfExport = false;
-
 // "Text (*.a;*.b)|*.a;*.b|Alle|*.*" -> "Text (*.a *.b);;Alle (*)": the toolkit's filter
 // form for the dialog service.
 std::string QtFilter(const std::string& AFilter) {
@@ -296,7 +292,6 @@ bool TZTToolbar::ExecExportHtml() {
     std::vector<int> Kinds;
     std::string Filter;
     auto AddKind = [&](int AKind, const std::string& AText, const std::string& APattern) {
-        if (AKind >= 1 && AKind <= 2 && !CPdfExport) return;
         Kinds.push_back(AKind);
         if (!Filter.empty()) Filter += "|";
         Filter += AText + " (" + APattern + ")|" + APattern;
