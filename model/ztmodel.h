@@ -47,7 +47,7 @@ enum TZTBlockKind : uint8_t {
 enum TZTAlign : uint8_t { maNone, maLeft, maCenter, maRight };
 using TZTAlignArray = std::vector<TZTAlign>;
 
-class TZTRun {
+class TZTRun final {
 public:
     TZTRun(TZTRunKind AKind, std::string AText = {}, TZTInlineStyles AStyles = {},
            std::string AUrl = {});
@@ -55,13 +55,18 @@ public:
     // Both are text runs with equal styles and link.
     bool SameFormat(const TZTRun& ARun) const;
 
-    TZTRunKind Kind;
+    // Runs come from a pool of cells (model/ztcellpool.h).
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ARun);
+
+    // Declared largest first, so that the record packs into 112 bytes.
     std::string Text;
-    TZTInlineStyles Styles;
     std::string Url;
+    std::string Value;
     int32_t Width = 0;
     int32_t Height = 0;
-    std::string Value;
+    TZTInlineStyles Styles;
+    TZTRunKind Kind;
     bool Required = false;
 };
 
