@@ -94,7 +94,43 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
+namespace {
+
+TZTReadOptions ReadOptions(const TZTConvertOptions& AOptions) {
+    return TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly};
+}
+
+// The HTML fragment of a Markdown text, piece by piece: each piece's fields are
+// filled in place (the piece is ours, nothing is copied) and its HTML goes out
+// once a part has gathered.
+void StreamHtml(const TZTConvertOptions& AOptions, const std::string& AInput,
+                const TZTConvertSink& ASink) {
+    constexpr size_t PartBytes = size_t(1) << 20;
+    const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    TZTHtmlStream html;
+    html.Out().reserve(PartBytes + PartBytes / 4);
+    char last = '\n'; // nothing written needs no line feed
+    auto emit = [&](std::string& APart) {
+        if (APart.empty()) return;
+        last = APart.back();
+        ASink(APart);
+        APart.clear();
+    };
+    ZTReadMarkdownPieces(AInput, ReadOptions(AOptions), [&](TZTDocument& APiece) {
+        ZTFlattenFields(APiece, resolver, ZT_GAP_BLANK);
+        for (int32_t i = 0; i < APiece.Count(); ++i) {
+            html.Block(APiece.Blocks(i));
+            if (html.Out().size() >= PartBytes) emit(html.Out());
+        }
+    });
+    std::string rest = std::move(html.Out());
+    rest += html.Finish();
+    // A text file ends with a line feed.
+    if (!rest.empty() ? rest.back() != '\n' : last != '\n') rest += '\n';
+    emit(rest);
+}
+
+std::string ConvertWhole(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
     if (AOptions.From == "html") {
         // The import reads at most this much; a converter never cuts silently.
@@ -103,11 +139,20 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInp
                                     std::to_string(AInput.size()) + " bytes); nothing converted");
         ZTParseHtml(AInput, doc);
     } else {
-        ZTParseMarkdown(AInput, doc,
-                        TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly});
+        ZTParseMarkdown(AInput, doc, ReadOptions(AOptions));
     }
     std::string out = Render(doc, AOptions);
     // A text file ends with a line feed.
     if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';
     return out;
+}
+
+} // namespace
+
+void ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput,
+               const TZTConvertSink& ASink) {
+    if (AOptions.From == "md" && AOptions.Format == "html")
+        StreamHtml(AOptions, AInput, ASink);
+    else
+        ASink(ConvertWhole(AOptions, AInput));
 }
