@@ -123,8 +123,8 @@ void StreamHtml(const TZTConvertOptions& AOptions, const std::string& AInput,
             if (html.Out().size() >= PartBytes) emit(html.Out());
         }
     });
-    std::string rest = std::move(html.Out());
-    rest += html.Finish();
+    html.Finish();
+    std::string& rest = html.Out();
     // A text file ends with a line feed.
     if (!rest.empty() ? rest.back() != '\n' : last != '\n') rest += '\n';
     emit(rest);

@@ -280,8 +280,9 @@ std::string& TZTHtmlStream::Out() {
     return FWriter->Out();
 }
 
-std::string TZTHtmlStream::Finish() {
-    return FWriter->Finish();
+void TZTHtmlStream::Finish() {
+    std::string rest = FWriter->Finish();
+    FWriter->Out() = std::move(rest);
 }
 
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss) {

@@ -42,8 +42,8 @@ public:
     void Block(const TZTBlock& ABlock);
     // The HTML written so far; the caller may write it out and clear it between blocks.
     std::string& Out();
-    // Ends what is still open; the rest of the HTML.
-    std::string Finish();
+    // Ends what is still open, writing the closing tags to Out().
+    void Finish();
 
 private:
     struct TWriter;

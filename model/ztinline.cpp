@@ -54,7 +54,7 @@ public:
         size_t p = 0;
         while (p < n) {
             const size_t start = p;
-            while (p < n && !SpecialByte[uint8_t(FText[p])]) ++p;
+            while (p < n && !IsSpecial(p)) ++p;
             FStore.Text.append(FText.substr(start, p - start));
             if (p < n) p = Special(p);
         }
@@ -62,6 +62,13 @@ public:
     }
 
 private:
+    // Only an "h" that begins "http" can start a bare address: the others, common
+    // in words, stay in the fast scan.
+    bool IsSpecial(size_t AAt) const {
+        const char c = FText[AAt];
+        return SpecialByte[uint8_t(c)] && (c != 'h' || FText.substr(AAt + 1, 3) == "ttp");
+    }
+
     // Handles the special byte at AAt; returns where the scan goes on.
     size_t Special(size_t AAt) {
         const bool links = FAllowLinks && FDepth < MaxNesting;
@@ -262,11 +269,25 @@ void AppendNodeText(std::string& AOut, const TInlineNode& ANode, std::string_vie
         AOut.append(AStore.substr(ANode.From, ANode.Length));
 }
 
+// How many runs Flatten adds at most.
+size_t FlatRunCount(const TInlineNodes& ANodes) {
+    size_t count = 0;
+    for (size_t i = 0; i < ANodes.size(); ++i) {
+        if (!IsTextNode(ANodes[i]))
+            count += ANodes[i].Kind == nkRuns ? ANodes[i].Length : 1;
+        else if (i == 0 || !IsTextNode(ANodes[i - 1]) ||
+                 TextStyles(ANodes[i - 1]) != TextStyles(ANodes[i]))
+            ++count;
+    }
+    return count;
+}
+
 // Text nodes of one format in a row become one run whose text is sized once: the
 // model's strings are neither grown piece by piece nor left with spare capacity.
 void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
     const std::string_view store = AStore.Text;
     const TInlineNodes& nodes = AStore.Nodes;
+    ARuns.Reserve(ARuns.Count() + int32_t(FlatRunCount(nodes)));
     size_t i = 0;
     while (i < nodes.size()) {
         const TInlineNode& node = nodes[i];

@@ -19,6 +19,7 @@
 //   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
 // Inline styles: misBold "**", misItalic "*", misStrike "~~", misUnderline "++",
 // misCode "`".
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,8 @@ public:
     void Delete(int32_t AIndex);
     std::unique_ptr<TZTRun> Extract(int32_t AIndex);
     void Clear() { FItems.clear(); }
+    // Room for ACount runs in all, so that a list built run by run grows only once.
+    void Reserve(int32_t ACount) { FItems.reserve(size_t(std::max(ACount, 0))); }
 
     TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
     TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth, int32_t AHeight);
