@@ -28,6 +28,9 @@ const std::string& Realistic() {
     return text;
 }
 
+// A warm figure: the runs that estimate the iteration count leave the allocator and
+// the run pool holding the memory the timed runs then reuse. The cold first read
+// of a process is what `ztconvert` and the editor's load show.
 void ReadMarkdown(benchmark::State& AState, const std::string& AText) {
     for (auto _ : AState) {
         TZTDocument doc;
