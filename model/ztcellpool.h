@@ -4,10 +4,11 @@
 // giving it back one by one was a third of reading and dropping a document.
 //
 // Each thread hands out cells from its own free list, with no lock; a cell freed
-// on another thread joins that thread's list. Cells come from 64 KiB slabs that
-// are kept for the life of the process (a document read again reuses them); a
-// thread that ends gives its free cells to the shared list others refill from.
-// Builds with AddressSanitizer use the general heap, so it still sees every cell.
+// on another thread joins that thread's list. Cells come from slabs, 64 KiB at
+// first and up to 2 MiB huge pages for a large document, kept for the life of the
+// process (a document read again reuses them); a thread that ends gives its free
+// cells to the shared list the others refill from. Builds with AddressSanitizer
+// use the general heap, so it still sees every cell.
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -16,6 +17,7 @@ struct TZTCellShared {
     std::mutex Lock;
     void* Free = nullptr;
     size_t CellSize = 0;
+    size_t NextSlab = 0; // bytes of the next slab
 };
 // A list of free cells: the ones other threads gave back, or a new slab cut up.
 void* ZTCellRefill(TZTCellShared& AShared);
@@ -54,7 +56,7 @@ public:
 
 private:
     static TZTCellShared& Shared() {
-        static TZTCellShared shared{{}, nullptr, sizeof(T)};
+        static TZTCellShared shared{{}, nullptr, sizeof(T), 0};
         return shared;
     }
     // Trivially destructible, so it stays usable while the thread's other objects
