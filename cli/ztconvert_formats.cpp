@@ -103,7 +103,43 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
+namespace {
+
+TZTReadOptions ReadOptions(const TZTConvertOptions& AOptions) {
+    return TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly};
+}
+
+// The HTML fragment of a Markdown text, piece by piece: each piece's fields are
+// filled in place (the piece is ours, nothing is copied) and its HTML goes out
+// once a part has gathered.
+void StreamHtml(const TZTConvertOptions& AOptions, const std::string& AInput,
+                const TZTConvertSink& ASink) {
+    constexpr size_t PartBytes = size_t(1) << 20;
+    const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    TZTHtmlStream html;
+    html.Out().reserve(PartBytes + PartBytes / 4);
+    char last = '\n'; // nothing written needs no line feed
+    auto emit = [&](std::string& APart) {
+        if (APart.empty()) return;
+        last = APart.back();
+        ASink(APart);
+        APart.clear();
+    };
+    ZTReadMarkdownPieces(AInput, ReadOptions(AOptions), [&](TZTDocument& APiece) {
+        ZTFlattenFields(APiece, resolver, ZT_GAP_BLANK);
+        for (int32_t i = 0; i < APiece.Count(); ++i) {
+            html.Block(APiece.Blocks(i));
+            if (html.Out().size() >= PartBytes) emit(html.Out());
+        }
+    });
+    html.Finish();
+    std::string& rest = html.Out();
+    // A text file ends with a line feed.
+    if (!rest.empty() ? rest.back() != '\n' : last != '\n') rest += '\n';
+    emit(rest);
+}
+
+std::string ConvertWhole(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
     TZTSourceMap source; // stays invalid, so writing is normal, unless sources are kept
     if (AOptions.From == "html") {
@@ -113,10 +149,9 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInp
                                     std::to_string(AInput.size()) + " bytes); nothing converted");
         ZTParseHtml(AInput, doc);
     } else {
-        ZTParseMarkdown(AInput, doc,
-                        TZTReadOptions{.Align = true,
-                                       .Foreign = !AOptions.DialectOnly,
-                                       .Source = AOptions.KeepSource ? &source : nullptr});
+        TZTReadOptions options = ReadOptions(AOptions);
+        if (AOptions.KeepSource) options.Source = &source;
+        ZTParseMarkdown(AInput, doc, options);
     }
     Fill(doc, AOptions);
     std::string out = Render(doc, AOptions, source);
@@ -124,4 +159,15 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInp
     if (AOptions.Format != "pdf" && !AOptions.KeepSource && !out.empty() && out.back() != '\n')
         out += '\n';
     return out;
+}
+
+} // namespace
+
+void ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput,
+               const TZTConvertSink& ASink) {
+    // Filling named gaps must see the whole document: a name found nowhere is an error.
+    if (AOptions.From == "md" && AOptions.Format == "html" && AOptions.Fills.empty())
+        StreamHtml(AOptions, AInput, ASink);
+    else
+        ASink(ConvertWhole(AOptions, AInput));
 }

@@ -106,6 +106,8 @@ public:
     explicit THtmlWriter(const TZTHtmlChipWriter& AOnChip) : FOnChip(AOnChip) {}
     void Block(const TZTBlock& ABlock);
     std::string Finish();
+    // What is written so far; the caller may take it away between blocks.
+    std::string& Out() { return FOut; }
 
 private:
     void Add(std::string_view APiece);
@@ -268,6 +270,25 @@ std::string ZTBlocksToHtml(int32_t ACount,
     THtmlWriter writer(AOnChip);
     for (int32_t i = 0; i < ACount; ++i) writer.Block(ABlock(i));
     return writer.Finish();
+}
+
+struct TZTHtmlStream::TWriter : THtmlWriter {};
+
+TZTHtmlStream::TZTHtmlStream() : FWriter(std::make_unique<TWriter>()) {}
+
+TZTHtmlStream::~TZTHtmlStream() = default;
+
+void TZTHtmlStream::Block(const TZTBlock& ABlock) {
+    FWriter->Block(ABlock);
+}
+
+std::string& TZTHtmlStream::Out() {
+    return FWriter->Out();
+}
+
+void TZTHtmlStream::Finish() {
+    std::string rest = FWriter->Finish();
+    FWriter->Out() = std::move(rest);
 }
 
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss) {

@@ -2,6 +2,7 @@
 // HTML output: escaping, the HTML fragment of a document and the complete page
 // around it. Every address in it passes the address policy of model/ztaddress.h.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,25 @@ std::string ZTFragmentHtml(const TZTDocument& AFrag);
 std::string ZTBlocksToHtml(int32_t ACount,
                            const std::function<const TZTBlock&(int32_t AIndex)>& ABlock,
                            const TZTHtmlChipWriter& AOnChip = {});
+// The HTML fragment of a document that arrives in pieces (ZTReadMarkdownPieces):
+// the same text as ZTToHtml, fed block by block, and taken away in parts.
+class TZTHtmlStream {
+public:
+    TZTHtmlStream();
+    ~TZTHtmlStream();
+    TZTHtmlStream(const TZTHtmlStream&) = delete;
+    TZTHtmlStream& operator=(const TZTHtmlStream&) = delete;
+
+    void Block(const TZTBlock& ABlock);
+    // The HTML written so far; the caller may write it out and clear it between blocks.
+    std::string& Out();
+    // Ends what is still open, writing the closing tags to Out().
+    void Finish();
+
+private:
+    struct TWriter;
+    std::unique_ptr<TWriter> FWriter;
+};
+
 // A complete page; the body is inserted unchanged, the style sheet only when given.
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss);

@@ -14,3 +14,23 @@ std::string ZTLoadFileBytes(const std::string& AFileName);
 void ZTSaveTextFile(const std::string& AFileName, std::string_view AText);
 // The line-end and byte-order-mark cleaning of ZTLoadTextFile, for text from elsewhere.
 std::string ZTNormalizeLineEnds(std::string_view AText);
+// The same for a text written in pieces: the file takes the place of the old one
+// only on Commit; a writer destroyed before that removes its temporary file and
+// leaves the old file as it was.
+class TZTTextFileWriter {
+public:
+    explicit TZTTextFileWriter(const std::string& AFileName);
+    ~TZTTextFileWriter();
+    TZTTextFileWriter(const TZTTextFileWriter&) = delete;
+    TZTTextFileWriter& operator=(const TZTTextFileWriter&) = delete;
+
+    void Write(std::string_view AText);
+    void Commit();
+
+private:
+    void Discard();
+
+    std::string FFileName;
+    std::string FTemp;
+    int FFd = -1;
+};

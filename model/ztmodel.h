@@ -19,6 +19,7 @@
 //   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
 // Inline styles: misBold "**", misItalic "*", misStrike "~~", misUnderline "++",
 // misCode "`".
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ enum TZTBlockKind : uint8_t {
 enum TZTAlign : uint8_t { maNone, maLeft, maCenter, maRight };
 using TZTAlignArray = std::vector<TZTAlign>;
 
-class TZTRun {
+class TZTRun final {
 public:
     TZTRun(TZTRunKind AKind, std::string AText = {}, TZTInlineStyles AStyles = {},
            std::string AUrl = {});
@@ -58,13 +59,18 @@ public:
     // Both are text runs with equal styles and link.
     bool SameFormat(const TZTRun& ARun) const;
 
-    TZTRunKind Kind;
+    // Runs come from a pool of cells (model/ztcellpool.h).
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ARun);
+
+    // Declared largest first, so that the record packs into 112 bytes.
     std::string Text;
-    TZTInlineStyles Styles;
     std::string Url;
+    std::string Value;
     int32_t Width = 0;
     int32_t Height = 0;
-    std::string Value;
+    TZTInlineStyles Styles;
+    TZTRunKind Kind;
     bool Required = false;
 };
 
@@ -127,6 +133,8 @@ public:
     void Delete(int32_t AIndex);
     std::unique_ptr<TZTRun> Extract(int32_t AIndex);
     void Clear() { FItems.clear(); }
+    // Room for ACount runs in all, so that a list built run by run grows only once.
+    void Reserve(int32_t ACount) { FItems.reserve(size_t(std::max(ACount, 0))); }
 
     TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
     TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth, int32_t AHeight);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztinline.h"
 #include "model/ztlinkrefs.h"
@@ -183,6 +184,25 @@ public:
     void Run() {
         while (FI < FLines.size()) Step(FLines[FI]);
         Flush();
+    }
+
+    // Run, handing the blocks over whenever a piece is full: every block in the
+    // document is finished once a step is done.
+    void RunInPieces(const std::function<void(TZTDocument&)>& AOnPiece) {
+        constexpr int32_t PieceBlocks = 1024;
+        TZTListNumbering numbering;
+        auto handOver = [&] {
+            for (int32_t i = 0; i < FDoc.Count(); ++i)
+                FDoc.Blocks(i).Number = numbering.Feed(FDoc.Blocks(i));
+            AOnPiece(FDoc);
+            FDoc.Clear();
+        };
+        while (FI < FLines.size()) {
+            Step(FLines[FI]);
+            if (FDoc.Count() >= PieceBlocks) handOver();
+        }
+        Flush();
+        handOver();
     }
 
 private:
@@ -538,14 +558,12 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign)
     ZTParseMarkdown(AMarkdown, ADoc, TZTReadOptions{.Align = AAlign});
 }
 
-void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc,
-                     const TZTReadOptions& AOptions) {
-    struct TUpdate {
-        TZTDocument& Doc;
-        ~TUpdate() { Doc.EndUpdate(); }
-    } update{ADoc};
-    ADoc.BeginUpdate();
-    ADoc.Clear();
+namespace {
+
+// Runs the block reader over AMarkdown with the options, the text cleaned of NUL
+// bytes and the foreign definitions gathered first.
+void ReadBlocks(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOptions& AOptions,
+                const std::function<void(TBlockReader&)>& ARun) {
     const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
     const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
     std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
@@ -557,9 +575,33 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc,
         TZTDocument scratch;
         TBlockReader(text, scratch, AOptions.Align, foreignRefs, true).Run();
     }
-    TBlockReader(text, ADoc, AOptions.Align, foreignRefs, false, AOptions.Source).Run();
+    TBlockReader reader(text, ADoc, AOptions.Align, foreignRefs, false, AOptions.Source);
+    ARun(reader);
+}
+
+} // namespace
+
+void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc,
+                     const TZTReadOptions& AOptions) {
+    struct TUpdate {
+        TZTDocument& Doc;
+        ~TUpdate() { Doc.EndUpdate(); }
+    } update{ADoc};
+    ADoc.BeginUpdate();
+    ADoc.Clear();
+    ReadBlocks(AMarkdown, ADoc, AOptions, [](TBlockReader& AReader) { AReader.Run(); });
     ADoc.RenumberLists(0, ADoc.Count() - 1);
     if (AOptions.Source) AOptions.Source->Finish(ADoc);
+}
+
+void ZTReadMarkdownPieces(std::string_view AMarkdown, const TZTReadOptions& AOptions,
+                          const std::function<void(TZTDocument& APiece)>& AOnPiece) {
+    // A source map covers a whole document; pieces are given away one by one.
+    TZTReadOptions options = AOptions;
+    options.Source = nullptr;
+    TZTDocument piece;
+    ReadBlocks(AMarkdown, piece, options,
+               [&](TBlockReader& AReader) { AReader.RunInPieces(AOnPiece); });
 }
 
 bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign) {

@@ -5,6 +5,7 @@
 // the text of each block goes through the inline reader. An alignment attribute
 // such as "{.center}" may end a paragraph, heading or quote paragraph.
 // Nothing is rejected: whatever matches no construct is paragraph text.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ struct TZTReadOptions {
 
 // Clears ADoc and reads AMarkdown into it, notifying once.
 void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOptions& AOptions);
+// Reads AMarkdown as ZTParseMarkdown does without holding the whole document: each
+// time some blocks are finished, AOnPiece gets a document holding them, numbered as
+// in the whole document. It may change them; they are dropped when it returns.
+// A program that converts a large file needs only one piece in memory at a time.
+void ZTReadMarkdownPieces(std::string_view AMarkdown, const TZTReadOptions& AOptions,
+                          const std::function<void(TZTDocument& APiece)>& AOnPiece);
 // The dialect alone; AAlign enables the alignment attribute.
 void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign);
 // Removes a trailing alignment attribute ("Text {.right}") and tells which it was.
