@@ -32,6 +32,7 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEditAccess;
 class TZTEmojiPopup;
 class TZTEmojiSuggestPopup;
 class TZTKeyHelpPopup;
@@ -398,6 +399,9 @@ public:
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
 
+    // What assistive technology reads and hears of the control.
+    TZTEditAccess& Access() { return *FAccess; }
+
     // The common tail of every operation: layout, caret into view, repaint, OnChange.
     void AfterOperation();
     void EnsureLayout();
@@ -656,4 +660,5 @@ private:
     bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
     TZTFindBar* FFindBar = nullptr;
+    std::unique_ptr<TZTEditAccess> FAccess;
 };

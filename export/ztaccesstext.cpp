@@ -45,11 +45,13 @@ TZTAccessText::TZTAccessText(const TZTDocument& ADoc) : FDoc(ADoc) {
         AddSegment(span, span.Atom ? skAtom : skText);
         at = span.Start + span.Length;
     }
-    if (int64_t(FText.size()) > at) AddSegment({at, int64_t(FText.size()) - at, {}, false, -1}, skOther);
+    if (int64_t(FText.size()) > at)
+        AddSegment({at, int64_t(FText.size()) - at, {}, false, -1}, skOther);
 }
 
 void TZTAccessText::AddSegment(const TZTTextSpan& ASpan, TKind AKind) {
-    TSegment seg{ASpan.Start, ASpan.Length, int32_t(FText16.size()), 0, AKind, ASpan.Pos, ASpan.Run};
+    TSegment seg{ASpan.Start, ASpan.Length, int32_t(FText16.size()), 0, AKind,
+                 ASpan.Pos,   ASpan.Run};
     for (int64_t p = ASpan.Start; p < ASpan.Start + ASpan.Length;) {
         int len = 1;
         AppendUtf16(FText16, CodePoint(p, ASpan.Start + ASpan.Length, len));
@@ -69,8 +71,9 @@ uint32_t TZTAccessText::CodePoint(int64_t AByte, int64_t AEnd, int& ALen) const 
 }
 
 int32_t TZTAccessText::ContentSegmentAt(int32_t AOffset) const {
-    auto it = std::upper_bound(FContent.begin(), FContent.end(), AOffset,
-                               [this](int32_t AOff, int32_t ASeg) { return AOff < FSegs[size_t(ASeg)].U16; });
+    auto it = std::upper_bound(
+        FContent.begin(), FContent.end(), AOffset,
+        [this](int32_t AOff, int32_t ASeg) { return AOff < FSegs[size_t(ASeg)].U16; });
     return it == FContent.begin() ? -1 : *(it - 1);
 }
 
@@ -85,14 +88,17 @@ int32_t TZTAccessText::SegmentHolding(int32_t AOffset) const {
 
 TZTPos TZTAccessText::EndPos(const TSegment& S) const {
     TZTPos p = S.Pos;
-    p.Offset += S.Kind == skAtom ? 1 : int32_t(ZTUTF8Length(std::string_view(FText).substr(size_t(S.Byte), size_t(S.Bytes))));
+    p.Offset += S.Kind == skAtom ? 1
+                                 : int32_t(ZTUTF8Length(std::string_view(FText).substr(
+                                       size_t(S.Byte), size_t(S.Bytes))));
     return p;
 }
 
 int32_t TZTAccessText::OffsetOf(const TZTPos& APos) const {
-    auto it = std::upper_bound(FContent.begin(), FContent.end(), APos, [this](const TZTPos& P, int32_t ASeg) {
-        return ComparePos(P, FSegs[size_t(ASeg)].Pos) < 0;
-    });
+    auto it = std::upper_bound(FContent.begin(), FContent.end(), APos,
+                               [this](const TZTPos& P, int32_t ASeg) {
+                                   return ComparePos(P, FSegs[size_t(ASeg)].Pos) < 0;
+                               });
     if (it == FContent.begin()) return 0;
     const TSegment& seg = FSegs[size_t(*(it - 1))];
     const bool sameContainer = seg.Pos.Block == APos.Block && seg.Pos.Cell == APos.Cell;
@@ -159,7 +165,8 @@ void TZTAccessText::CharBounds(int32_t AOffset, int32_t& AStart, int32_t& AEnd) 
     for (int64_t b = seg.Byte; b < end;) {
         int len = 1;
         CodePoint(b, end, len);
-        const int64_t step = std::min<int64_t>(std::max(ZTEmojiClusterLen(FText, b + 1), len), end - b);
+        const int64_t step =
+            std::min<int64_t>(std::max(ZTEmojiClusterLen(FText, b + 1), len), end - b);
         const int32_t units = Units(b, b + step);
         if (u16 + units > AOffset) {
             AStart = u16;
@@ -210,6 +217,7 @@ TZTAccessFormat TZTAccessText::FormatAt(int32_t AOffset, const TZTFieldResolver&
     f.CodeBlock = block.Kind == mbCodeBlock;
     const TZTRun* run = RunOf(seg);
     if (!run) return f;
+    f.Kind = run->Kind;
     f.Styles = run->Styles;
     f.Url = run->Url;
     std::string shown;
@@ -219,13 +227,18 @@ TZTAccessFormat TZTAccessText::FormatAt(int32_t AOffset, const TZTFieldResolver&
     return f;
 }
 
+std::string ZTAccessGapName(const TZTRun& AGap) {
+    return "Lücke " + AGap.Text + (AGap.Required ? ", Pflichtfeld" : "");
+}
+
 std::string ZTAccessDescription(const TZTRun& ARun, std::string_view AShown) {
     switch (ARun.Kind) {
     case mrGap:
-        return "Lücke " + ARun.Text + (ARun.Required ? ", Pflichtfeld" : "") + ", " +
+        return ZTAccessGapName(ARun) + ", " +
                (ARun.Value.empty() ? std::string("leer") : ARun.Value);
     case mrField:
-        return "Feld " + ARun.Text + ", " + (AShown.empty() ? std::string("leer") : std::string(AShown));
+        return "Feld " + ARun.Text + ", " +
+               (AShown.empty() ? std::string("leer") : std::string(AShown));
     case mrImage:
         return ARun.Text.empty() ? "Bild" : "Bild, " + ARun.Text;
     case mrText:

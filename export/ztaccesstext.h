@@ -19,6 +19,7 @@ struct TZTAccessFormat {
     int32_t End = 0;
     // False for text that is not part of the document (markers, link addresses).
     bool Content = false;
+    TZTRunKind Kind = mrText;
     TZTInlineStyles Styles;
     std::string Url;
     int32_t HeadingLevel = 0;
@@ -84,6 +85,8 @@ private:
     std::vector<int32_t> FContent;
 };
 
+// The name of a gap as its editor is announced: "Lücke Name, Pflichtfeld".
+std::string ZTAccessGapName(const TZTRun& AGap);
 // The spoken description of a run that is more than text: a gap with its name,
 // whether it is required and its value; a field with its name and value; an image
 // with its alternative text; a link with its text (AShown, or the field's value).

@@ -106,12 +106,12 @@ TEST(AccessText, OutsideTheDocumentMapsToTheNextPosition) {
     Parse(doc, "- eins\n- [zwei](https://a.b) x\n");
     const TZTAccessText text(doc);
     ASSERT_EQ(text.Text(), "- eins\n- zwei (https://a.b) x");
-    EXPECT_EQ(text.PosAt(0), ZTPos(0, 0, 0));       // the marker
-    EXPECT_EQ(text.PosAt(6), ZTPos(0, 0, 4));       // end of "eins"
-    EXPECT_EQ(text.PosAt(7), ZTPos(1, 0, 0));       // the next marker
-    EXPECT_EQ(text.PosAt(13), ZTPos(1, 0, 4));      // the blank before the address: end of the link
-    EXPECT_EQ(text.PosAt(16), ZTPos(1, 0, 4));      // inside the address: where the text goes on
-    EXPECT_EQ(text.PosAt(100), ZTPos(1, 0, 6));     // past the end
+    EXPECT_EQ(text.PosAt(0), ZTPos(0, 0, 0));   // the marker
+    EXPECT_EQ(text.PosAt(6), ZTPos(0, 0, 4));   // end of "eins"
+    EXPECT_EQ(text.PosAt(7), ZTPos(1, 0, 0));   // the next marker
+    EXPECT_EQ(text.PosAt(13), ZTPos(1, 0, 4));  // the blank before the address: end of the link
+    EXPECT_EQ(text.PosAt(16), ZTPos(1, 0, 4));  // inside the address: where the text goes on
+    EXPECT_EQ(text.PosAt(100), ZTPos(1, 0, 6)); // past the end
     EXPECT_EQ(text.OffsetOf(ZTPos(1, 0, 5)), 28);
 }
 
@@ -122,7 +122,7 @@ TEST(AccessText, CharactersKeepClustersAndAtomsWhole) {
     ASSERT_EQ(text.Text(), "a👍🏽b 🇩🇪 ________");
     struct TCase {
         int32_t Offset, Start, End;
-    } cases[] = {{0, 0, 1}, {1, 1, 5}, {2, 1, 5}, {4, 1, 5}, {5, 5, 6},
+    } cases[] = {{0, 0, 1},  {1, 1, 5},   {2, 1, 5},    {4, 1, 5},    {5, 5, 6},
                  {7, 7, 11}, {10, 7, 11}, {12, 12, 20}, {19, 12, 20}, {20, 20, 20}};
     for (const TCase& c : cases) {
         int32_t s = -1, e = -1;
