@@ -2,6 +2,7 @@
 #include "control/ztedit_access.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAccessible>
 #include <QTimer>
@@ -19,8 +20,27 @@ TZTEditAccess::TEventSink& Sink() {
     return sink;
 }
 
+std::vector<TZTEditAccess*>& Instances() {
+    static std::vector<TZTEditAccess*> instances;
+    return instances;
+}
+
+// When the platform's bridge starts listening, each control remembers what it
+// shows then, so that the first change after it is reported against that.
+class TActivation : public QAccessible::ActivationObserver {
+public:
+    TActivation() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool AActive) override {
+        if (AActive)
+            for (TZTEditAccess* access : Instances()) access->TakeBaseline();
+    }
+};
+
 // Qt hands the reports to the platform's bridge while assistive technology listens.
 bool Listening() {
+    // Never destroyed: Qt's observer list may outlive any static of ours.
+    static TActivation* const activation = new TActivation;
+    (void)activation;
     return Sink() || QAccessible::isActive();
 }
 
@@ -34,7 +54,17 @@ void Send(QAccessibleEvent&& AEvent) {
 } // namespace
 
 TZTEditAccess::TZTEditAccess(TZTEdit& AEdit) : FEdit(AEdit) {
+    Instances().push_back(this);
+    if (Listening()) TakeBaseline();
     FEdit.AddStateListener(this, [this](TZTEdit&) { Schedule(); });
+}
+
+TZTEditAccess::~TZTEditAccess() {
+    std::erase(Instances(), this);
+}
+
+void TZTEditAccess::TakeBaseline() {
+    FReported = Current();
 }
 
 void TZTEditAccess::SetEventSink(TEventSink ASink) {
@@ -155,6 +185,7 @@ void TZTEditAccess::Flush() {
     if (!Listening()) return;
     TReport now = Current();
     if (!FReported.Valid) {
+        // Accessibility came on without telling: nothing to compare with.
         FReported = std::move(now);
         return;
     }

@@ -21,6 +21,7 @@ class QAccessibleEvent;
 class TZTEditAccess : public QObject {
 public:
     explicit TZTEditAccess(TZTEdit& AEdit);
+    ~TZTEditAccess() override;
 
     // Receives the reports instead of Qt, which passes them on only when a platform
     // bridge is active (tests on the offscreen platform have none). Empty: Qt again.
@@ -49,6 +50,8 @@ public:
     void Schedule();
     // Reports what changed since the last report.
     void Flush();
+    // What is shown now becomes what the next report compares with.
+    void TakeBaseline();
 
 private:
     struct TReport {
