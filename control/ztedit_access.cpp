@@ -7,6 +7,12 @@
 #include <QAccessible>
 #include <QTimer>
 
+#include "assist/qt/ztemojipopup.h"
+#include "assist/qt/ztemojisuggestpopup.h"
+#include "assist/qt/ztkeyhelppopup.h"
+#include "assist/qt/ztminibar.h"
+#include "assist/qt/ztpopup_accessible.h"
+#include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit.h"
 
 namespace {
@@ -55,6 +61,8 @@ void Send(QAccessibleEvent&& AEvent) {
 
 TZTEditAccess::TZTEditAccess(TZTEdit& AEdit) : FEdit(AEdit) {
     Instances().push_back(this);
+    // Keys and clicks may move the highlight of an open panel, which reports nothing itself.
+    FEdit.installEventFilter(this);
     if (Listening()) TakeBaseline();
     FEdit.AddStateListener(this, [this](TZTEdit&) { Schedule(); });
 }
@@ -137,8 +145,29 @@ QString TZTEditAccess::Name() {
     return FEdit.FormMode() ? QStringLiteral("Formular") : QStringLiteral("Editor");
 }
 
-// What stands at the caret when it is more than text: a gap, a field, a link, an image.
+bool TZTEditAccess::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    const QEvent::Type type = AEvent->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+        Schedule();
+    return QObject::eventFilter(AWatched, AEvent);
+}
+
+const QWidget* TZTEditAccess::OpenPanel() const {
+    if (FEdit.SnippetListVisible()) return FEdit.SnippetPopup();
+    if (FEdit.EmojiPickerVisible()) return FEdit.EmojiPopup();
+    if (FEdit.EmojiSuggestVisible()) return FEdit.EmojiSuggestPopup();
+    if (FEdit.KeyHelpVisible()) return FEdit.KeyHelpPopup();
+    if (FEdit.MiniBarVisible()) return FEdit.MiniBar();
+    return nullptr;
+}
+
+// An open panel and its highlighted entry; else what stands at the caret when it is
+// more than text: a gap, a field, a link, an image.
 QString TZTEditAccess::Description() {
+    if (const QWidget* panel = OpenPanel()) {
+        const QString item = ZTPanelCurrentItem(panel);
+        return ZTPanelName(panel) + (item.isEmpty() ? QString() : QStringLiteral(": ") + item);
+    }
     if (GapView()) return {};
     const TZTFieldResolver resolver = [this](const std::string& AName, std::string& AValue) {
         return FEdit.ResolveField(AName, AValue);

@@ -53,7 +53,12 @@ public:
     // What is shown now becomes what the next report compares with.
     void TakeBaseline();
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
+    // The panel shown for the editor, if any.
+    const QWidget* OpenPanel() const;
     struct TReport {
         bool Valid = false;
         QString Text;

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 
+#include "assist/qt/ztpopup_accessible.h"
 #include "control/ztedit.h"
 #include "control/ztedit_access.h"
 
@@ -330,6 +331,7 @@ QAccessibleInterface* EditFactory(const QString& AClassName, QObject* AObject) {
 void ZTInstallEditAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(EditFactory);
+        ZTInstallPanelAccessibility();
         return true;
     }();
     (void)installed;

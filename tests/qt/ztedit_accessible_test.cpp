@@ -3,6 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "assist/qt/ztemojipopup.h"
+#include "assist/qt/ztkeyhelppopup.h"
+#include "assist/qt/ztminibar.h"
+#include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit_access.h"
 #include "export/ztplaintext.h"
 #include "ztedit_fixture.h"
@@ -346,6 +350,57 @@ TEST_F(TZTAccessibleTest, TheGapEditorExposesTheValueInFormMode) {
     EXPECT_EQ(Iface()->text(QAccessible::Name), "Lücke Name, Pflichtfeld");
     EXPECT_EQ(AllText(), "");
     EXPECT_EQ(Of(QAccessible::NameChanged).size(), 1u);
+}
+
+TEST_F(TZTAccessibleTest, PanelsHaveGermanNamesAndAnnounceTheirEntry) {
+    Edit->SetCommandList(true);
+    Load("Titel");
+    Key(Qt::Key_End);
+    Type(" h");
+    Settle();
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(Edit->SnippetListVisible());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Edit->SnippetPopup());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Textbausteine");
+    const TZTSnippetItem* first = Edit->SnippetPopup()->SelectedItem();
+    const QString count = QString::number(Edit->SnippetPopup()->Items().size());
+    const QString firstEntry =
+        QString::fromStdString(first->Kuerzel() + ", " + first->DisplayTitle()) + ", 1 von " +
+        count;
+    EXPECT_EQ(list->text(QAccessible::Value), firstEntry);
+    // The focus stays in the editor, which announces the highlighted entry.
+    EXPECT_EQ(Iface()->text(QAccessible::Description), "Textbausteine: " + firstEntry);
+    EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
+    Settle();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
+    EXPECT_TRUE(Iface()->text(QAccessible::Description).endsWith(", 2 von " + count));
+    Key(Qt::Key_Escape);
+
+    Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Edit->EmojiPickerVisible());
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(Edit->EmojiPopup());
+    EXPECT_EQ(picker->text(QAccessible::Name), "Emoji-Auswahl");
+    EXPECT_TRUE(picker->text(QAccessible::Value).contains(":, 1 von "));
+    Key(Qt::Key_Escape);
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Edit->KeyHelpVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Edit->KeyHelpPopup())->text(QAccessible::Name),
+              "Tastenübersicht");
+    Key(Qt::Key_Escape);
+
+    Edit->SetMiniToolbar(true);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Edit->ShowMiniBar();
+    ASSERT_TRUE(Edit->MiniBarVisible());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Edit->MiniBar());
+    EXPECT_EQ(bar->role(), QAccessible::ToolBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Format-Leiste");
+    EXPECT_TRUE(bar->text(QAccessible::Description).contains("Fett"));
 }
 
 } // namespace
