@@ -7,7 +7,8 @@ Starts the demo on the fixture with Qt's AT-SPI bridge switched on, then, as a
 client of the accessibility bus: finds the editor in the tree, reads its text
 (which must equal the converter's plain text of the fixture) and caret, presses
 End and waits for the caret event, reads the formatting at the caret, and finds
-the toolbar's "Fett" button by name. Prints the figures of the run. Exits 77 when
+the toolbar's "Fett" button by name, and reads what the description says of a gap
+and a link at the caret. Prints the figures of the run. Exits 77 when
 the accessibility bus cannot be reached (CTest counts that as skipped).
 """
 import os
@@ -56,6 +57,11 @@ def find_app(name, timeout):
             pass
         time.sleep(0.3)
     return None
+
+
+def utf16_offset(content, needle):
+    """Qt's bridge counts offsets in UTF-16 code units, Python strings in code points."""
+    return len(content[:content.index(needle)].encode('utf-16-le')) // 2
 
 
 def pump(seconds):
@@ -130,7 +136,7 @@ def check(process, expected):
     start_caret = text.caretOffset
     subprocess.run(['xdotool', 'key', 'End'], check=False)
     pump(2.0)
-    first_line_end = content.index('\n')
+    first_line_end = utf16_offset(content, '\n')
     end_caret = text.caretOffset
     # Editing through the bus: the text goes in through the editor's core.
     if not editor.queryEditableText().insertText(first_line_end, '!', 1):
@@ -150,11 +156,21 @@ def check(process, expected):
     if not text.getText(0, -1).startswith('Brief an Anna!\n'):
         failures.append('the inserted text is not there: %r' % text.getText(0, 20))
 
-    bold = content.index('wichtiger') + 2
+    bold = utf16_offset(content, 'wichtiger') + 2
     attributes = text.getAttributeRun(bold, False)
     print('attributes at "wichtiger": %s' % (attributes,))
     if not any(a in ('weight:bold', 'weight:700') for a in attributes[0]):
         failures.append('"wichtiger" is not reported bold')
+    # What stands at the caret is the editor's description.
+    descriptions = {}
+    for needle, expected_description in (('________', 'Lücke Name, Pflichtfeld, leer'),
+                                          ('Link', 'Link, Link')):
+        text.setCaretOffset(utf16_offset(text.getText(0, -1), needle))
+        pump(0.5)
+        descriptions[needle] = editor.description
+        if editor.description != expected_description:
+            failures.append('description at %r: %r' % (needle, editor.description))
+    print('descriptions: %s' % descriptions)
     for failure in failures:
         print('FAIL: ' + failure)
     return 1 if failures else 0
