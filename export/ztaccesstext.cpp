@@ -39,6 +39,9 @@ TZTAccessText::TZTAccessText(const TZTDocument& ADoc) : FDoc(ADoc) {
     std::vector<TZTTextSpan> spans;
     FText = ZTToPlainText(ADoc, spans);
     FText16.reserve(FText.size());
+    // A stretch between two spans may become a segment of its own.
+    FSegs.reserve(spans.size() * 2 + 1);
+    FContent.reserve(spans.size());
     int64_t at = 0;
     for (const TZTTextSpan& span : spans) {
         if (span.Start > at) AddSegment({at, span.Start - at, {}, false, -1}, skOther);
@@ -52,9 +55,18 @@ TZTAccessText::TZTAccessText(const TZTDocument& ADoc) : FDoc(ADoc) {
 void TZTAccessText::AddSegment(const TZTTextSpan& ASpan, TKind AKind) {
     TSegment seg{ASpan.Start, ASpan.Length, int32_t(FText16.size()), 0, AKind,
                  ASpan.Pos,   ASpan.Run};
-    for (int64_t p = ASpan.Start; p < ASpan.Start + ASpan.Length;) {
+    const int64_t end = ASpan.Start + ASpan.Length;
+    for (int64_t p = ASpan.Start; p < end;) {
+        // ASCII, most of any text, widens as a whole.
+        int64_t ascii = p;
+        while (ascii < end && uint8_t(FText[size_t(ascii)]) < 0x80) ++ascii;
+        if (ascii > p) {
+            FText16.append(FText.begin() + p, FText.begin() + ascii);
+            p = ascii;
+            continue;
+        }
         int len = 1;
-        AppendUtf16(FText16, CodePoint(p, ASpan.Start + ASpan.Length, len));
+        AppendUtf16(FText16, CodePoint(p, end, len));
         p += len;
     }
     seg.U16Len = int32_t(FText16.size()) - seg.U16;

@@ -86,7 +86,7 @@ void TTextWriter::Text(std::string_view AText, TZTPos APos, int32_t ARun) {
         if (feed != std::string_view::npos) FOut.back() = FLineFeed[0];
         Record(start, APos, false, ARun);
         if (feed != std::string_view::npos) FOut += FLineFeed.substr(1);
-        APos.Offset += int32_t(ZTUTF8Length(piece));
+        if (FSpans) APos.Offset += int32_t(ZTUTF8Length(piece));
         from = end;
     } while (from < AText.size());
 }
@@ -101,7 +101,8 @@ void TTextWriter::Runs(const TZTRunList& ARuns, TZTPos APos) {
             std::string text;
             for (; i < ARuns.Count() && ARuns[i].Kind == mrText && ARuns[i].Url == run.Url; ++i) {
                 Text(ARuns[i].Text, APos, i);
-                APos.Offset += int32_t(ZTUTF8Length(ARuns[i].Text));
+                // Positions only matter to the spans.
+                if (FSpans) APos.Offset += int32_t(ZTUTF8Length(ARuns[i].Text));
                 text += ARuns[i].Text;
             }
             if (!run.Url.empty()) Put(LinkAddress(text, run.Url));
