@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "export/ztaccesstext.h"
-#include "export/ztplaintext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "export/ztplaintext.h"
 #include "model/ztparser.h"
 #include "ztbenchdoc.h"
 

@@ -320,7 +320,8 @@ TEST_F(TZTAccessibleTest, FormattingGapsLinksAndImagesAreDescribed) {
     EXPECT_EQ(describedAt("________"), "Lücke Name, Pflichtfeld, leer");
     Load("Name: {{?Name*}}");
     EXPECT_EQ(describedAt("________"), "Lücke Name, Pflichtfeld, leer");
-    Load("**fett** [Seite](https://a.b/x;y) ![Ein Baum](b.png) {{?Name*}} {{?Ort=Berlin}}\n\n## Kopf\n");
+    Load("**fett** [Seite](https://a.b/x;y) ![Ein Baum](b.png) {{?Name*}} {{?Ort=Berlin}}\n\n## "
+         "Kopf\n");
     Settle();
     EXPECT_EQ(describedAt("Berlin"), "Lücke Ort, Berlin");
     EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
