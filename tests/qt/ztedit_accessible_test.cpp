@@ -277,6 +277,8 @@ TEST_F(TZTAccessibleTest, EventsCarryTheRightOffsets) {
     Settle();
     QGuiApplication::clipboard()->setText("Neu ");
     ASSERT_TRUE(Edit->PasteAsPlainText());
+    // Later tests expect the clipboard as they found it.
+    QGuiApplication::clipboard()->clear();
     inserts = Of(QAccessible::TextInserted);
     ASSERT_EQ(inserts.size(), 1u);
     EXPECT_EQ(inserts[0].Position, 0);
