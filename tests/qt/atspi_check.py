@@ -132,10 +132,19 @@ def check(process, expected):
     editor.queryComponent().grabFocus()
     extents = editor.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     subprocess.run(['xdotool', 'mousemove', str(extents.x + 20), str(extents.y + 20)], check=False)
-    pump(1.0)
+    # Without a window manager the X input focus must be put on the demo's window.
+    subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(process.pid), 'windowfocus'],
+                   check=False)
+    for _ in range(20):  # a slow (sanitizer) build takes a while to get the focus
+        pump(0.5)
+        if editor.getState().contains(pyatspi.STATE_FOCUSED):
+            break
     start_caret = text.caretOffset
-    subprocess.run(['xdotool', 'key', 'End'], check=False)
-    pump(2.0)
+    for _ in range(3):  # a key sent before the window is ready is lost: press again
+        subprocess.run(['xdotool', 'key', 'End'], check=False)
+        pump(2.0)
+        if text.caretOffset != start_caret:
+            break
     first_line_end = utf16_offset(content, '\n')
     end_caret = text.caretOffset
     # Editing through the bus: the text goes in through the editor's core.
