@@ -2,6 +2,7 @@
 // the same text; and the form page over growing numbers of gaps.
 #include <benchmark/benchmark.h>
 
+#include "export/ztaccesstext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
 #include "export/ztplaintext.h"
@@ -67,6 +68,15 @@ void BM_Export_PlainText(benchmark::State& AState) {
     TimeWarm(AState, [&] { return ZTToPlainText(doc); });
 }
 BENCHMARK(BM_Export_PlainText)->Unit(benchmark::kMillisecond);
+
+// The plain text with its map to document positions, as a screen reader reads it:
+// what each change costs while assistive technology listens.
+void BM_Export_AccessText(benchmark::State& AState) {
+    const TZTDocument& doc = BenchDocument();
+    for (auto _ : AState) benchmark::DoNotOptimize(TZTAccessText(doc).Length());
+    SetBytes(AState);
+}
+BENCHMARK(BM_Export_AccessText)->Unit(benchmark::kMillisecond);
 
 void BM_Export_FormPage(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();

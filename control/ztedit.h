@@ -33,6 +33,7 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEditAccess;
 class TZTEmojiPopup;
 class TZTEmojiSuggestPopup;
 class TZTKeyHelpPopup;
@@ -461,6 +462,9 @@ public:
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
 
+    // What assistive technology reads and hears of the control.
+    TZTEditAccess& Access() { return *FAccess; }
+
     // The common tail of every operation: layout, caret into view, repaint, OnChange.
     void AfterOperation();
     void EnsureLayout();
@@ -730,6 +734,7 @@ private:
     bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
     TZTFindBar* FFindBar = nullptr;
+    std::unique_ptr<TZTEditAccess> FAccess;
     // It follows FDoc: declared last, so that it goes first.
     std::unique_ptr<TZTRecovery> FRecovery;
 };

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "control/ztedit.h"
+#include "control/ztedit_access.h"
 #include "render/qt/ztcanvasmetrics.h"
 
 void TZTEdit::InvalidateLayout() {
@@ -191,6 +192,7 @@ void TZTEdit::AfterOperation() {
     EnsureCaretVisible();
     RestartBlink();
     ReportChange();
+    FAccess->Schedule();
 }
 
 void TZTEdit::ReportChange() {

@@ -130,6 +130,8 @@ public:
     bool Undo();
     bool Redo();
     bool CanUndo() const { return FUndo.CanUndo(); }
+    // The next change becomes an undo step of its own, even where typing would merge.
+    void SeparateUndoStep() { FNoCoalesce = true; }
     bool CanRedo() const { return FUndo.CanRedo(); }
     void ClearUndo();
 
