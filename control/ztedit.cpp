@@ -10,6 +10,7 @@
 
 #include "clipboard/qt/ztqtclipboard.h"
 #include "control/ztfinder.h"
+#include "control/ztspelling.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
@@ -67,6 +68,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         return ResolveField(AName, AValue);
     };
     FLayout.SetMetrics(FMetrics.get());
+    FSpelling = std::make_unique<TZTSpelling>(*this);
 
     FScrollBar = new QScrollBar(Qt::Vertical, this);
     FScrollBar->setFocusPolicy(Qt::NoFocus);
@@ -83,6 +85,7 @@ TZTEdit::~TZTEdit() {
     FCaretTimer->stop();
     FEmojiTimer->stop();
     FFlashTimer->stop();
+    FSpelling.reset();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -113,6 +116,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FGoalX = -1;
     FCore->DocumentReplaced();
     if (FFinder) FFinder->DocumentChanged();
+    FSpelling->DocumentReplaced();
     InvalidateLayout();
     Changed();
 }
@@ -133,6 +137,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
     if (FFinder) FFinder->DocumentChanged();
+    FSpelling->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
