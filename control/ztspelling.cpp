@@ -203,7 +203,9 @@ bool TZTSpelling::Replace(const TZTPos& APos, const std::string& AWord,
     return true;
 }
 
-void TZTSpelling::RecheckVisible() {
+bool TZTSpelling::CheckVisibleNow() {
+    if (!Active() || !SpellerReady()) return false;
+    FEdit.EnsureLayout();
     int32_t first = 0, last = -1;
     VisibleBlocks(first, last);
     bool checked = false;
@@ -211,13 +213,14 @@ void TZTSpelling::RecheckVisible() {
     FNextBlock = 0;
     Schedule(0);
     FEdit.update();
+    return true;
 }
 
 bool TZTSpelling::AddToDictionary(const std::string& AWord) {
     const std::string word = ZTSpellWordText(AWord);
     LoadPersonal();
     FChecker.AddPersonal(word);
-    RecheckVisible();
+    CheckVisibleNow();
     try {
         std::filesystem::create_directories(std::filesystem::path(PersonalFile()).parent_path());
         ZTSaveTextFile(PersonalFile(), ZTFormatWordList(FChecker.Personal()));
@@ -229,5 +232,5 @@ bool TZTSpelling::AddToDictionary(const std::string& AWord) {
 
 void TZTSpelling::Ignore(const std::string& AWord) {
     FChecker.Ignore(ZTSpellWordText(AWord));
-    RecheckVisible();
+    CheckVisibleNow();
 }

@@ -40,6 +40,9 @@ public:
     bool Done() const;
     // Runs the checking to its end at once (tests, benchmarks); waits for the dictionary.
     void Complete();
+    // Checks the visible blocks at once and the rest in the background; false while the
+    // dictionary is not there yet.
+    bool CheckVisibleNow();
 
     // The wrong words of a block as last checked; nullptr when the block's content has
     // not been checked yet.
@@ -70,8 +73,6 @@ private:
     bool SpellerReady();
     // Merges the stored personal word list into the checker's.
     void LoadPersonal();
-    // After a word became right: the visible blocks at once, the rest in the background.
-    void RecheckVisible();
     void Slice();
     // Checks blocks AFrom .. ATo while the clock allows; the first block left unchecked.
     int32_t CheckBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bool& AChecked);
