@@ -93,7 +93,7 @@ const TZTSpellMarks* TZTSpellChecker::Cached(uint64_t AKey) const {
     return it == FBlocks.end() ? nullptr : &it->second;
 }
 
-const TZTSpellMarks& TZTSpellChecker::Check(const TZTSpellBlockText& AText) {
+TZTSpellMarks TZTSpellChecker::Find(const TZTSpellBlockText& AText) {
     TZTSpellMarks marks;
     for (size_t i = 0; i < AText.Texts.size(); ++i) {
         const std::string_view text = AText.Texts[i];
@@ -101,7 +101,15 @@ const TZTSpellMarks& TZTSpellChecker::Check(const TZTSpellBlockText& AText) {
             if (!IsCorrect(ZTSpellWordText(text.substr(w.Byte, w.Bytes)), w.DotAfter))
                 marks.push_back({AText.Cells[i], w.Offset, w.Length});
     }
-    return FBlocks[AText.Key] = std::move(marks);
+    return marks;
+}
+
+const TZTSpellMarks& TZTSpellChecker::Store(uint64_t AKey, TZTSpellMarks AMarks) {
+    return FBlocks[AKey] = std::move(AMarks);
+}
+
+const TZTSpellMarks& TZTSpellChecker::Check(const TZTSpellBlockText& AText) {
+    return Store(AText.Key, Find(AText));
 }
 
 void TZTSpellChecker::LimitCache(size_t ALimit) {

@@ -65,7 +65,11 @@ public:
 
     // The wrong words of a block checked before with the same content, else nullptr.
     const TZTSpellMarks* Cached(uint64_t AKey) const;
-    // Checks a block's text and remembers the result under its key.
+    // The wrong words of a block's text.
+    TZTSpellMarks Find(const TZTSpellBlockText& AText);
+    // Remembers a block's wrong words under its key.
+    const TZTSpellMarks& Store(uint64_t AKey, TZTSpellMarks AMarks);
+    // Find, then Store.
     const TZTSpellMarks& Check(const TZTSpellBlockText& AText);
     // Blocks remembered; a result is dropped only when the cache outgrows ALimit.
     size_t CachedCount() const { return FBlocks.size(); }
@@ -76,6 +80,7 @@ public:
     void SetPersonal(std::unordered_set<std::string> AWords);
     void AddPersonal(const std::string& AWord);
     // Words taken as right in this document only.
+    const std::unordered_set<std::string>& Ignored() const { return FIgnored; }
     void Ignore(const std::string& AWord);
     void ClearIgnored();
 

@@ -96,11 +96,13 @@ public:
     bool Usable() const { return FUtf8 || (FToDic.Valid() && FFromDic.Valid()); }
 
     bool Check(std::string_view AWord) override {
+        std::lock_guard<std::mutex> guard(FLock);
         std::string word;
         return ToDic(AWord, word) && FHunspell.spell(word);
     }
 
     std::vector<std::string> Suggest(std::string_view AWord) override {
+        std::lock_guard<std::mutex> guard(FLock);
         std::string word;
         if (!ToDic(AWord, word)) return {};
         std::vector<std::string> list = FHunspell.suggest(word);
@@ -119,6 +121,8 @@ private:
         return true;
     }
 
+    // Editors share a dictionary, each checking on a thread of its own.
+    std::mutex FLock;
     Hunspell FHunspell;
     std::string FEncoding;
     bool FUtf8;

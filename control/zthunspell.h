@@ -22,6 +22,5 @@ std::string ZTDefaultSpellLanguage();
 // none or its name is not a plain language name.
 std::shared_ptr<TZTSpeller> ZTLoadHunspell(const std::string& ALanguage);
 // The dictionary of a language, loading on a background thread the first time it is
-// asked for; the result is shared by the whole process. The speller itself is used on
-// one thread only (the GUI thread).
+// asked for; the result is shared by the whole process, its calls are serialised.
 std::shared_future<std::shared_ptr<TZTSpeller>> ZTSpellerFor(const std::string& ALanguage);

@@ -31,7 +31,10 @@ TZTSpelling::TZTSpelling(TZTEdit& AEdit) : FEdit(AEdit), FLanguage(ZTDefaultSpel
     connect(&FTimer, &QTimer::timeout, this, &TZTSpelling::Slice);
 }
 
-TZTSpelling::~TZTSpelling() = default;
+TZTSpelling::~TZTSpelling() {
+    // The worker stops before anything it reports to goes.
+    FWorker.reset();
+}
 
 void TZTSpelling::SetEnabled(bool AValue) {
     if (FEnabled == AValue) return;
@@ -43,6 +46,8 @@ void TZTSpelling::SetEnabled(bool AValue) {
 void TZTSpelling::SetLanguage(const std::string& AValue) {
     if (FLanguage == AValue) return;
     FLanguage = AValue;
+    FWorker.reset();
+    FPosted.clear();
     FLoad = {};
     FLoaded = false;
     FChecker.SetSpeller(nullptr);
@@ -60,7 +65,7 @@ bool TZTSpelling::Ready() const {
 }
 
 bool TZTSpelling::Done() const {
-    return FNextBlock >= FEdit.Document().Count() && !FTimer.isActive();
+    return FNextBlock >= FEdit.Document().Count() && !FTimer.isActive() && FPosted.empty();
 }
 
 void TZTSpelling::Schedule(int AMs) {
@@ -71,11 +76,24 @@ bool TZTSpelling::SpellerReady() {
     if (!FLoaded) {
         if (!FLoad.valid()) FLoad = ZTSpellerFor(FLanguage);
         if (FLoad.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-        FChecker.SetSpeller(FLoad.get());
         FLoaded = true;
+        FChecker.SetSpeller(FLoad.get());
         LoadPersonal();
+        StartWorker();
     }
     return FChecker.Speller() != nullptr;
+}
+
+void TZTSpelling::StartWorker() {
+    FWorker.reset();
+    FPosted.clear();
+    if (!FChecker.Speller()) return;
+    std::unordered_set<std::string> accepted = FChecker.Personal();
+    accepted.insert(FChecker.Ignored().begin(), FChecker.Ignored().end());
+    // Results are taken on the GUI thread, whatever thread announces them.
+    FWorker = std::make_unique<TZTSpellWorker>(FLoad.get(), accepted, [this] {
+        QMetaObject::invokeMethod(this, [this] { TakeResults(); }, Qt::QueuedConnection);
+    });
 }
 
 std::string TZTSpelling::PersonalFile() {
@@ -100,20 +118,29 @@ void TZTSpelling::VisibleBlocks(int32_t& AFirst, int32_t& ALast) const {
     if (ALast < 0) ALast = layout.Count() - 1;
 }
 
-int32_t TZTSpelling::CheckBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bool& AChecked) {
+int32_t TZTSpelling::PostBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bool AUrgent) {
     const TZTDocument& doc = FEdit.Document();
     ATo = std::min(ATo, doc.Count() - 1);
     QElapsedTimer clock;
     clock.start();
     for (int32_t b = AFrom; b <= ATo; ++b) {
-        const TZTSpellBlockText text = ZTSpellBlockText(doc.Blocks(b));
-        if (!FChecker.Cached(text.Key)) {
-            FChecker.Check(text);
-            AChecked = true;
-        }
+        TZTSpellBlockText text = ZTSpellBlockText(doc.Blocks(b));
+        if (!FChecker.Cached(text.Key) && FPosted.insert(text.Key).second)
+            FWorker->Post(std::move(text), AUrgent);
         if (ADeadline >= 0 && clock.nsecsElapsed() >= ADeadline) return b + 1;
     }
     return std::max(ATo + 1, AFrom);
+}
+
+void TZTSpelling::TakeResults() {
+    if (!FWorker) return;
+    std::vector<TZTSpellWorker::TResult> results = FWorker->Take();
+    for (auto& [key, marks] : results) {
+        FPosted.erase(key);
+        FChecker.Store(key, std::move(marks));
+    }
+    if (!results.empty()) FEdit.update();
+    if (Done()) FChecker.LimitCache(2 * size_t(FEdit.Document().Count()) + 1024);
 }
 
 void TZTSpelling::Slice() {
@@ -125,19 +152,12 @@ void TZTSpelling::Slice() {
     FEdit.EnsureLayout();
     int32_t first = 0, last = -1;
     VisibleBlocks(first, last);
-    bool shown = false;
-    if (CheckBlocks(first, last, CSliceNs, shown) <= last) {
-        FEdit.update();
+    if (PostBlocks(first, last, CSliceNs, true) <= last) {
         FTimer.start(0);
         return;
     }
-    if (shown) FEdit.update();
-    bool unused = false;
-    FNextBlock = CheckBlocks(FNextBlock, FEdit.Document().Count() - 1, CSliceNs, unused);
-    if (FNextBlock < FEdit.Document().Count())
-        FTimer.start(0);
-    else
-        FChecker.LimitCache(2 * size_t(FEdit.Document().Count()) + 1024);
+    FNextBlock = PostBlocks(FNextBlock, FEdit.Document().Count() - 1, CSliceNs, false);
+    if (FNextBlock < FEdit.Document().Count()) FTimer.start(0);
 }
 
 void TZTSpelling::Complete() {
@@ -148,9 +168,9 @@ void TZTSpelling::Complete() {
     }
     if (!SpellerReady()) return;
     FTimer.stop();
-    bool checked = false;
-    FNextBlock = CheckBlocks(0, FEdit.Document().Count() - 1, -1, checked);
-    FEdit.update();
+    FNextBlock = PostBlocks(0, FEdit.Document().Count() - 1, -1, false);
+    FWorker->WaitIdle();
+    TakeResults();
 }
 
 void TZTSpelling::DocumentChanged() {
@@ -159,7 +179,11 @@ void TZTSpelling::DocumentChanged() {
 }
 
 void TZTSpelling::DocumentReplaced() {
-    FChecker.ClearIgnored();
+    if (!FChecker.Ignored().empty()) {
+        FChecker.ClearIgnored();
+        // The worker holds the ignored words among its own.
+        if (FLoaded) StartWorker();
+    }
     DocumentChanged();
 }
 
@@ -208,19 +232,28 @@ bool TZTSpelling::CheckVisibleNow() {
     FEdit.EnsureLayout();
     int32_t first = 0, last = -1;
     VisibleBlocks(first, last);
-    bool checked = false;
-    CheckBlocks(first, last, -1, checked);
+    PostBlocks(first, last, -1, true);
+    FWorker->WaitUrgent();
+    TakeResults();
     FNextBlock = 0;
     Schedule(0);
-    FEdit.update();
     return true;
+}
+
+// A word became right: the worker forgets what it was about to report, the visible
+// blocks are checked again at once.
+void TZTSpelling::Accepted(const std::string& AWord) {
+    if (FWorker) FWorker->Accept(AWord);
+    FPosted.clear();
+    CheckVisibleNow();
+    FEdit.update();
 }
 
 bool TZTSpelling::AddToDictionary(const std::string& AWord) {
     const std::string word = ZTSpellWordText(AWord);
     LoadPersonal();
     FChecker.AddPersonal(word);
-    CheckVisibleNow();
+    Accepted(word);
     try {
         std::filesystem::create_directories(std::filesystem::path(PersonalFile()).parent_path());
         ZTSaveTextFile(PersonalFile(), ZTFormatWordList(FChecker.Personal()));
@@ -231,6 +264,7 @@ bool TZTSpelling::AddToDictionary(const std::string& AWord) {
 }
 
 void TZTSpelling::Ignore(const std::string& AWord) {
-    FChecker.Ignore(ZTSpellWordText(AWord));
-    CheckVisibleNow();
+    const std::string word = ZTSpellWordText(AWord);
+    FChecker.Ignore(word);
+    Accepted(word);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Spell checking in the editor: checks blocks in short idle slices after typing (the
-// visible ones first, then the whole document), remembers each block's result by its
-// content so that scrolling and relayout check nothing again, draws a red wavy line
+// Spell checking in the editor: in short idle slices after typing it hands the blocks
+// (the visible ones first, then the whole document) to a checking thread, remembers
+// each block's result by its content so that scrolling and relayout check nothing
+// again, draws a red wavy line
 // under the wrong words of the visible lines, and puts corrections, "Zum Wörterbuch
 // hinzufügen" and "Ignorieren" at the top of a wrong word's context menu.
 //
@@ -11,11 +12,13 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include <QObject>
 #include <QTimer>
 
 #include "assist/ztspellcheck.h"
+#include "control/ztspellworker.h"
 #include "model/ztpos.h"
 
 class QMenu;
@@ -40,8 +43,8 @@ public:
     bool Done() const;
     // Runs the checking to its end at once (tests, benchmarks); waits for the dictionary.
     void Complete();
-    // Checks the visible blocks at once and the rest in the background; false while the
-    // dictionary is not there yet.
+    // Checks the visible blocks now, waiting for them, and the rest in the background;
+    // false while the dictionary is not there yet.
     bool CheckVisibleNow();
 
     // The wrong words of a block as last checked; nullptr when the block's content has
@@ -71,16 +74,24 @@ private:
     void Schedule(int AMs);
     // Asks for the dictionary; true once it is there.
     bool SpellerReady();
+    // A checking thread with the dictionary and the words taken as right.
+    void StartWorker();
     // Merges the stored personal word list into the checker's.
     void LoadPersonal();
     void Slice();
-    // Checks blocks AFrom .. ATo while the clock allows; the first block left unchecked.
-    int32_t CheckBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bool& AChecked);
+    // Posts the unchecked blocks AFrom .. ATo while the clock allows (ADeadline < 0: no
+    // limit); the first block not looked at.
+    int32_t PostBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bool AUrgent);
+    void TakeResults();
+    void Accepted(const std::string& AWord);
     void VisibleBlocks(int32_t& AFirst, int32_t& ALast) const;
     void DrawMarks(QPainter& APainter, int32_t ABlock, const TZTSpellMarks& AMarks);
 
     TZTEdit& FEdit;
     TZTSpellChecker FChecker;
+    std::unique_ptr<TZTSpellWorker> FWorker;
+    // Blocks handed to the worker whose results have not come back.
+    std::unordered_set<uint64_t> FPosted;
     QTimer FTimer;
     bool FEnabled = true;
     std::string FLanguage;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,45 @@ TZTEdit& SpellEditor() {
         E->repaint();
         E->Spelling().Complete();
         // The window's first events are no part of any step.
+        QApplication::processEvents();
+        return E;
+    }();
+    return *Edit;
+}
+
+// About 10 MB of paragraphs of words drawn from the German dictionary's own word list
+// (stems without their affix flags), one in twenty misspelt by a dropped letter: far
+// more distinct words than the benchmark document, as real letters have.
+std::string ManyWordsMarkdown() {
+    std::vector<std::string> words;
+    std::ifstream dic("/usr/share/hunspell/de_DE.dic");
+    for (std::string line; std::getline(dic, line);) {
+        const std::string stem = line.substr(0, line.find('/'));
+        if (!stem.empty() && stem.find_first_of("0123456789.#\t ") == std::string::npos)
+            words.push_back(stem);
+    }
+    if (words.empty()) words.push_back("Wort");
+    std::mt19937 rng(7);
+    std::string md;
+    while (md.size() < (10u << 20)) {
+        for (int i = 0; i < 60; ++i) {
+            std::string w = words[rng() % words.size()];
+            if (rng() % 20 == 0 && w.size() > 3) w.erase(w.size() / 2, 1);
+            md += w + (i % 12 == 11 ? ". " : " ");
+        }
+        md += "\n\n";
+    }
+    return md;
+}
+
+TZTEdit& ManyWordsEditor() {
+    static std::unique_ptr<TZTEdit> Edit = [] {
+        auto E = std::make_unique<TZTEdit>();
+        E->resize(1000, 800);
+        E->show();
+        E->SetMarkdown(ManyWordsMarkdown());
+        E->SetSpellLanguage("de_DE");
+        E->repaint();
         QApplication::processEvents();
         return E;
     }();
@@ -94,14 +135,14 @@ void BM_SpellVisiblePageAfterChange(benchmark::State& AState) {
 BENCHMARK(BM_SpellVisiblePageAfterChange)->Arg(0)->Arg(1)->UseManualTime()->Iterations(50);
 
 // The whole document checked by the event loop's slices after a change; each step is
-// one turn of the event loop. Arg 0 warm, Arg 1 cold.
+// one turn of the event loop. Arg 0 warm, Arg 1 cold, Arg 2 cold on ManyWordsMarkdown.
 void BM_SpellBackgroundPass(benchmark::State& AState) {
-    TZTEdit& Edit = SpellEditor();
+    TZTEdit& Edit = AState.range(0) == 2 ? ManyWordsEditor() : SpellEditor();
     PlaceCaretInMiddle(Edit);
     std::vector<double> Wall, Cpu;
     double TotalWall = 0, TotalCpu = 0;
     for (auto _ : AState) {
-        if (AState.range(0) == 1) ForgetVerdicts(Edit);
+        if (AState.range(0) >= 1) ForgetVerdicts(Edit);
         Edit.Spelling().Checker().SetPersonal({});
         Edit.Spelling().CheckVisibleNow();
         const double w0 = WallSeconds(), c0 = CpuSeconds();
@@ -127,5 +168,10 @@ BENCHMARK(BM_SpellBackgroundPass)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_SpellBackgroundPass)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
