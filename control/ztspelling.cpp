@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -23,6 +24,8 @@ constexpr int CIdleMs = 250;
 constexpr int CLoadPollMs = 50;
 // One slice of checking never takes longer, so keys and paints come through.
 constexpr qint64 CSliceNs = 4'000'000;
+// Results taken in one go, so that a pass that ran ahead never makes a long step.
+constexpr size_t CTakeMax = 512;
 
 } // namespace
 
@@ -134,12 +137,15 @@ int32_t TZTSpelling::PostBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bo
 
 void TZTSpelling::TakeResults() {
     if (!FWorker) return;
-    std::vector<TZTSpellWorker::TResult> results = FWorker->Take();
+    std::vector<TZTSpellWorker::TResult> results = FWorker->Take(CTakeMax);
     for (auto& [key, marks] : results) {
         FPosted.erase(key);
         FChecker.Store(key, std::move(marks));
     }
-    if (!results.empty()) FEdit.update();
+    if (results.size() == CTakeMax)
+        QMetaObject::invokeMethod(this, [this] { TakeResults(); }, Qt::QueuedConnection);
+    // Only a view that lacked results paints again.
+    if (!results.empty() && std::exchange(FViewMissing, false)) FEdit.update();
     if (Done()) FChecker.LimitCache(2 * size_t(FEdit.Document().Count()) + 1024);
 }
 

@@ -97,6 +97,8 @@ private:
     std::string FLanguage;
     std::shared_future<std::shared_ptr<TZTSpeller>> FLoad;
     bool FLoaded = false;
+    // A paint found visible blocks without results; the next results repaint.
+    bool FViewMissing = false;
     // The background pass over the whole document goes on from here.
     int32_t FNextBlock = 0;
 };

@@ -53,6 +53,7 @@ void TZTSpelling::Paint(QPainter& APainter, const QRect& AClip) {
     }
     APainter.restore();
     // Blocks scrolled into view before the background pass reached them.
+    FViewMissing = FViewMissing || missing;
     if (missing && !FTimer.isActive()) FTimer.start(0);
 }
 

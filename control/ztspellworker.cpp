@@ -1,5 +1,7 @@
 #include "control/ztspellworker.h"
 
+#include <iterator>
+
 TZTSpellWorker::TZTSpellWorker(std::shared_ptr<TZTSpeller> ASpeller,
                                const std::unordered_set<std::string>& AAccepted,
                                std::function<void()> AOnResult)
@@ -40,9 +42,13 @@ void TZTSpellWorker::Accept(const std::string& AWord) {
     FUrgent = 0;
 }
 
-std::vector<TZTSpellWorker::TResult> TZTSpellWorker::Take() {
+std::vector<TZTSpellWorker::TResult> TZTSpellWorker::Take(size_t AMax) {
     std::lock_guard<std::mutex> guard(FLock);
-    return std::exchange(FDone, {});
+    if (FDone.size() <= AMax) return std::exchange(FDone, {});
+    std::vector<TResult> taken(std::make_move_iterator(FDone.begin()),
+                               std::make_move_iterator(FDone.begin() + ptrdiff_t(AMax)));
+    FDone.erase(FDone.begin(), FDone.begin() + ptrdiff_t(AMax));
+    return taken;
 }
 
 void TZTSpellWorker::WaitUrgent() {

@@ -33,7 +33,8 @@ public:
     // A word became right. Everything posted before and not taken yet is dropped, as
     // it may mark the word.
     void Accept(const std::string& AWord);
-    std::vector<TResult> Take();
+    // Up to AMax results, oldest first.
+    std::vector<TResult> Take(size_t AMax);
     // Waits until no urgent block is queued or being checked.
     void WaitUrgent();
     // Waits until every posted block is checked.
