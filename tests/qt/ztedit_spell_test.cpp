@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "control/ztcommands.h"
 #include "control/zthunspell.h"
 #include "control/ztspelling.h"
 #include "export/zttextfile.h"
@@ -188,9 +189,12 @@ TEST_F(TZTSpellTest, SwitchesLanguageAndTurnsOff) {
     EXPECT_EQ(Marks(), "the house");
     Edit->SetSpellLanguage("en_US");
     EXPECT_EQ(Marks(), "Das Haus");
-    Edit->SetSpellCheck(false);
+    ASSERT_TRUE(Edit->ExecCommand("rechtschreibung"));
+    EXPECT_FALSE(Edit->SpellCheck());
     EXPECT_EQ(Edit->Spelling().MarksOf(0), nullptr);
+    EXPECT_FALSE(ZTCommandChecked(*ZTFindCommand("rechtschreibung"), *Edit));
     Edit->SetSpellCheck(true);
+    EXPECT_TRUE(ZTCommandChecked(*ZTFindCommand("rechtschreibung"), *Edit));
     Edit->SetSpellLanguage("");
     EXPECT_EQ(Edit->Spelling().MarksOf(0), nullptr);
     Edit->SetSpellLanguage("../de_DE");
