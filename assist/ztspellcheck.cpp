@@ -143,9 +143,11 @@ std::unordered_set<std::string> ZTParseWordList(std::string_view AText) {
     while (at < AText.size()) {
         size_t end = AText.find('\n', at);
         if (end == std::string_view::npos) end = AText.size();
-        std::string word = ZTTrimSpaces(AText.substr(at, end - at));
-        if (!word.empty() && word.back() == '\r') word.pop_back();
-        if (!word.empty()) words.insert(std::move(word));
+        // Blanks and control characters (a CR of CR LF) around a word are no part of it.
+        std::string_view word = AText.substr(at, end - at);
+        while (!word.empty() && uint8_t(word.front()) <= ' ') word.remove_prefix(1);
+        while (!word.empty() && uint8_t(word.back()) <= ' ') word.remove_suffix(1);
+        if (!word.empty()) words.emplace(word);
         at = end + 1;
     }
     return words;
