@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "assist/ztspellwords.h"
-#include "model/zttext.h"
 
 namespace {
 
