@@ -138,14 +138,19 @@ int32_t TZTSpelling::PostBlocks(int32_t AFrom, int32_t ATo, qint64 ADeadline, bo
 void TZTSpelling::TakeResults() {
     if (!FWorker) return;
     std::vector<TZTSpellWorker::TResult> results = FWorker->Take(CTakeMax);
+    bool shown = false;
     for (auto& [key, marks] : results) {
         FPosted.erase(key);
+        shown = shown || FMissingKeys.contains(key);
         FChecker.Store(key, std::move(marks));
     }
     if (results.size() == CTakeMax)
         QMetaObject::invokeMethod(this, [this] { TakeResults(); }, Qt::QueuedConnection);
-    // Only a view that lacked results paints again.
-    if (!results.empty() && std::exchange(FViewMissing, false)) FEdit.update();
+    // Only results that a paint lacked paint again.
+    if (shown) {
+        FMissingKeys.clear();
+        FEdit.update();
+    }
     if (Done()) FChecker.LimitCache(2 * size_t(FEdit.Document().Count()) + 1024);
 }
 

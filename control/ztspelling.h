@@ -12,7 +12,9 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <QObject>
 #include <QTimer>
@@ -24,6 +26,7 @@
 class QMenu;
 class QPainter;
 class QRect;
+class TZTBlockLayout;
 class TZTEdit;
 
 class TZTSpelling : public QObject {
@@ -85,7 +88,25 @@ private:
     void TakeResults();
     void Accepted(const std::string& AWord);
     void VisibleBlocks(int32_t& AFirst, int32_t& ALast) const;
-    void DrawMarks(QPainter& APainter, int32_t ABlock, const TZTSpellMarks& AMarks);
+
+    // Where a block's wavy lines go, relative to the block's top: measuring them is the
+    // dear part of painting, so they are kept while the block's content, layout and
+    // marks stay.
+    struct TWavePiece {
+        size_t Mark;
+        int32_t X1, X2, Y;
+    };
+    struct TWaves {
+        uint64_t Key = 0;
+        const TZTBlockLayout* Layout = nullptr;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        int32_t Zoom = 0;
+        TZTSpellMarks Marks;
+        std::vector<TWavePiece> Pieces;
+    };
+    const TWaves& WavesOf(int32_t ABlock, uint64_t AKey, const TZTSpellMarks& AMarks);
+    void DrawWaves(QPainter& APainter, int32_t ABlock, const TWaves& AWaves);
 
     TZTEdit& FEdit;
     TZTSpellChecker FChecker;
@@ -97,8 +118,9 @@ private:
     std::string FLanguage;
     std::shared_future<std::shared_ptr<TZTSpeller>> FLoad;
     bool FLoaded = false;
-    // A paint found visible blocks without results; the next results repaint.
-    bool FViewMissing = false;
+    // Blocks a paint found without results: their results repaint.
+    std::unordered_set<uint64_t> FMissingKeys;
+    std::unordered_map<int32_t, TWaves> FWaves;
     // The background pass over the whole document goes on from here.
     int32_t FNextBlock = 0;
 };

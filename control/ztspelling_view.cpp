@@ -16,6 +16,8 @@ constexpr size_t CMaxSuggestions = 5;
 constexpr int CWaveStep = 2;
 constexpr int CWaveHeight = 2;
 constexpr int CWaveGap = 1;
+// Blocks whose wave geometry is kept; more than a few screens' worth start afresh.
+constexpr size_t CMaxWaveBlocks = 512;
 
 void DrawWave(QPainter& APainter, int AX1, int AX2, int AY) {
     if (AX2 <= AX1) return;
@@ -39,47 +41,67 @@ void TZTSpelling::Paint(QPainter& APainter, const QRect& AClip) {
     const int32_t first = std::max(layout.BlockAtY(FEdit.ScrollY() + AClip.top()), 0);
     int32_t last = layout.BlockAtY(FEdit.ScrollY() + AClip.bottom());
     if (last < 0) last = layout.Count() - 1;
+    last = std::min(last, FEdit.Document().Count() - 1);
+    if (FWaves.size() > CMaxWaveBlocks) FWaves.clear();
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, false);
     APainter.setPen(QPen(FEdit.ColorScheme() == mcsDark ? QColor(255, 90, 90) : QColor(220, 0, 0),
                          1));
     APainter.setBrush(Qt::NoBrush);
     bool missing = false;
-    for (int32_t b = first; b <= last && b < FEdit.Document().Count(); ++b) {
-        if (const TZTSpellMarks* marks = MarksOf(b))
-            DrawMarks(APainter, b, *marks);
-        else
+    for (int32_t b = first; b <= last; ++b) {
+        const uint64_t key = ZTSpellBlockText(FEdit.Document().Blocks(b)).Key;
+        if (const TZTSpellMarks* marks = FChecker.Cached(key)) {
+            DrawWaves(APainter, b, WavesOf(b, key, *marks));
+        } else {
+            FMissingKeys.insert(key);
             missing = true;
+        }
     }
     APainter.restore();
     // Blocks scrolled into view before the background pass reached them.
-    FViewMissing = FViewMissing || missing;
     if (missing && !FTimer.isActive()) FTimer.start(0);
 }
 
-void TZTSpelling::DrawMarks(QPainter& APainter, int32_t ABlock, const TZTSpellMarks& AMarks) {
+const TZTSpelling::TWaves& TZTSpelling::WavesOf(int32_t ABlock, uint64_t AKey,
+                                                const TZTSpellMarks& AMarks) {
     const TZTLayout& layout = FEdit.Layout();
     const TZTBlockLayout& block = layout.Blocks(ABlock);
-    TZTPos caret, anchor;
-    FEdit.Core().GetSelection(anchor, caret);
-    // The word being typed is not marked before the caret leaves its end.
-    const bool typing = FEdit.hasFocus() && anchor == caret && caret.Block == ABlock;
-    for (const TZTSpellMark& m : AMarks) {
+    TWaves& w = FWaves[ABlock];
+    if (w.Key == AKey && w.Layout == &block && w.Width == layout.Width() &&
+        w.Height == block.Height && w.Zoom == FEdit.ZoomPercent() && w.Marks == AMarks)
+        return w;
+    w = TWaves{AKey, &block, layout.Width(), block.Height, FEdit.ZoomPercent(), AMarks, {}};
+    for (size_t i = 0; i < AMarks.size(); ++i) {
+        const TZTSpellMark& m = AMarks[i];
         if (m.Cell < 0 || m.Cell >= int32_t(block.Containers.size())) continue;
-        if (typing && caret.Cell == m.Cell && caret.Offset == m.Offset + m.Length) continue;
         const TZTContainer& c = *block.Containers[size_t(m.Cell)];
         if (c.LineCount() == 0) continue;
         const int32_t x0 = layout.ContainerX(c);
-        const int32_t y0 = layout.ContainerY(block, c) - FEdit.ScrollY();
+        const int32_t y0 = layout.ContainerY(block, c) - block.Top;
         const int32_t end = m.Offset + m.Length;
         const int32_t lastLine = layout.FindLineIndex(c, std::max(end - 1, m.Offset));
         for (int32_t li = layout.FindLineIndex(c, m.Offset); li <= lastLine; ++li) {
             const TZTLine& line = c.Lines[size_t(li)];
             const int32_t from = std::max(m.Offset, line.CharStart);
             const int32_t to = std::min(end, line.CharStart + line.CharCount);
-            DrawWave(APainter, x0 + layout.LineX(c, li, from), x0 + layout.LineX(c, li, to),
-                     y0 + line.Y + line.Baseline + CWaveGap);
+            w.Pieces.push_back({i, x0 + layout.LineX(c, li, from), x0 + layout.LineX(c, li, to),
+                                y0 + line.Y + line.Baseline + CWaveGap});
         }
+    }
+    return w;
+}
+
+void TZTSpelling::DrawWaves(QPainter& APainter, int32_t ABlock, const TWaves& AWaves) {
+    TZTPos caret, anchor;
+    FEdit.Core().GetSelection(anchor, caret);
+    // The word being typed is not marked before the caret leaves its end.
+    const bool typing = FEdit.hasFocus() && anchor == caret && caret.Block == ABlock;
+    const int32_t top = FEdit.Layout().Blocks(ABlock).Top - FEdit.ScrollY();
+    for (const TWavePiece& p : AWaves.Pieces) {
+        const TZTSpellMark& m = AWaves.Marks[p.Mark];
+        if (typing && caret.Cell == m.Cell && caret.Offset == m.Offset + m.Length) continue;
+        DrawWave(APainter, p.X1, p.X2, top + p.Y);
     }
 }
 

@@ -2,7 +2,8 @@
 // document, 1000 x 800 pixels, offscreen: checking the visible page after a change
 // (goal 5 ms) and the whole document in background slices (goal: no slice over 16 ms,
 // done within a few seconds). Wall and CPU times per step; the background pass runs
-// with remembered word verdicts (warm) and with none (cold: a dictionary set afresh).
+// with remembered word verdicts (warm) and with none (cold: a dictionary set afresh);
+// typing while the first pass runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -173,5 +174,34 @@ BENCHMARK(BM_SpellBackgroundPass)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Typing in the middle of the document with many distinct words while its first
+// background pass runs: before each key the event loop runs past the pause after
+// typing, so that blocks are handed to the checking thread and results come back.
+// Each step is the key with its paint, wall and CPU time. Arg 1 is the peer: the same
+// with checking off.
+void BM_TypeWhileChecking(benchmark::State& AState) {
+    TZTEdit& Edit = ManyWordsEditor();
+    Edit.SetSpellCheck(AState.range(0) == 0);
+    ForgetVerdicts(Edit);
+    PlaceCaretInMiddle(Edit);
+    std::vector<double> Wall, Cpu;
+    for (auto _ : AState) {
+        const double pause = WallSeconds();
+        while (WallSeconds() - pause < 0.3) QApplication::processEvents();
+        const double w = WallSeconds(), c = CpuSeconds();
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&Edit, &Press);
+        Edit.repaint();
+        QApplication::processEvents();
+        Cpu.push_back(CpuSeconds() - c);
+        Wall.push_back(WallSeconds() - w);
+        AState.SetIterationTime(Wall.back());
+    }
+    Report(AState, Wall, "wall_");
+    Report(AState, Cpu, "cpu_");
+    Edit.SetSpellCheck(true);
+}
+BENCHMARK(BM_TypeWhileChecking)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->UseManualTime()->Iterations(30);
 
 } // namespace
