@@ -54,8 +54,7 @@ bool HasAddressShape(std::string_view AChunk) {
          at = AChunk.find("www.", at + 1))
         if (at == 0 || !ZTIsLetterCP(ZTCodePointBefore(AChunk, int64_t(at) + 1))) return true;
     const size_t at = AChunk.find('@');
-    return at != std::string_view::npos && at > 0 &&
-           AChunk.find('.', at) != std::string_view::npos;
+    return at != std::string_view::npos && at > 0 && AChunk.find('.', at) != std::string_view::npos;
 }
 
 // Appends the words of the chunk cps[AFrom .. ATo).

@@ -14,8 +14,8 @@
 #include <vector>
 
 struct TZTWordSpan {
-    size_t Byte = 0;  // start in the text, in bytes
-    size_t Bytes = 0; // length in bytes
+    size_t Byte = 0;    // start in the text, in bytes
+    size_t Bytes = 0;   // length in bytes
     int32_t Offset = 0; // start in code points
     int32_t Length = 0; // length in code points
     // A full stop follows right after the word: an abbreviation may claim it ("usw.").

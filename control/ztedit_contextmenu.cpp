@@ -94,8 +94,9 @@ void TZTEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
     QPoint At = AEvent->pos();
     const bool AtCaret = AEvent->reason() != QContextMenuEvent::Mouse || At.x() < 0 || At.y() < 0;
     if (AtCaret) At = CaretRect().bottomLeft() + contentsRect().topLeft();
-    FSpelling->AddMenuEntries(FMenu, AtCaret ? FCore->Caret() : PosAt(At.x() - contentsRect().x(),
-                                                                       At.y() - contentsRect().y()));
+    FSpelling->AddMenuEntries(
+        FMenu,
+        AtCaret ? FCore->Caret() : PosAt(At.x() - contentsRect().x(), At.y() - contentsRect().y()));
     if (OnContextMenu) OnContextMenu(*this, FMenu);
     FMenu->popup(mapToGlobal(At));
     AEvent->accept();

@@ -90,8 +90,8 @@ class THunspellSpeller : public TZTSpeller {
 public:
     THunspellSpeller(const std::string& AAff, const std::string& ADic)
         : FHunspell(AAff.c_str(), ADic.c_str()), FEncoding(FHunspell.get_dic_encoding()),
-          FUtf8(FEncoding == "UTF-8" || FEncoding == "utf-8"),
-          FToDic(FEncoding.c_str(), "UTF-8"), FFromDic("UTF-8", FEncoding.c_str()) {}
+          FUtf8(FEncoding == "UTF-8" || FEncoding == "utf-8"), FToDic(FEncoding.c_str(), "UTF-8"),
+          FFromDic("UTF-8", FEncoding.c_str()) {}
 
     bool Usable() const { return FUtf8 || (FToDic.Valid() && FFromDic.Valid()); }
 
@@ -194,7 +194,8 @@ std::shared_future<std::shared_ptr<TZTSpeller>> ZTSpellerFor(const std::string& 
     std::lock_guard<std::mutex> guard(lock);
     auto& load = loads[key];
     if (!load.valid())
-        load = std::async(std::launch::async, [ALanguage] { return ZTLoadHunspell(ALanguage); })
-                   .share();
+        load = std::async(std::launch::async, [ALanguage] {
+                   return ZTLoadHunspell(ALanguage);
+               }).share();
     return load;
 }

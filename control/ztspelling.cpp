@@ -95,7 +95,8 @@ void TZTSpelling::StartWorker() {
     accepted.insert(FChecker.Ignored().begin(), FChecker.Ignored().end());
     // Results are taken on the GUI thread, whatever thread announces them.
     FWorker = std::make_unique<TZTSpellWorker>(FLoad.get(), accepted, [this] {
-        QMetaObject::invokeMethod(this, [this] { TakeResults(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { TakeResults(); }, Qt::QueuedConnection);
     });
 }
 
@@ -145,7 +146,8 @@ void TZTSpelling::TakeResults() {
         FChecker.Store(key, std::move(marks));
     }
     if (results.size() == CTakeMax)
-        QMetaObject::invokeMethod(this, [this] { TakeResults(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { TakeResults(); }, Qt::QueuedConnection);
     // Only results that a paint lacked paint again.
     if (shown) {
         FMissingKeys.clear();

@@ -45,8 +45,8 @@ void TZTSpelling::Paint(QPainter& APainter, const QRect& AClip) {
     if (FWaves.size() > CMaxWaveBlocks) FWaves.clear();
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, false);
-    APainter.setPen(QPen(FEdit.ColorScheme() == mcsDark ? QColor(255, 90, 90) : QColor(220, 0, 0),
-                         1));
+    APainter.setPen(
+        QPen(FEdit.ColorScheme() == mcsDark ? QColor(255, 90, 90) : QColor(220, 0, 0), 1));
     APainter.setBrush(Qt::NoBrush);
     bool missing = false;
     for (int32_t b = first; b <= last; ++b) {
@@ -135,7 +135,7 @@ void TZTSpelling::AddMenuEntries(QMenu* AMenu, const TZTPos& APos) {
                                                   "werden:\n" +
                                                       PersonalFile());
             });
-    connect(add(QStringLiteral("Ignorieren"), QStringLiteral("miSpellIgnore")),
-            &QAction::triggered, this, [this, word] { Ignore(word); });
+    connect(add(QStringLiteral("Ignorieren"), QStringLiteral("miSpellIgnore")), &QAction::triggered,
+            this, [this, word] { Ignore(word); });
     if (before) AMenu->insertSeparator(before);
 }

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 

@@ -26,8 +26,8 @@ private:
     std::set<std::string> FWords;
 };
 
-const std::set<std::string> CWords = {"Ein", "ein", "Satz", "mit", "und", "Link", "Tabelle",
-                                      "geht", "usw.", "Code", "Feld", "Haus"};
+const std::set<std::string> CWords = {"Ein",     "ein",  "Satz", "mit",  "und",  "Link",
+                                      "Tabelle", "geht", "usw.", "Code", "Feld", "Haus"};
 
 // The wrong words of a document's first block, "cell:word" for table cells.
 std::string Marked(TZTSpellChecker& AChecker, const std::string& AMarkdown) {

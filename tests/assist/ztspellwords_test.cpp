@@ -44,12 +44,12 @@ constexpr TCase CCases[] = {
     {"(www.beispiel.de) name@firma.de Mailadresse", "Mailadresse"},
     {"Sonnenwww.de", "Sonnenwww.de"},
     // Emoji, symbols and the object character end words.
-    {"Haus😀Garten ✓ok a\xEF\xBF\xBC" "b", "Haus|Garten|ok|a|b"},
+    {"Haus😀Garten ✓ok a\uFFFCb", "Haus|Garten|ok|a|b"},
     {"Lehrer:innen Lehrer*innen Lehrer_innen", "Lehrer|innen|Lehrer|innen|Lehrer|innen"},
     {"Wort\x1FWort", "Wort|Wort"},
     {"Silben\xC2\xADtrennung", "Silben\xC2\xADtrennung"},
     // Malformed UTF-8 ends a word without breaking the rest.
-    {"ab\xFF" "cd \xC3", "ab|cd"},
+    {"ab\377cd \303", "ab|cd"},
 };
 
 TEST(SpellWords, CaseTable) {

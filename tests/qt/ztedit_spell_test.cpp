@@ -120,8 +120,11 @@ TEST_F(TZTSpellTest, SuggestionsForMisspellings) {
     const struct {
         const char* Word;
         const char* Expected;
-    } cases[] = {{"daß", "dass"}, {"Rechtschriebung", "Rechtschreibung"},
-                 {"Maedchen", "Mädchen"}, {"Strasse", "Straße"}, {"Tipfehler", "Tippfehler"}};
+    } cases[] = {{"daß", "dass"},
+                 {"Rechtschriebung", "Rechtschreibung"},
+                 {"Maedchen", "Mädchen"},
+                 {"Strasse", "Straße"},
+                 {"Tipfehler", "Tippfehler"}};
     for (const auto& c : cases) {
         const std::vector<std::string> list = checker.Suggestions(c.Word, 5);
         EXPECT_LE(list.size(), 5u);
