@@ -2,9 +2,9 @@
 // Spell checking in the editor: in short idle slices after typing it hands the blocks
 // (the visible ones first, then the whole document) to a checking thread, remembers
 // each block's result by its content so that scrolling and relayout check nothing
-// again, draws a red wavy line
-// under the wrong words of the visible lines, and puts corrections, "Zum Wörterbuch
-// hinzufügen" and "Ignorieren" at the top of a wrong word's context menu.
+// again, draws a red wavy line under the wrong words of the visible lines, and puts
+// corrections, "Zum Wörterbuch hinzufügen" and "Ignorieren" at the top of a wrong
+// word's context menu.
 //
 // The personal word list is a text file of one word a line,
 // $XDG_DATA_HOME/ztedit/personal-words.txt (~/.local/share/… without the variable).
