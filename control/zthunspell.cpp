@@ -8,6 +8,8 @@
 #include <set>
 #include <system_error>
 
+#include <QCoreApplication>
+
 #include "model/ztchars.h"
 
 #if ZT_HAVE_HUNSPELL
@@ -173,29 +175,63 @@ std::string ZTDefaultSpellLanguage() {
     return {};
 }
 
-std::shared_ptr<TZTSpeller> ZTLoadHunspell(const std::string& ALanguage) {
+namespace {
+
+// Loads the dictionary of an .aff file and the .dic beside it; touches no environment,
+// so that it may run on another thread while the host changes variables.
+std::shared_ptr<TZTSpeller> LoadAffixFile(const std::string& AAff) {
 #if ZT_HAVE_HUNSPELL
-    const std::string aff = AffixFile(ALanguage);
-    if (aff.empty()) return nullptr;
-    const std::string dic = aff.substr(0, aff.size() - 4) + ".dic";
-    auto speller = std::make_shared<THunspellSpeller>(aff, dic);
+    if (AAff.empty()) return nullptr;
+    const std::string dic = AAff.substr(0, AAff.size() - 4) + ".dic";
+    auto speller = std::make_shared<THunspellSpeller>(AAff, dic);
     return speller->Usable() ? speller : nullptr;
 #else
-    (void)ALanguage;
+    (void)AAff;
     return nullptr;
 #endif
 }
 
-std::shared_future<std::shared_ptr<TZTSpeller>> ZTSpellerFor(const std::string& ALanguage) {
+} // namespace
+
+std::shared_ptr<TZTSpeller> ZTLoadHunspell(const std::string& ALanguage) {
+    return LoadAffixFile(AffixFile(ALanguage));
+}
+
+namespace {
+
+using TLoad = std::shared_future<std::shared_ptr<TZTSpeller>>;
+
+std::mutex& LoadLock() {
     static std::mutex lock;
-    static std::map<std::string, std::shared_future<std::shared_ptr<TZTSpeller>>> loads;
+    return lock;
+}
+
+std::map<std::string, TLoad>& Loads() {
+    static std::map<std::string, TLoad> loads;
+    return loads;
+}
+
+// A load still running when the application ends is waited for while the process is
+// whole: a loader thread left to the destruction of static objects crashes in it.
+void WaitForLoads() {
+    std::lock_guard<std::mutex> guard(LoadLock());
+    for (auto& [key, load] : Loads()) load.wait();
+}
+
+} // namespace
+
+std::shared_future<std::shared_ptr<TZTSpeller>> ZTSpellerFor(const std::string& ALanguage) {
     // Keyed by the file, so that a dictionary found in another folder loads afresh.
     const std::string key = AffixFile(ALanguage);
-    std::lock_guard<std::mutex> guard(lock);
-    auto& load = loads[key];
-    if (!load.valid())
-        load = std::async(std::launch::async, [ALanguage] {
-                   return ZTLoadHunspell(ALanguage);
-               }).share();
+    std::lock_guard<std::mutex> guard(LoadLock());
+    TLoad& load = Loads()[key];
+    if (!load.valid()) {
+        static bool waits = false;
+        if (!waits && QCoreApplication::instance()) {
+            qAddPostRoutine(WaitForLoads);
+            waits = true;
+        }
+        load = std::async(std::launch::async, [key] { return LoadAffixFile(key); }).share();
+    }
     return load;
 }
