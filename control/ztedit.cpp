@@ -10,6 +10,7 @@
 
 #include "clipboard/qt/ztqtclipboard.h"
 #include "control/ztfinder.h"
+#include "control/ztrecovery.h"
 #include "control/ztspelling.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
@@ -76,6 +77,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FScrollBar->hide();
     connect(FScrollBar, &QScrollBar::valueChanged, this,
             [this](int AValue) { ScrollBarMoved(AValue); });
+    FRecovery = std::make_unique<TZTRecovery>(FDoc);
+    FRecovery->OnError = [this](const std::string& AMessage) { RecoveryFailed(AMessage); };
     resize(sizeHint());
 }
 
@@ -115,6 +118,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
+    FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
     FSpelling->DocumentReplaced();
     InvalidateLayout();
@@ -123,15 +127,19 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 
 void TZTEdit::LoadFromFile(const std::string& AFileName) {
     SetMarkdown(ZTLoadTextFile(AFileName));
+    SetFileName(AFileName);
+    OfferRecovery();
 }
 
 void TZTEdit::SaveToFile(const std::string& AFileName) {
     ZTSaveTextFile(AFileName, Markdown());
+    FRecovery->Saved(AFileName);
 }
 
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FZTDirty = true;
     FChangePending = true;
+    FRecovery->Changed(AFirst, AOldCount, ANewCount);
     ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;

@@ -41,6 +41,7 @@ class TZTSnippetPopup;
 class TZTSpelling;
 class TZTFinder;
 class TZTFindBar;
+class TZTRecovery;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -64,6 +65,29 @@ using TZTResolveFieldEvent = std::function<void(TZTEdit& ASender, const std::str
 
 using TZTContextMenuEvent = std::function<void(TZTEdit& ASender, QMenu* AMenu)>;
 
+// What to do with a recovery journal left by an editor that did not close cleanly.
+enum TZTRecoveryAction : uint8_t {
+    raRestore,  // its text replaces the document's
+    raShowBoth, // its text follows the document's, after a rule and a note
+    raDiscard,  // the journal is deleted
+    raKeep      // nothing now: the journal stays and is offered again next time
+};
+
+// A journal on offer: the document's file (empty for an unnamed document), the
+// journal's file and time, its text, and whether the file changed since the journal's
+// edits began (its size or time differ), so that restoring would replace those changes.
+struct TZTRecoveryOffer {
+    std::string FileName;
+    std::string JournalName;
+    int64_t JournalTime = 0; // ns since 1970
+    std::string Markdown;
+    bool ChangedElsewhere = false;
+};
+
+using TZTQueryRecoveryEvent = std::function<void(TZTEdit& ASender, const TZTRecoveryOffer& AOffer,
+                                                 TZTRecoveryAction& AAction)>;
+using TZTRecoveryErrorEvent = std::function<void(TZTEdit& ASender, const std::string& AMessage)>;
+
 // A state listener: a callback plus the object it belongs to, so that the owner
 // can remove exactly its own entry again.
 struct TZTStateListener {
@@ -83,13 +107,33 @@ public:
     void SetMarkdown(const std::string& AValue);
     const std::string& AsMarkdown() { return Markdown(); }
     void Clear() { SetMarkdown(std::string()); }
-    // Raise std::system_error when the file cannot be read or written.
+    // Raise std::system_error when the file cannot be read or written. Both make the
+    // document belong to the file (FileName); loading then offers a recovery journal.
     void LoadFromFile(const std::string& AFileName);
     void SaveToFile(const std::string& AFileName);
     // Appends blocks after the last one as one undoable step, also while locked (a host
     // streaming output into a read-only view); AFollow scrolls to the end with the next
     // layout. False when the text holds no block.
     bool AppendMarkdown(const std::string& AMarkdown, bool AFollow);
+
+    // ---- Recovery journal: soon after each change the text is kept safe in the
+    // user's journal folder; after a crash OfferRecovery brings it back ----
+    // On by default.
+    bool Recovery() const;
+    void SetRecovery(bool AValue);
+    // Milliseconds from a change to its journal write (2000 by default).
+    int32_t RecoveryDelay() const;
+    void SetRecoveryDelay(int32_t AValue);
+    // The file the document belongs to, empty for an unnamed one; LoadFromFile and
+    // SaveToFile set it, a host that reads and writes files itself sets it too.
+    const std::string& FileName() const;
+    void SetFileName(const std::string& AValue);
+    // Offers the journals that editors of FileName (or of unnamed documents) left when
+    // they did not close cleanly, newest first, through OnQueryRecovery or the question
+    // "Wiederherstellen?"; nothing is deleted before the user decided. True when the
+    // document took recovered text (it then differs from the file).
+    bool OfferRecovery();
+    TZTRecovery& RecoveryJournal() { return *FRecovery; }
 
     // ---- Output: fields resolved, gaps filled with their values ----
     std::string AsFilledMarkdown();
@@ -234,6 +278,11 @@ public:
     TZTQueryGapEvent OnQueryGap;
     TZTContextMenuEvent OnContextMenu;
     TZTExpandPlaceholderEvent OnExpandPlaceholder;
+    // Answers the recovery offer instead of the question "Wiederherstellen?".
+    TZTQueryRecoveryEvent OnQueryRecovery;
+    // A journal could not be written (once, until a write succeeds again); without a
+    // handler the message is shown through the dialog service.
+    TZTRecoveryErrorEvent OnRecoveryError;
 
     // ---- Undo and selection ----
     bool Undo();
@@ -553,6 +602,9 @@ private:
     void BuildContextMenu();
     void MenuClick(const QObject* ASender);
     bool ChooseImage(std::string& AUrl, std::string& AAlt);
+    TZTRecoveryAction AskRecovery(const TZTRecoveryOffer& AOffer);
+    void ShowRecovered(const TZTRecoveryOffer& AOffer);
+    void RecoveryFailed(const std::string& AMessage);
 
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
@@ -667,4 +719,6 @@ private:
     std::unique_ptr<TZTFinder> FFinder;
     std::unique_ptr<TZTSpelling> FSpelling;
     TZTFindBar* FFindBar = nullptr;
+    // It follows FDoc: declared last, so that it goes first.
+    std::unique_ptr<TZTRecovery> FRecovery;
 };

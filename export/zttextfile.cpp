@@ -1,8 +1,10 @@
 #include "export/zttextfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -41,6 +43,30 @@ void WriteAll(int AFd, std::string_view AText, const std::string& APath) {
         if (n < 0) Fail(errno, "cannot write", APath);
         AText.remove_prefix(size_t(n));
     }
+}
+
+// The process's file creation mask. Reading it with umask() sets it for a moment, which
+// races with files other threads create (journals are written on a worker thread), so
+// the kernel's report comes first.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "Umask:") == 0)
+            return mode_t(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The rename itself survives a power cut only once the folder is on disk too. Some
+// file systems cannot sync a folder; the file is written all the same.
+void SyncFolderOf(const std::string& AFileName) {
+    const size_t slash = AFileName.rfind('/');
+    const std::string folder = slash == std::string::npos
+                                   ? std::string(".")
+                                   : AFileName.substr(0, std::max<size_t>(slash, 1));
+    TFileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) ::fsync(fd.Get());
 }
 
 } // namespace
@@ -90,9 +116,7 @@ void ZTSaveTextFile(const std::string& AFileName, std::string_view AText) {
         if (::stat(AFileName.c_str(), &st) == 0) {
             mode = st.st_mode & 07777;
         } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
+            mode = 0666 & ~CurrentUmask();
         }
         if (::fchmod(fd.Get(), mode) != 0) Fail(errno, "cannot write", AFileName);
         WriteAll(fd.Get(), AText, AFileName);
@@ -103,4 +127,5 @@ void ZTSaveTextFile(const std::string& AFileName, std::string_view AText) {
         ::unlink(temp.c_str());
         throw;
     }
+    SyncFolderOf(AFileName);
 }

@@ -94,6 +94,7 @@ void TZTToolbar::NewDocument(bool AConfirm) {
     if (!FEditor || (AConfirm && !AskDiscard())) return;
     FEditor->Clear();
     FEditor->ClearUndo();
+    FEditor->SetFileName({});
     FFileName.clear();
     ClearModified();
     UpdateState();
@@ -128,8 +129,11 @@ TZTToolbar::TReadResult TZTToolbar::OpenDocument(const std::string& AFileName) {
     if (Result != rrRead) return Result;
     FEditor->SetMarkdown(Text);
     FEditor->ClearUndo();
+    FEditor->SetFileName(AFileName);
     FFileName = AFileName;
     ClearModified();
+    // Text recovered after a crash counts as changed: it is not in the file.
+    FEditor->OfferRecovery();
     if (OnFileOpened) OnFileOpened(*this, AFileName);
     UpdateState();
     return rrRead;
