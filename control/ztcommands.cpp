@@ -76,6 +76,10 @@ bool AlignedAway(const TZTEdit& E) {
     return CanAlign(E) && (A == maCenter || A == maRight);
 }
 
+bool SpellOn(const TZTEdit& E) {
+    return E.SpellCheck();
+}
+
 // ---- Actions ----
 
 template <TZTInlineStyle S> bool Toggle(TZTEdit& E) {
@@ -86,6 +90,11 @@ template <TZTBlockFormat F> bool ToggleFormat(TZTEdit& E) {
 }
 template <TZTAlign A> bool ColumnAlign(TZTEdit& E) {
     return E.SetColumnAlign(A);
+}
+
+bool ToggleSpell(TZTEdit& E) {
+    E.SetSpellCheck(!E.SpellCheck());
+    return true;
 }
 
 // Heading 1 → 2 → 3 → paragraph; anything else becomes heading 1.
@@ -220,6 +229,8 @@ constexpr TZTCommand CCommands[] = {
      nullptr, nullptr, [](TZTEdit& E) { return E.FindNext(); }, false, false},
     {"zurücksuchen", "Rückwärts suchen", nullptr, nullptr, nullptr,
      nullptr, nullptr, [](TZTEdit& E) { return E.FindPrevious(); }, false, false},
+    {"rechtschreibung", "Rechtschreibprüfung", nullptr, nullptr, nullptr,
+     nullptr, SpellOn, ToggleSpell, false, false},
     {"snippets", "Textbaustein oder Befehl …", nullptr, nullptr, nullptr,
      ListAvailable, nullptr, [](TZTEdit& E) { return E.ShowSnippetList(); }, false, false},
     {"heading", "Überschrift", CHeadingHint, nullptr, nullptr,

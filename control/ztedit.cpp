@@ -13,6 +13,7 @@
 #include "control/ztedit_accessible.h"
 #include "control/ztfinder.h"
 #include "control/ztrecovery.h"
+#include "control/ztspelling.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
@@ -72,6 +73,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         return ResolveField(AName, AValue);
     };
     FLayout.SetMetrics(FMetrics.get());
+    FSpelling = std::make_unique<TZTSpelling>(*this);
 
     FScrollBar = new QScrollBar(Qt::Vertical, this);
     FScrollBar->setFocusPolicy(Qt::NoFocus);
@@ -91,6 +93,7 @@ TZTEdit::~TZTEdit() {
     FCaretTimer->stop();
     FEmojiTimer->stop();
     FFlashTimer->stop();
+    FSpelling.reset();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -125,6 +128,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
     FAccess->DocumentChanged();
+    FSpelling->DocumentReplaced();
     InvalidateLayout();
     Changed();
 }
@@ -151,6 +155,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     QueueRelayout(AFirst, AOldCount, ANewCount);
     if (FFinder) FFinder->DocumentChanged();
     FAccess->DocumentChanged();
+    FSpelling->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {

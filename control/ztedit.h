@@ -40,6 +40,7 @@ class TZTKeyHelpPopup;
 class TZTMiniBar;
 class TZTPopupBase;
 class TZTSnippetPopup;
+class TZTSpelling;
 class TZTFinder;
 class TZTFindBar;
 class TZTRecovery;
@@ -262,6 +263,15 @@ public:
     std::string EmojiFontName() const { return FImages->Emoji().FontName(); }
     void SetEmojiFontName(const std::string& AValue);
     TZTEmojiSet& EmojiSet() { return FImages->Emoji(); }
+    // Spell checking while typing (on by default): wrong words get a red wavy line and
+    // their context menu offers corrections. SpellLanguage names the dictionary
+    // ("de_DE", "en_US"); the default is German when its dictionary is installed, else
+    // "" (no checking).
+    bool SpellCheck() const;
+    void SetSpellCheck(bool AValue);
+    const std::string& SpellLanguage() const;
+    void SetSpellLanguage(const std::string& AValue);
+    TZTSpelling& Spelling() { return *FSpelling; }
 
     // ---- Events ----
     TZTNotifyEvent OnChange;
@@ -733,6 +743,7 @@ private:
     // The view scrolls to show the caret: panels at the caret follow instead of closing.
     bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
+    std::unique_ptr<TZTSpelling> FSpelling;
     TZTFindBar* FFindBar = nullptr;
     std::unique_ptr<TZTEditAccess> FAccess;
     // It follows FDoc: declared last, so that it goes first.

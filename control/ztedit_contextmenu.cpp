@@ -7,6 +7,7 @@
 
 #include "control/ztcommands.h"
 #include "control/ztedit.h"
+#include "control/ztspelling.h"
 
 namespace {
 
@@ -93,8 +94,11 @@ void TZTEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
     BuildContextMenu();
     // The menu key and Shift+F10 open the menu at the caret.
     QPoint At = AEvent->pos();
-    if (AEvent->reason() != QContextMenuEvent::Mouse || At.x() < 0 || At.y() < 0)
-        At = CaretRect().bottomLeft() + contentsRect().topLeft();
+    const bool AtCaret = AEvent->reason() != QContextMenuEvent::Mouse || At.x() < 0 || At.y() < 0;
+    if (AtCaret) At = CaretRect().bottomLeft() + contentsRect().topLeft();
+    FSpelling->AddMenuEntries(
+        FMenu,
+        AtCaret ? FCore->Caret() : PosAt(At.x() - contentsRect().x(), At.y() - contentsRect().y()));
     if (OnContextMenu) OnContextMenu(*this, FMenu);
     FMenu->popup(mapToGlobal(At));
     AEvent->accept();
