@@ -18,5 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6widgets6 (>= 6.4), zlib1g, libre2-9, qt6-base-dev (>= 6.4), zlib1g-dev, libre2-dev, pkg-config")
+if(ZT_HAVE_HUNSPELL)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, libhunspell-dev")
+endif()
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -12,11 +12,15 @@ namespace {
 bool Edit(const TZTEdit& E) {
     return !E.Locked();
 }
+// While a gap is edited the clipboard commands work on its value, in form mode too.
+bool GapSelection(const TZTEdit& E) {
+    return E.GapEditing() && E.GapValueSelected();
+}
 bool Selection(const TZTEdit& E) {
-    return E.HasSelection();
+    return E.HasSelection() || GapSelection(E);
 }
 bool EditSelection(const TZTEdit& E) {
-    return Edit(E) && E.HasSelection();
+    return (Edit(E) && E.HasSelection()) || GapSelection(E);
 }
 bool UndoPossible(const TZTEdit& E) {
     return Edit(E) && E.CanUndo();
@@ -25,7 +29,7 @@ bool RedoPossible(const TZTEdit& E) {
     return Edit(E) && E.CanRedo();
 }
 bool PastePossible(const TZTEdit& E) {
-    return Edit(E) && E.CanPaste();
+    return E.CanPaste();
 }
 bool HasBlocks(const TZTEdit& E) {
     return E.Document().Count() > 0;
@@ -72,6 +76,10 @@ bool AlignedAway(const TZTEdit& E) {
     return CanAlign(E) && (A == maCenter || A == maRight);
 }
 
+bool SpellOn(const TZTEdit& E) {
+    return E.SpellCheck();
+}
+
 // ---- Actions ----
 
 template <TZTInlineStyle S> bool Toggle(TZTEdit& E) {
@@ -82,6 +90,11 @@ template <TZTBlockFormat F> bool ToggleFormat(TZTEdit& E) {
 }
 template <TZTAlign A> bool ColumnAlign(TZTEdit& E) {
     return E.SetColumnAlign(A);
+}
+
+bool ToggleSpell(TZTEdit& E) {
+    E.SetSpellCheck(!E.SpellCheck());
+    return true;
 }
 
 // Heading 1 → 2 → 3 → paragraph; anything else becomes heading 1.
@@ -216,6 +229,8 @@ constexpr TZTCommand CCommands[] = {
      nullptr, nullptr, [](TZTEdit& E) { return E.FindNext(); }, false, false},
     {"zurücksuchen", "Rückwärts suchen", nullptr, nullptr, nullptr,
      nullptr, nullptr, [](TZTEdit& E) { return E.FindPrevious(); }, false, false},
+    {"rechtschreibung", "Rechtschreibprüfung", nullptr, nullptr, nullptr,
+     nullptr, SpellOn, ToggleSpell, false, false},
     {"snippets", "Textbaustein oder Befehl …", nullptr, nullptr, nullptr,
      ListAvailable, nullptr, [](TZTEdit& E) { return E.ShowSnippetList(); }, false, false},
     {"heading", "Überschrift", CHeadingHint, nullptr, nullptr,

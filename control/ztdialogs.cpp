@@ -1,11 +1,14 @@
 #include "control/ztdialogs.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "control/zttranslation.h"
@@ -75,6 +78,24 @@ void TZTDialogService::ShowMessage(QWidget* AParent, const std::string& ATitle,
                                    const std::string& AText) {
     ZTInstallQtTranslation();
     QMessageBox::information(AParent, Q(ATitle), Q(AText));
+}
+
+int TZTDialogService::AskChoice(QWidget* AParent, const std::string& ACaption,
+                                const std::string& AText,
+                                const std::vector<std::string>& AButtons) {
+    ZTInstallQtTranslation();
+    QMessageBox Box(QMessageBox::Question, Q(ACaption), Q(AText), QMessageBox::NoButton, AParent);
+    std::vector<QPushButton*> Buttons;
+    for (const std::string& Caption : AButtons)
+        Buttons.push_back(Box.addButton(Q(Caption), QMessageBox::AcceptRole));
+    if (!Buttons.empty()) Box.setDefaultButton(Buttons.front());
+    // Escape and the window's close button answer "none of them".
+    QPushButton* Later = Box.addButton(QMessageBox::Cancel);
+    Later->hide();
+    Box.setEscapeButton(Later);
+    Box.exec();
+    const auto It = std::find(Buttons.begin(), Buttons.end(), Box.clickedButton());
+    return It == Buttons.end() ? -1 : int(It - Buttons.begin());
 }
 
 bool TZTDialogService::ChooseFile(QWidget* AParent, TZTFileRequest& ARequest) {

@@ -36,6 +36,10 @@ public:
                             const std::vector<std::string>& APrompts,
                             std::vector<std::string>& AValues);
     virtual void ShowMessage(QWidget* AParent, const std::string& ATitle, const std::string& AText);
+    // A question with a button per entry of AButtons (the first is the default); the
+    // index of the button pressed, -1 when the dialog was closed without one.
+    virtual int AskChoice(QWidget* AParent, const std::string& ACaption, const std::string& AText,
+                          const std::vector<std::string>& AButtons);
     // False when the user cancelled.
     virtual bool ChooseFile(QWidget* AParent, TZTFileRequest& ARequest);
     // Shows a dialog of the component modally; its result (QDialog::Accepted or Rejected).

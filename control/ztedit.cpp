@@ -10,7 +10,11 @@
 #include <QTimer>
 
 #include "clipboard/qt/ztqtclipboard.h"
+#include "control/ztedit_access.h"
+#include "control/ztedit_accessible.h"
 #include "control/ztfinder.h"
+#include "control/ztrecovery.h"
+#include "control/ztspelling.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
 #include "model/ztaddress.h"
@@ -48,6 +52,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     BuildCommands();
     // Qt's own dialogs and menus speak German like the component's texts.
     ZTInstallQtTranslation();
+    ZTInstallEditAccessibility();
+    FAccess = std::make_unique<TZTEditAccess>(*this);
 
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(CCaretBlinkMs);
@@ -68,6 +74,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
         return ResolveField(AName, AValue);
     };
     FLayout.SetMetrics(FMetrics.get());
+    FSpelling = std::make_unique<TZTSpelling>(*this);
 
     FScrollBar = new QScrollBar(Qt::Vertical, this);
     FScrollBar->setFocusPolicy(Qt::NoFocus);
@@ -75,15 +82,19 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FScrollBar->hide();
     connect(FScrollBar, &QScrollBar::valueChanged, this,
             [this](int AValue) { ScrollBarMoved(AValue); });
+    FRecovery = std::make_unique<TZTRecovery>(FDoc);
+    FRecovery->OnError = [this](const std::string& AMessage) { RecoveryFailed(AMessage); };
     resize(sizeHint());
 }
 
 TZTEdit::~TZTEdit() {
     qApp->removeEventFilter(this);
     FListeners.clear();
+    FAccess.reset();
     FCaretTimer->stop();
     FEmojiTimer->stop();
     FFlashTimer->stop();
+    FSpelling.reset();
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
@@ -95,7 +106,7 @@ TZTEdit::~TZTEdit() {
 
 const std::string& TZTEdit::Markdown() {
     if (FZTDirty) {
-        FMarkdown = ZTWriteMarkdown(FDoc);
+        FMarkdown = WriteMarkdown();
         FZTDirty = false;
     }
     return FMarkdown;
@@ -106,7 +117,9 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     CancelComposition();
     FDoc.Clear();
     ZTParseMarkdown(AValue, FDoc,
-                    TZTReadOptions{.Align = FCore->ParagraphAlign(), .Foreign = FForeignMarkdown});
+                    TZTReadOptions{.Align = FCore->ParagraphAlign(),
+                                   .Foreign = FForeignMarkdown,
+                                   .Source = SourceToRecord()});
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;
@@ -114,28 +127,38 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
+    FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
+    FAccess->DocumentChanged();
+    FSpelling->DocumentReplaced();
     InvalidateLayout();
     Changed();
 }
 
 void TZTEdit::LoadFromFile(const std::string& AFileName) {
-    SetMarkdown(ZTLoadTextFile(AFileName));
+    // Kept sources keep the file's line breaks and byte-order mark.
+    SetMarkdown(FKeepSourceFormatting ? ZTLoadFileBytes(AFileName) : ZTLoadTextFile(AFileName));
+    SetFileName(AFileName);
+    OfferRecovery();
 }
 
 void TZTEdit::SaveToFile(const std::string& AFileName) {
     ZTSaveTextFile(AFileName, Markdown());
+    FRecovery->Saved(AFileName);
 }
 
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     CancelComposition();
     FZTDirty = true;
     FChangePending = true;
+    FRecovery->Changed(AFirst, AOldCount, ANewCount);
     ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
     if (FFinder) FFinder->DocumentChanged();
+    FAccess->DocumentChanged();
+    FSpelling->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {

@@ -23,6 +23,7 @@
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
+#include "model/ztsourcemap.h"
 #include "render/qt/ztimagecache.h"
 #include "render/ztlayout.h"
 #include "render/ztstyles.h"
@@ -32,14 +33,17 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEditAccess;
 class TZTEmojiPopup;
 class TZTEmojiSuggestPopup;
 class TZTKeyHelpPopup;
 class TZTMiniBar;
 class TZTPopupBase;
 class TZTSnippetPopup;
+class TZTSpelling;
 class TZTFinder;
 class TZTFindBar;
+class TZTRecovery;
 
 using TZTNotifyEvent = std::function<void(TZTEdit& ASender)>;
 using TZTLinkClickEvent =
@@ -63,6 +67,29 @@ using TZTResolveFieldEvent = std::function<void(TZTEdit& ASender, const std::str
 
 using TZTContextMenuEvent = std::function<void(TZTEdit& ASender, QMenu* AMenu)>;
 
+// What to do with a recovery journal left by an editor that did not close cleanly.
+enum TZTRecoveryAction : uint8_t {
+    raRestore,  // its text replaces the document's
+    raShowBoth, // its text follows the document's, after a rule and a note
+    raDiscard,  // the journal is deleted
+    raKeep      // nothing now: the journal stays and is offered again next time
+};
+
+// A journal on offer: the document's file (empty for an unnamed document), the
+// journal's file and time, its text, and whether the file changed since the journal's
+// edits began (its size or time differ), so that restoring would replace those changes.
+struct TZTRecoveryOffer {
+    std::string FileName;
+    std::string JournalName;
+    int64_t JournalTime = 0; // ns since 1970
+    std::string Markdown;
+    bool ChangedElsewhere = false;
+};
+
+using TZTQueryRecoveryEvent = std::function<void(TZTEdit& ASender, const TZTRecoveryOffer& AOffer,
+                                                 TZTRecoveryAction& AAction)>;
+using TZTRecoveryErrorEvent = std::function<void(TZTEdit& ASender, const std::string& AMessage)>;
+
 // A state listener: a callback plus the object it belongs to, so that the owner
 // can remove exactly its own entry again.
 struct TZTStateListener {
@@ -82,13 +109,33 @@ public:
     void SetMarkdown(const std::string& AValue);
     const std::string& AsMarkdown() { return Markdown(); }
     void Clear() { SetMarkdown(std::string()); }
-    // Raise std::system_error when the file cannot be read or written.
+    // Raise std::system_error when the file cannot be read or written. Both make the
+    // document belong to the file (FileName); loading then offers a recovery journal.
     void LoadFromFile(const std::string& AFileName);
     void SaveToFile(const std::string& AFileName);
     // Appends blocks after the last one as one undoable step, also while locked (a host
     // streaming output into a read-only view); AFollow scrolls to the end with the next
     // layout. False when the text holds no block.
     bool AppendMarkdown(const std::string& AMarkdown, bool AFollow);
+
+    // ---- Recovery journal: soon after each change the text is kept safe in the
+    // user's journal folder; after a crash OfferRecovery brings it back ----
+    // On by default.
+    bool Recovery() const;
+    void SetRecovery(bool AValue);
+    // Milliseconds from a change to its journal write (2000 by default).
+    int32_t RecoveryDelay() const;
+    void SetRecoveryDelay(int32_t AValue);
+    // The file the document belongs to, empty for an unnamed one; LoadFromFile and
+    // SaveToFile set it, a host that reads and writes files itself sets it too.
+    const std::string& FileName() const;
+    void SetFileName(const std::string& AValue);
+    // Offers the journals that editors of FileName (or of unnamed documents) left when
+    // they did not close cleanly, newest first, through OnQueryRecovery or the question
+    // "Wiederherstellen?"; nothing is deleted before the user decided. True when the
+    // document took recovered text (it then differs from the file).
+    bool OfferRecovery();
+    TZTRecovery& RecoveryJournal() { return *FRecovery; }
 
     // ---- Output: fields resolved, gaps filled with their values ----
     std::string AsFilledMarkdown();
@@ -162,6 +209,13 @@ public:
     // Off by default: then only the editor's own Markdown is read.
     bool ForeignMarkdown() const { return FForeignMarkdown; }
     void SetForeignMarkdown(bool AValue) { FForeignMarkdown = AValue; }
+    // The Markdown getter, SaveToFile and the toolbar's save keep the source text of
+    // every block unchanged since SetMarkdown or LoadFromFile (its line breaks,
+    // markers, blank lines, CR LF, byte-order mark), so that saving changes only the
+    // lines of what was edited. Off by default: Markdown is the normalised text.
+    // Applies to the text set or loaded after switching it on.
+    bool KeepSourceFormatting() const { return FKeepSourceFormatting; }
+    void SetKeepSourceFormatting(bool AValue);
     bool ParagraphAlign() const { return FCore->ParagraphAlign(); }
     void SetParagraphAlign(bool AValue);
     bool OutlineNumbers() const { return FOutlineNumbers; }
@@ -209,6 +263,15 @@ public:
     std::string EmojiFontName() const { return FImages->Emoji().FontName(); }
     void SetEmojiFontName(const std::string& AValue);
     TZTEmojiSet& EmojiSet() { return FImages->Emoji(); }
+    // Spell checking while typing (on by default): wrong words get a red wavy line and
+    // their context menu offers corrections. SpellLanguage names the dictionary
+    // ("de_DE", "en_US"); the default is German when its dictionary is installed, else
+    // "" (no checking).
+    bool SpellCheck() const;
+    void SetSpellCheck(bool AValue);
+    const std::string& SpellLanguage() const;
+    void SetSpellLanguage(const std::string& AValue);
+    TZTSpelling& Spelling() { return *FSpelling; }
 
     // ---- Events ----
     TZTNotifyEvent OnChange;
@@ -224,6 +287,11 @@ public:
     TZTQueryGapEvent OnQueryGap;
     TZTContextMenuEvent OnContextMenu;
     TZTExpandPlaceholderEvent OnExpandPlaceholder;
+    // Answers the recovery offer instead of the question "Wiederherstellen?".
+    TZTQueryRecoveryEvent OnQueryRecovery;
+    // A journal could not be written (once, until a write succeeds again); without a
+    // handler the message is shown through the dialog service.
+    TZTRecoveryErrorEvent OnRecoveryError;
 
     // ---- Undo and selection ----
     bool Undo();
@@ -347,6 +415,10 @@ public:
     bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
     // An input method's composition is shown (in the text or the gap being edited).
     bool Composing() const { return FLayout.Preedit().Active(); }
+    // A part of the edited gap's value is selected.
+    bool GapValueSelected() const {
+        return FCore->GapEditor().SelStart() < FCore->GapEditor().SelEnd();
+    }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -376,6 +448,8 @@ public:
     void ScrollToEnd() { SetScrollY(MaxScroll()); }
     bool IsAtEnd();
     void UpdateLayout() { EnsureLayout(); }
+    // True while blocks away from the view are still being laid out in the background.
+    bool LayoutPending() const;
     // The client area: the widget without its frame.
     int32_t ClientWidth() const { return contentsRect().width(); }
     int32_t ClientHeight() const { return contentsRect().height(); }
@@ -399,6 +473,9 @@ public:
 
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
+
+    // What assistive technology reads and hears of the control.
+    TZTEditAccess& Access() { return *FAccess; }
 
     // The common tail of every operation: layout, caret into view, repaint, OnChange.
     void AfterOperation();
@@ -440,6 +517,11 @@ private:
     void StylesChanged();
     void ApplyLayoutSettings();
     void BuildLayout();
+    // Background layout of long documents (ztedit_backgroundlayout.cpp).
+    bool WantsLazyLayout() const;
+    void EnsureViewLaidOut();
+    void LayOutKeepingView(const std::function<void()>& AWork);
+    void BackgroundLayoutTick();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -518,8 +600,9 @@ private:
     void LeaveGap(bool AReselect);
     void GapMove(int32_t AIndex, bool AExtend);
     bool GapGoto(bool ABack);
-    void GapCopy(bool ACut);
-    void GapPaste();
+    // True when the clipboard took the selected part, or the pasted text went in.
+    bool GapCopy(bool ACut);
+    bool GapPaste();
     bool SelectedGapPos(TZTPos& P) const;
     bool GapAtPoint(QPoint APoint, TZTPos& P);
     // The gap caret's rectangle in client coordinates; false when it has none.
@@ -527,9 +610,6 @@ private:
     static bool FocusBetweenControls(Qt::FocusReason AReason);
     void EnterFormGap(Qt::FocusReason AReason);
     void DrawGapOverlay(QPainter& APainter);
-    // The clipboard's plain text, as gap values and code lines travel.
-    bool PutClipboardText(const std::string& AText);
-    bool GetClipboardText(std::string& AText);
 
     // ---- Code-block copy button ----
     int32_t CodeBlockAt(QPoint APoint);
@@ -568,6 +648,9 @@ private:
     void BuildContextMenu();
     void MenuClick(const QObject* ASender);
     bool ChooseImage(std::string& AUrl, std::string& AAlt);
+    TZTRecoveryAction AskRecovery(const TZTRecoveryOffer& AOffer);
+    void ShowRecovered(const TZTRecoveryOffer& AOffer);
+    void RecoveryFailed(const std::string& AMessage);
 
     // ---- Mouse ----
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APoint,
@@ -593,6 +676,7 @@ private:
     QTimer* FEmojiTimer = nullptr;
     QTimer* FPrimaryTimer = nullptr;
     QTimer* FFlashTimer = nullptr;
+    QTimer* FLayoutTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
@@ -631,6 +715,10 @@ private:
     bool FOutlineNumbers = true;
     bool FPasteHtml = true;
     bool FForeignMarkdown = false;
+    bool FKeepSourceFormatting = false;
+    std::unique_ptr<TZTSourceMap> FSource; // the text last set, while sources are kept
+    TZTSourceMap* SourceToRecord();
+    std::string WriteMarkdown() const;
     bool FPastePlainAsMarkdown = false;
     TZTColorScheme FColorScheme = mcsLight;
     TZTColor FColor = clWindow;
@@ -680,5 +768,9 @@ private:
     // The view scrolls to show the caret: panels at the caret follow instead of closing.
     bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
+    std::unique_ptr<TZTSpelling> FSpelling;
     TZTFindBar* FFindBar = nullptr;
+    std::unique_ptr<TZTEditAccess> FAccess;
+    // It follows FDoc: declared last, so that it goes first.
+    std::unique_ptr<TZTRecovery> FRecovery;
 };

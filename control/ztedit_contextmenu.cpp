@@ -7,11 +7,13 @@
 
 #include "control/ztcommands.h"
 #include "control/ztedit.h"
+#include "control/ztspelling.h"
 
 namespace {
 
 // When an entry shows; extension commands also hide under StandardMarkdownOnly.
-enum TShow : uint8_t { shAlways, shEdit, shKeyHelp, shNotStandard };
+// shClipboard: editable, or a gap's value is edited (form mode included).
+enum TShow : uint8_t { shAlways, shEdit, shClipboard, shKeyHelp, shNotStandard };
 // Consecutive radio entries form one group.
 enum TMark : uint8_t { mkNone, mkCheck, mkRadio };
 
@@ -22,8 +24,9 @@ struct TEntry {
 };
 
 constexpr TEntry CTop[] = {
-    {"undo", shEdit}, {"redo", shEdit},  {"-", shEdit},         {"cut", shEdit},
-    {"copy"},         {"paste", shEdit}, {"pastetext", shEdit}, {"-", shEdit},
+    {"undo", shEdit},           {"redo", shEdit},   {"-", shEdit},
+    {"cut", shClipboard},       {"copy"},           {"paste", shClipboard},
+    {"pastetext", shClipboard}, {"-", shClipboard},
 };
 constexpr TEntry CTable[] = {
     {"rowabove"},
@@ -91,8 +94,11 @@ void TZTEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
     BuildContextMenu();
     // The menu key and Shift+F10 open the menu at the caret.
     QPoint At = AEvent->pos();
-    if (AEvent->reason() != QContextMenuEvent::Mouse || At.x() < 0 || At.y() < 0)
-        At = CaretRect().bottomLeft() + contentsRect().topLeft();
+    const bool AtCaret = AEvent->reason() != QContextMenuEvent::Mouse || At.x() < 0 || At.y() < 0;
+    if (AtCaret) At = CaretRect().bottomLeft() + contentsRect().topLeft();
+    FSpelling->AddMenuEntries(
+        FMenu,
+        AtCaret ? FCore->Caret() : PosAt(At.x() - contentsRect().x(), At.y() - contentsRect().y()));
     if (OnContextMenu) OnContextMenu(*this, FMenu);
     FMenu->popup(mapToGlobal(At));
     AEvent->accept();
@@ -106,8 +112,9 @@ void TZTEdit::BuildContextMenu() {
     const bool Edit = !Locked();
     const bool Standard = StandardMarkdownOnly();
     auto Shown = [&](TShow AShow) {
-        return AShow == shAlways || (AShow == shEdit && Edit) || (AShow == shKeyHelp && FKeyHelp) ||
-               (AShow == shNotStandard && !Standard);
+        return AShow == shAlways || (AShow == shEdit && Edit) ||
+               (AShow == shClipboard && (Edit || GapEditing())) ||
+               (AShow == shKeyHelp && FKeyHelp) || (AShow == shNotStandard && !Standard);
     };
     auto Fill = [&](QMenu* AMenu, std::span<const TEntry> AEntries) {
         QActionGroup* Group = nullptr;

@@ -8,6 +8,7 @@
 
 #include "control/ztedit.h"
 #include "control/ztfinder.h"
+#include "control/ztspelling.h"
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztpaint.h"
 
@@ -87,6 +88,7 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     TZTCanvas Canvas(APainter);
     ZTPaintLayout(Canvas, FLayout, FStyles, Options);
     if (FFinder) FFinder->Paint(APainter, AClip);
+    FSpelling->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);
     DrawImageHandles(APainter);
     DrawGapOverlay(APainter);

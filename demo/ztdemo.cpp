@@ -12,6 +12,7 @@
 #include <QPixmap>
 
 #include "control/ztdialogs.h"
+#include "control/ztedit.h"
 #include "mainform.h"
 #include "toolbar/qt/zttoolbar.h"
 
@@ -48,6 +49,10 @@ public:
     }
     bool ChooseFile(QWidget*, TZTFileRequest&) override { return false; }
     int RunModal(QDialog*) override { return QDialog::Rejected; }
+    int AskChoice(QWidget*, const std::string&, const std::string&,
+                  const std::vector<std::string>&) override {
+        return -1;
+    }
 };
 
 // One line per visible button, check box and label of the window: its place in the
@@ -89,8 +94,15 @@ int main(int argc, char** argv) {
     if (Shot) ZTSetDialogs(std::make_unique<TConsoleDialogs>());
     TFormMain Form;
     const int FileArg = Shot ? 3 : 1;
-    if (argc > FileArg && !Form.Toolbar->ExecOpenFile(argv[FileArg]) && Shot) return 1;
-    if (Shot) return Screenshot(Form, argv[2]);
+    if (Shot) {
+        if (argc > FileArg && !Form.Toolbar->ExecOpenFile(argv[FileArg])) return 1;
+        return Screenshot(Form, argv[2]);
+    }
+    // The window is there before a question about text recovered after a crash.
     Form.show();
+    if (argc > FileArg)
+        Form.Toolbar->ExecOpenFile(argv[FileArg]);
+    else
+        Form.Editor->OfferRecovery();
     return App.exec();
 }

@@ -21,11 +21,8 @@ bool ZTRunComposeScriptLine(TZTEditCore& C, const std::string& ALine, TZTScriptS
 std::string ZTRandomComposeLine(TZTRandom& R) {
     static const char* const Texts[] = {"",  "\xE4\xBD\xA0",     "\xED\x95\x9C", "ab",
                                         " ", "\xF0\x9F\x98\x80", "x\ny",         ")"};
-    const auto uniform = [&R](int32_t ALow, int32_t AHigh) {
-        return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-    };
-    const int32_t start = uniform(0, 2) == 0 ? 0 : uniform(-4, 3);
-    const int32_t length = uniform(0, 2) == 0 ? 0 : uniform(-1, 4);
+    const int32_t start = ZTUniform(R, 0, 2) == 0 ? 0 : ZTUniform(R, -4, 3);
+    const int32_t length = ZTUniform(R, 0, 2) == 0 ? 0 : ZTUniform(R, -1, 4);
     return "compose " + std::to_string(start) + " " + std::to_string(length) + " " +
-           Texts[size_t(uniform(0, int32_t(std::size(Texts)) - 1))];
+           ZTPick(R, Texts);
 }

@@ -20,6 +20,8 @@ public:
     // dialogs are cancelled.
     std::deque<bool> Answers;
     std::deque<TZTFileRequest> Files;
+    // Buttons picked in AskChoice, in order; when empty, the dialog is closed (-1).
+    std::deque<int> Choices;
     // Acts on a modal dialog instead of a person; Rejected when not set.
     std::function<int(QDialog*)> OnModal;
 
@@ -35,6 +37,14 @@ public:
         const bool A = Answers.front();
         Answers.pop_front();
         return A;
+    }
+    int AskChoice(QWidget*, const std::string& ATitle, const std::string& AText,
+                  const std::vector<std::string>&) override {
+        Shown.push_back(ATitle + ": " + AText);
+        if (Choices.empty()) return -1;
+        const int C = Choices.front();
+        Choices.pop_front();
+        return C;
     }
     bool ChooseFile(QWidget*, TZTFileRequest& ARequest) override {
         Requests.push_back(ARequest);

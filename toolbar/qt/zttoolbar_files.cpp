@@ -16,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the control can write PDF files; the PDF kinds of the export dialog are
-// offered only then.
-constexpr bool CPdfExport = false;
-
 // "Text (*.a;*.b)|*.a;*.b|Alle|*.*" -> "Text (*.a *.b);;Alle (*)": the toolkit's filter
 // form for the dialog service.
 std::string QtFilter(const std::string& AFilter) {
@@ -94,6 +90,7 @@ void TZTToolbar::NewDocument(bool AConfirm) {
     if (!FEditor || (AConfirm && !AskDiscard())) return;
     FEditor->Clear();
     FEditor->ClearUndo();
+    FEditor->SetFileName({});
     FFileName.clear();
     ClearModified();
     UpdateState();
@@ -103,7 +100,8 @@ TZTToolbar::TReadResult TZTToolbar::ReadDocumentFile(const std::string& AFileNam
                                                      std::string& AText) {
     if (!FileExists(AFileName)) return rrFailed;
     try {
-        AText = ZTLoadTextFile(AFileName);
+        AText = FEditor->KeepSourceFormatting() ? ZTLoadFileBytes(AFileName)
+                                                : ZTLoadTextFile(AFileName);
     } catch (const std::exception&) {
         return rrFailed;
     }
@@ -128,8 +126,11 @@ TZTToolbar::TReadResult TZTToolbar::OpenDocument(const std::string& AFileName) {
     if (Result != rrRead) return Result;
     FEditor->SetMarkdown(Text);
     FEditor->ClearUndo();
+    FEditor->SetFileName(AFileName);
     FFileName = AFileName;
     ClearModified();
+    // Text recovered after a crash counts as changed: it is not in the file.
+    FEditor->OfferRecovery();
     if (OnFileOpened) OnFileOpened(*this, AFileName);
     UpdateState();
     return rrRead;
@@ -291,7 +292,6 @@ bool TZTToolbar::ExecExportHtml() {
     std::vector<int> Kinds;
     std::string Filter;
     auto AddKind = [&](int AKind, const std::string& AText, const std::string& APattern) {
-        if (AKind >= 1 && AKind <= 2 && !CPdfExport) return;
         Kinds.push_back(AKind);
         if (!Filter.empty()) Filter += "|";
         Filter += AText + " (" + APattern + ")|" + APattern;

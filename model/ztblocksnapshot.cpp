@@ -1,0 +1,65 @@
+#include "model/ztblocksnapshot.h"
+
+#include <algorithm>
+
+void TZTBlockSnapshot::Reset(int32_t ACount) {
+    for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
+    FBlocks.clear();
+    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back(nullptr);
+    FStale = ACount;
+    FScanFrom = 0;
+}
+
+void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    AFirst = std::clamp<int32_t>(AFirst, 0, int32_t(FBlocks.size()));
+    AOldCount = std::clamp<int32_t>(AOldCount, 0, int32_t(FBlocks.size()) - AFirst);
+    const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
+    FScanFrom = std::min(FScanFrom, size_t(AFirst));
+    for (int32_t i = AFirst; i < AFirst + common; ++i) {
+        if (FBlocks[size_t(i)]) ++FStale;
+        Retire(std::move(FBlocks[size_t(i)]));
+    }
+    for (int32_t i = common; i < AOldCount; ++i) {
+        std::unique_ptr<const TZTBlock> gone = FBlocks.extract(size_t(AFirst + common));
+        if (!gone) --FStale;
+        Retire(std::move(gone));
+    }
+    for (int32_t i = common; i < ANewCount; ++i) {
+        FBlocks.insert(size_t(AFirst + i), nullptr);
+        ++FStale;
+    }
+}
+
+bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget) {
+    // A count that does not match means a change went unreported: start over.
+    if (size_t(ADoc.Count()) != FBlocks.size()) Reset(ADoc.Count());
+    const auto deadline = std::chrono::steady_clock::now() + ABudget;
+    for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
+        if (FBlocks[FScanFrom]) continue;
+        FBlocks[FScanFrom] = ADoc.Blocks(int32_t(FScanFrom)).Clone();
+        --FStale;
+        if (std::chrono::steady_clock::now() >= deadline) break;
+    }
+    return FStale == 0;
+}
+
+TZTLentBlocks TZTBlockSnapshot::Lend() {
+    FLent = true;
+    TZTLentBlocks blocks(FBlocks.size());
+    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].get();
+    return blocks;
+}
+
+void TZTBlockSnapshot::Return() {
+    FLent = false;
+    FRetired.clear();
+}
+
+void TZTBlockSnapshot::CopyInto(const TZTLentBlocks& ABlocks, TZTDocument& ADoc) {
+    ADoc.Clear();
+    for (const TZTBlock* block : ABlocks) ADoc.InsertBlockObject(ADoc.Count(), block->Clone());
+}
+
+void TZTBlockSnapshot::Retire(std::unique_ptr<const TZTBlock> ABlock) {
+    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
+}
