@@ -106,8 +106,7 @@ const std::string& TZTEdit::Markdown() {
 void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     FDoc.Clear();
-    ZTParseMarkdown(AValue, FDoc,
-                    TZTReadOptions{.Align = FCore->ParagraphAlign(), .Foreign = FForeignMarkdown});
+    ZTParseMarkdown(AValue, FDoc, FCore->ReadOptions());
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;

@@ -201,11 +201,13 @@ public:
     void SetAutoInline(bool AValue) { FCore->SetAutoInline(AValue); }
     bool AutoFields() const { return FCore->AutoFields(); }
     void SetAutoFields(bool AValue) { FCore->SetAutoFields(AValue); }
-    // SetMarkdown and LoadFromFile also read what Markdown written elsewhere uses and
-    // the editor never writes: setext headings, indented code and reference links.
-    // Off by default: then only the editor's own Markdown is read.
-    bool ForeignMarkdown() const { return FForeignMarkdown; }
-    void SetForeignMarkdown(bool AValue) { FForeignMarkdown = AValue; }
+    // Markdown handed to the editor (SetMarkdown, LoadFromFile, AppendMarkdown,
+    // InsertMarkdown, InsertMarkdownFile, pasted Markdown) is also read with what
+    // Markdown written elsewhere uses and the editor never writes: setext headings,
+    // indented code and reference links. Off by default: then only the editor's own
+    // Markdown is read.
+    bool ForeignMarkdown() const { return FCore->ForeignMarkdown(); }
+    void SetForeignMarkdown(bool AValue) { FCore->SetForeignMarkdown(AValue); }
     bool ParagraphAlign() const { return FCore->ParagraphAlign(); }
     void SetParagraphAlign(bool AValue);
     bool OutlineNumbers() const { return FOutlineNumbers; }
@@ -657,7 +659,6 @@ private:
     std::string FHoverUrl;
     bool FOutlineNumbers = true;
     bool FPasteHtml = true;
-    bool FForeignMarkdown = false;
     bool FPastePlainAsMarkdown = false;
     TZTColorScheme FColorScheme = mcsLight;
     TZTColor FColor = clWindow;
