@@ -13,8 +13,8 @@ public:
     const std::string* Find(std::string_view ALabel) const;
     bool Empty() const { return FUrls.empty(); }
 
-    // Labels match ignoring ASCII case, surrounding blanks and the length of
-    // blank runs inside ("Foo  Bar" is "foo bar").
+    // Labels match ignoring case (ZTFoldCase: "Straße" is "STRASSE"), surrounding
+    // blanks and the length of blank runs inside ("Foo  Bar" is "foo bar").
     static std::string NormalLabel(std::string_view ALabel);
 
 private:
