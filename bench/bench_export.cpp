@@ -2,9 +2,10 @@
 // the same text; and the form page over growing numbers of gaps.
 #include <benchmark/benchmark.h>
 
-#include "export/ztplaintext.h"
+#include "export/ztaccesstext.h"
 #include "export/zthtml.h"
 #include "export/zthtmlform.h"
+#include "export/ztplaintext.h"
 #include "model/ztparser.h"
 #include "ztbenchdoc.h"
 
@@ -40,33 +41,47 @@ void BM_ExportReference_Read(benchmark::State& AState) {
 }
 BENCHMARK(BM_ExportReference_Read)->Unit(benchmark::kMillisecond);
 
+// Times AExport after one untimed run. The first large output in a process comes
+// from fresh pages and decides where the allocator puts the later ones, so that a
+// cold figure depended on what ran before (the HTML fragment: 150 ms alone, 48 ms
+// after the reader); after the warm-up every export starts from the same state.
+template <typename TExport> void TimeWarm(benchmark::State& AState, TExport AExport) {
+    benchmark::DoNotOptimize(AExport());
+    for (auto _ : AState) benchmark::DoNotOptimize(AExport());
+    SetBytes(AState);
+}
+
 void BM_Export_HtmlFragment(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();
-    for (auto _ : AState) benchmark::DoNotOptimize(ZTToHtml(doc));
-    SetBytes(AState);
+    TimeWarm(AState, [&] { return ZTToHtml(doc); });
 }
 BENCHMARK(BM_Export_HtmlFragment)->Unit(benchmark::kMillisecond);
 
 void BM_Export_HtmlPage(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();
-    for (auto _ : AState)
-        benchmark::DoNotOptimize(ZTHtmlPage(ZTToHtml(doc), "Benchmark", ZT_HTML_PAGE_CSS));
-    SetBytes(AState);
+    TimeWarm(AState, [&] { return ZTHtmlPage(ZTToHtml(doc), "Benchmark", ZT_HTML_PAGE_CSS); });
 }
 BENCHMARK(BM_Export_HtmlPage)->Unit(benchmark::kMillisecond);
 
 void BM_Export_PlainText(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();
-    for (auto _ : AState) benchmark::DoNotOptimize(ZTToPlainText(doc));
-    SetBytes(AState);
+    TimeWarm(AState, [&] { return ZTToPlainText(doc); });
 }
 BENCHMARK(BM_Export_PlainText)->Unit(benchmark::kMillisecond);
+
+// The plain text with its map to document positions, as a screen reader reads it:
+// what each change costs while assistive technology listens.
+void BM_Export_AccessText(benchmark::State& AState) {
+    const TZTDocument& doc = BenchDocument();
+    for (auto _ : AState) benchmark::DoNotOptimize(TZTAccessText(doc).Length());
+    SetBytes(AState);
+}
+BENCHMARK(BM_Export_AccessText)->Unit(benchmark::kMillisecond);
 
 void BM_Export_FormPage(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();
     const TZTHtmlFormOptions options = ZTHtmlFormDefaultOptions();
-    for (auto _ : AState) benchmark::DoNotOptimize(ZTHtmlFormPage(doc, options, "Benchmark"));
-    SetBytes(AState);
+    TimeWarm(AState, [&] { return ZTHtmlFormPage(doc, options, "Benchmark"); });
 }
 BENCHMARK(BM_Export_FormPage)->Unit(benchmark::kMillisecond);
 

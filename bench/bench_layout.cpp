@@ -53,6 +53,27 @@ void BM_LayoutFull(benchmark::State& AState) {
 }
 BENCHMARK(BM_LayoutFull)->Unit(benchmark::kMillisecond);
 
+// The same layout made as the editor makes it in the background: estimates first, then
+// slices of range(0) blocks, each slice followed by its pass over the tops. Beside
+// BM_LayoutFull it shows what the slicing costs in all.
+void BM_LayoutInSlices(benchmark::State& AState) {
+    const TZTDocument& doc = TenMegabytes();
+    TZTLayout layout;
+    layout.SetMetrics(&Metrics());
+    int64_t slices = 0;
+    for (auto _ : AState) {
+        layout.BuildLazy(&doc, ZT_BENCH_WIDTH);
+        for (;;) {
+            int64_t budget = AState.range(0);
+            ++slices;
+            if (!layout.LayoutSlice([&] { return --budget <= 0; })) break;
+        }
+        benchmark::DoNotOptimize(layout.TotalHeight());
+    }
+    AState.counters["slices"] = double(slices) / double(AState.iterations());
+}
+BENCHMARK(BM_LayoutInSlices)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // Typing in the middle: one paragraph changes and the range (mid, 1, 1) is
 // rebuilt. With ANewLine each change also adds or removes a line, so every block
 // after it moves.

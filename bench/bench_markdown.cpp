@@ -15,6 +15,9 @@
 #ifdef ZT_HAVE_CMARK
 #include <cmark.h>
 #endif
+#ifdef ZT_HAVE_MD4C
+#include <md4c.h>
+#endif
 
 namespace {
 
@@ -25,6 +28,9 @@ const std::string& Realistic() {
     return text;
 }
 
+// A warm figure: the runs that estimate the iteration count leave the allocator and
+// the run pool holding the memory the timed runs then reuse. The cold first read
+// of a process is what `ztconvert` and the editor's load show.
 void ReadMarkdown(benchmark::State& AState, const std::string& AText) {
     for (auto _ : AState) {
         TZTDocument doc;
@@ -80,6 +86,32 @@ void BM_CmarkToHtmlRealistic(benchmark::State& AState) {
     AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_CmarkToHtmlRealistic)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef ZT_HAVE_MD4C
+// md4c reads the same text and reports blocks, spans and text to callbacks; it
+// builds no tree, so this is the floor for a reader that builds one. GitHub's
+// dialect reads tables and strike-through as ours does.
+void BM_Md4cParseRealistic(benchmark::State& AState) {
+    const std::string& text = Realistic();
+    MD_PARSER parser{};
+    parser.flags = MD_DIALECT_GITHUB;
+    parser.enter_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    parser.leave_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    parser.enter_span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    parser.leave_span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    parser.text = [](MD_TEXTTYPE, const MD_CHAR*, MD_SIZE ASize, void* AUser) {
+        *static_cast<size_t*>(AUser) += ASize;
+        return 0;
+    };
+    for (auto _ : AState) {
+        size_t textBytes = 0;
+        md_parse(text.data(), MD_SIZE(text.size()), &parser, &textBytes);
+        benchmark::DoNotOptimize(textBytes);
+    }
+    AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_Md4cParseRealistic)->Unit(benchmark::kMillisecond);
 #endif
 
 // One read and one write benchmark per pattern and size.

@@ -1,5 +1,6 @@
 // ztconvert: Markdown or HTML in; the editor's Markdown, HTML, a form page, text or PDF out.
 #include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <system_error>
@@ -11,22 +12,30 @@
 
 namespace {
 
-std::string ReadInput(const std::string& AName) {
-    if (AName != "-") return ZTLoadTextFile(AName);
+// AAsIs keeps the line breaks and a byte-order mark.
+std::string ReadInput(const std::string& AName, bool AAsIs) {
+    if (AName != "-") return AAsIs ? ZTLoadFileBytes(AName) : ZTLoadTextFile(AName);
     std::string bytes((std::istreambuf_iterator<char>(std::cin)), {});
     if (std::cin.bad())
         throw std::system_error(errno, std::generic_category(), "cannot read standard input");
-    return ZTNormalizeLineEnds(bytes);
+    return AAsIs ? bytes : ZTNormalizeLineEnds(bytes);
 }
 
-void WriteOutput(const std::string& AName, const std::string& AText) {
-    if (!AName.empty() && AName != "-") {
-        ZTSaveTextFile(AName, AText);
+// Writes the output to standard output, or to the file through a temporary file
+// that takes its place only when the whole conversion succeeded.
+void Convert(const TZTConvertOptions& AOptions, const std::string& AInput) {
+    if (!AOptions.Output.empty() && AOptions.Output != "-") {
+        TZTTextFileWriter file(AOptions.Output);
+        ZTConvert(AOptions, AInput, [&](std::string_view APart) { file.Write(APart); });
+        file.Commit();
         return;
     }
-    std::cout << AText << std::flush;
-    if (!std::cout)
-        throw std::system_error(EIO, std::generic_category(), "cannot write standard output");
+    ZTConvert(AOptions, AInput, [](std::string_view APart) {
+        if (std::fwrite(APart.data(), 1, APart.size(), stdout) != APart.size())
+            throw std::system_error(errno, std::generic_category(), "cannot write standard output");
+    });
+    if (std::fflush(stdout) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write standard output");
 }
 
 } // namespace
@@ -52,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        WriteOutput(options.Output, ZTConvert(options, ReadInput(options.Input)));
+        Convert(options, ReadInput(options.Input, options.KeepSource));
     } catch (const std::runtime_error& e) { // file errors, a refused action, a PDF failure
         std::cerr << "ztconvert: " << e.what() << "\n";
         return 1;

@@ -12,7 +12,9 @@
 #include "export/ztplaintext.h"
 #include "model/ztaddress.h"
 #include "model/ztfields.h"
+#include "model/ztgapfill.h"
 #include "model/ztparser.h"
+#include "model/ztsourcemap.h"
 #include "model/ztwriter.h"
 
 namespace {
@@ -74,9 +76,16 @@ std::string Pdf(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
     return std::move(out).str();
 }
 
-std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
+void Fill(TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
+    for (const auto& [name, value] : AOptions.Fills)
+        if (ZTFillGaps(ADoc, name, value) == 0)
+            throw EZTConvertRefused("the input has no gap named " + name + "; nothing converted");
+}
+
+std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions,
+                   const TZTSourceMap& ASource) {
     const std::string& f = AOptions.Format;
-    if (f == "md") return ZTWriteMarkdown(ADoc);
+    if (f == "md") return ZTWriteMarkdown(ADoc, ASource);
     const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
     if (f == "pdf") return Pdf(ADoc, AOptions, resolver);
     if (f == "form") return FormPage(ADoc, AOptions, resolver);
@@ -94,8 +103,45 @@ std::string Render(const TZTDocument& ADoc, const TZTConvertOptions& AOptions) {
 
 } // namespace
 
-std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput) {
+namespace {
+
+TZTReadOptions ReadOptions(const TZTConvertOptions& AOptions) {
+    return TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly};
+}
+
+// The HTML fragment of a Markdown text, piece by piece: each piece's fields are
+// filled in place (the piece is ours, nothing is copied) and its HTML goes out
+// once a part has gathered.
+void StreamHtml(const TZTConvertOptions& AOptions, const std::string& AInput,
+                const TZTConvertSink& ASink) {
+    constexpr size_t PartBytes = size_t(1) << 20;
+    const TZTFieldResolver resolver = ZTFieldResolverWithBuiltins({}, PinnedEnvironment(AOptions));
+    TZTHtmlStream html;
+    html.Out().reserve(PartBytes + PartBytes / 4);
+    char last = '\n'; // nothing written needs no line feed
+    auto emit = [&](std::string& APart) {
+        if (APart.empty()) return;
+        last = APart.back();
+        ASink(APart);
+        APart.clear();
+    };
+    ZTReadMarkdownPieces(AInput, ReadOptions(AOptions), [&](TZTDocument& APiece) {
+        ZTFlattenFields(APiece, resolver, ZT_GAP_BLANK);
+        for (int32_t i = 0; i < APiece.Count(); ++i) {
+            html.Block(APiece.Blocks(i));
+            if (html.Out().size() >= PartBytes) emit(html.Out());
+        }
+    });
+    html.Finish();
+    std::string& rest = html.Out();
+    // A text file ends with a line feed.
+    if (!rest.empty() ? rest.back() != '\n' : last != '\n') rest += '\n';
+    emit(rest);
+}
+
+std::string ConvertWhole(const TZTConvertOptions& AOptions, const std::string& AInput) {
     TZTDocument doc;
+    TZTSourceMap source; // stays invalid, so writing is normal, unless sources are kept
     if (AOptions.From == "html") {
         // The import reads at most this much; a converter never cuts silently.
         if (AInput.size() > ZT_HTML_IMPORT_MAX_BYTES)
@@ -103,11 +149,25 @@ std::string ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInp
                                     std::to_string(AInput.size()) + " bytes); nothing converted");
         ZTParseHtml(AInput, doc);
     } else {
-        ZTParseMarkdown(AInput, doc,
-                        TZTReadOptions{.Align = true, .Foreign = !AOptions.DialectOnly});
+        TZTReadOptions options = ReadOptions(AOptions);
+        if (AOptions.KeepSource) options.Source = &source;
+        ZTParseMarkdown(AInput, doc, options);
     }
-    std::string out = Render(doc, AOptions);
-    // A text file ends with a line feed.
-    if (AOptions.Format != "pdf" && !out.empty() && out.back() != '\n') out += '\n';
+    Fill(doc, AOptions);
+    std::string out = Render(doc, AOptions, source);
+    // A text file ends with a line feed; kept sources end as the input ended.
+    if (AOptions.Format != "pdf" && !AOptions.KeepSource && !out.empty() && out.back() != '\n')
+        out += '\n';
     return out;
+}
+
+} // namespace
+
+void ZTConvert(const TZTConvertOptions& AOptions, const std::string& AInput,
+               const TZTConvertSink& ASink) {
+    // Filling named gaps must see the whole document: a name found nowhere is an error.
+    if (AOptions.From == "md" && AOptions.Format == "html" && AOptions.Fills.empty())
+        StreamHtml(AOptions, AInput, ASink);
+    else
+        ASink(ConvertWhole(AOptions, AInput));
 }

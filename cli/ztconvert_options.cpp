@@ -56,6 +56,10 @@ std::string ZTConvertUsage() {
            "  --date TEXT       value of {{datum}} instead of today's date\n"
            "  --time HH:MM      value of {{uhrzeit}} instead of the current time\n"
            "  --user NAME       value of {{benutzer}} instead of the user's name\n"
+           "  --fill NAME=VALUE fill every gap {{?NAME}} with VALUE before any output\n"
+           "                    (repeatable; a name the input has no gap of is an error)\n"
+           "  --keep-source     with --to md: blocks left unchanged keep their text as in\n"
+           "                    the input, so only the lines of filled gaps change\n"
            "  --dialect-only    read only the editor's Markdown: setext headings, indented\n"
            "                    code and reference links stay text\n"
            "  --help            show this help\n"
@@ -84,6 +88,17 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
             AOptions.Help = true;
         } else if (a == "--dialect-only") {
             AOptions.DialectOnly = true;
+        } else if (a == "--keep-source") {
+            AOptions.KeepSource = true;
+        } else if (a == "--fill") {
+            std::string fill;
+            ok = value(fill);
+            const size_t eq = fill.find('=');
+            if (ok && (eq == std::string::npos || eq == 0)) {
+                AError = "--fill needs NAME=VALUE, got: " + fill;
+                return false;
+            }
+            if (ok) AOptions.Fills.emplace_back(fill.substr(0, eq), fill.substr(eq + 1));
         } else if (a == "--version") {
             AOptions.Version = true;
         } else if (a == "--to") {
@@ -141,6 +156,10 @@ bool ZTParseConvertOptions(const std::vector<std::string>& AArgs, TZTConvertOpti
             haveInput = true;
         }
         if (!ok) return false;
+    }
+    if (AOptions.KeepSource && (AOptions.Format != "md" || AOptions.From != "md")) {
+        AError = "--keep-source keeps Markdown input in Markdown output (--to md) only";
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of ztconvert.
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TZTConvertOptions {
@@ -19,6 +20,10 @@ struct TZTConvertOptions {
     // Reads only the editor's dialect: setext headings, indented code and reference
     // links, which Markdown from elsewhere uses, stay text.
     bool DialectOnly = false;
+    // Markdown output keeps the input's text for every block that was not changed.
+    bool KeepSource = false;
+    // Gap values by name, filled in before anything is written.
+    std::vector<std::pair<std::string, std::string>> Fills;
     // PDF: gaps as fillable fields, the author, page-number footers, base text size.
     bool Form = false;
     std::string Author;

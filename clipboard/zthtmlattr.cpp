@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "clipboard/zthtmlbuilder.h"
+#include "model/ztchars.h"
 #include "model/ztinline.h"
 #include "model/zttext.h"
 
@@ -30,7 +31,7 @@ std::string GetAttr(std::string_view AAttrs, std::string_view AName) {
             ++p; // a stray "=" or ">"
             continue;
         }
-        const std::string name = LowerAscii(AAttrs.substr(nameStart, p - nameStart));
+        const std::string name = ZTLowerAscii(AAttrs.substr(nameStart, p - nameStart));
         while (p < n && IsBlank(AAttrs[p])) ++p;
         std::string_view value;
         if (p < n && AAttrs[p] == '=') {
@@ -52,7 +53,7 @@ std::string GetAttr(std::string_view AAttrs, std::string_view AName) {
 }
 
 int32_t AttrInt(std::string_view AAttrs, std::string_view AName) {
-    std::string v = LowerAscii(ZTTrimSpaces(GetAttr(AAttrs, AName)));
+    std::string v = ZTLowerAscii(ZTTrimSpaces(GetAttr(AAttrs, AName)));
     if (v.ends_with("px")) v.resize(v.size() - 2);
     if (v.empty() || v.size() > 5 ||
         !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))

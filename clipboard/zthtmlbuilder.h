@@ -17,8 +17,6 @@ int32_t AttrInt(std::string_view AAttrs, std::string_view AName);
 // Word processors and Qt draw headings and header cells through bold spans; one
 // bold throughout carries no emphasis of its own, so the bold goes.
 void DropHeadingBold(TZTRunList& ARuns);
-// ASCII letters lowered, every other byte kept, so offsets stay valid.
-std::string LowerAscii(std::string_view S);
 
 class THtmlBuilder {
 public:

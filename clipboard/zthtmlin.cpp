@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "clipboard/zthtmlbuilder.h"
+#include "model/ztchars.h"
 #include "model/ztfragment.h"
 #include "model/ztinline.h"
 
@@ -12,28 +13,17 @@ namespace zthtmlin {
 
 namespace {
 
-bool IsAsciiLetter(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
 bool EndsTagName(char C) {
     return C == '\t' || C == '\n' || C == '\r' || C == ' ' || C == '/' || C == '>';
 }
 
 } // namespace
 
-std::string LowerAscii(std::string_view S) {
-    std::string s(S);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 THtmlBuilder::THtmlBuilder(TZTDocument& ADoc, std::string_view AHtml)
     : FDoc(ADoc), FHtml(AHtml.substr(0, std::min(AHtml.size(), ZT_HTML_IMPORT_MAX_BYTES))) {}
 
 void THtmlBuilder::Run() {
-    FLow = LowerAscii(FHtml);
+    FLow = ZTLowerAscii(FHtml);
     const size_t start = FLow.find("<!--startfragment-->");
     const size_t end = FLow.find("<!--endfragment-->");
     if (start != std::string::npos && end != std::string::npos && start < end) {
@@ -65,8 +55,8 @@ void THtmlBuilder::Run() {
             skipPast("<![endif]>");
         } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
             skipPast(">");
-        } else if (IsAsciiLetter(rest[1]) ||
-                   (rest[1] == '/' && rest.size() > 2 && IsAsciiLetter(rest[2]))) {
+        } else if (ZTIsAsciiLetter(rest[1]) ||
+                   (rest[1] == '/' && rest.size() > 2 && ZTIsAsciiLetter(rest[2]))) {
             ReadTag(rest[1] == '/');
         } else {
             AddText("<");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "clipboard/zthtmlbuilder.h"
+#include "model/ztchars.h"
 #include "model/ztinline.h"
 
 namespace zthtmlin {
@@ -95,7 +96,7 @@ void THtmlBuilder::ReadPre() {
             continue;
         }
         const size_t close = std::min(raw.find('>', i), raw.size());
-        const std::string tag = LowerAscii(raw.substr(i + 1, std::min(close - i - 1, MaxPreTag)));
+        const std::string tag = ZTLowerAscii(raw.substr(i + 1, std::min(close - i - 1, MaxPreTag)));
         if (tag == "br" || tag.starts_with("br ") || tag.starts_with("br/")) kept += '\n';
         if (!codeSeen && tag.starts_with("code")) {
             codeSeen = true;

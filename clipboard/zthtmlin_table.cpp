@@ -4,6 +4,7 @@
 
 #include "clipboard/zthtmlbuilder.h"
 #include "clipboard/zthtmlin.h"
+#include "model/ztchars.h"
 
 namespace zthtmlin {
 
@@ -18,9 +19,9 @@ bool AddsSpaceInTable(const std::string& AName) {
 }
 
 TZTAlign CellAlign(std::string_view AAttrs) {
-    std::string a = LowerAscii(GetAttr(AAttrs, "align"));
+    std::string a = ZTLowerAscii(GetAttr(AAttrs, "align"));
     if (a.empty()) {
-        std::string style = LowerAscii(GetAttr(AAttrs, "style"));
+        std::string style = ZTLowerAscii(GetAttr(AAttrs, "style"));
         style.erase(std::remove(style.begin(), style.end(), ' '), style.end());
         for (const char* side : {"right", "center", "left"})
             if (style.find(std::string("text-align:") + side) != std::string::npos) {

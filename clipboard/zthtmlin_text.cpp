@@ -5,6 +5,7 @@
 #include "clipboard/zthtmlbuilder.h"
 #include "clipboard/zthtmlin.h"
 #include "model/ztaddress.h"
+#include "model/ztchars.h"
 #include "model/zttext.h"
 
 namespace zthtmlin {
@@ -208,7 +209,7 @@ void THtmlBuilder::OpenInline(const std::string& AName, std::string_view AAttrs)
 // program's "mso-bidi-font-weight:normal" leaves bold alone.
 void THtmlBuilder::ApplyStyleAttr(const std::string& AElement, std::string_view AAttrs,
                                   TZTInlineStyles& AStyles) const {
-    const std::string style = LowerAscii(GetAttr(AAttrs, "style"));
+    const std::string style = ZTLowerAscii(GetAttr(AAttrs, "style"));
     if (style.empty()) return;
     EachDeclaration(style, [&](const std::string& AName, const std::string& AValue) {
         if (AName == "font-weight") {

@@ -24,6 +24,27 @@ set(ZT_LAYERS
 # render/qt, and the control may use it.
 set(ZT_LAYER_QT_DEFAULT editing export assist render/qt)
 
+# Headers only their own folder (and the tests) include: the build uses them, an
+# installed component does not carry them. No public header may include one.
+set(ZT_INTERNAL_HEADERS
+    clipboard/zthtmlbuilder.h
+    control/ztfindbar.h
+    control/ztfinder.h
+    control/ztkeys.h
+    control/zttranslation.h
+    editing/zttypscan.h
+    export/ztpdfimage.h
+    export/ztpdfwriter.h
+    export/ztzlib.h
+    model/ztinline_internal.h
+    model/ztlinkrefs.h
+    model/ztpipetable.h
+    model/ztwriteraw.h
+    render/ztemojidata.h
+    render/ztlayout_flow.h
+    toolbar/qt/zttoolbar_commands.h
+)
+
 # Libraries outside the project that a folder's code uses.
 set(ZT_LAYER_PACKAGES_export ZLIB::ZLIB)
 set(ZT_LAYER_PACKAGES_editing PkgConfig::RE2)

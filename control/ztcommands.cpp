@@ -12,11 +12,15 @@ namespace {
 bool Edit(const TZTEdit& E) {
     return !E.Locked();
 }
+// While a gap is edited the clipboard commands work on its value, in form mode too.
+bool GapSelection(const TZTEdit& E) {
+    return E.GapEditing() && E.GapValueSelected();
+}
 bool Selection(const TZTEdit& E) {
-    return E.HasSelection();
+    return E.HasSelection() || GapSelection(E);
 }
 bool EditSelection(const TZTEdit& E) {
-    return Edit(E) && E.HasSelection();
+    return (Edit(E) && E.HasSelection()) || GapSelection(E);
 }
 bool UndoPossible(const TZTEdit& E) {
     return Edit(E) && E.CanUndo();
@@ -25,7 +29,7 @@ bool RedoPossible(const TZTEdit& E) {
     return Edit(E) && E.CanRedo();
 }
 bool PastePossible(const TZTEdit& E) {
-    return Edit(E) && E.CanPaste();
+    return E.CanPaste();
 }
 bool HasBlocks(const TZTEdit& E) {
     return E.Document().Count() > 0;

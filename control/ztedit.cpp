@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "clipboard/qt/ztqtclipboard.h"
+#include "control/ztedit_access.h"
+#include "control/ztedit_accessible.h"
 #include "control/ztfinder.h"
 #include "control/ztrecovery.h"
 #include "control/zttranslation.h"
@@ -48,6 +50,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     BuildCommands();
     // Qt's own dialogs and menus speak German like the component's texts.
     ZTInstallQtTranslation();
+    ZTInstallEditAccessibility();
+    FAccess = std::make_unique<TZTEditAccess>(*this);
 
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(CCaretBlinkMs);
@@ -83,6 +87,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
 TZTEdit::~TZTEdit() {
     qApp->removeEventFilter(this);
     FListeners.clear();
+    FAccess.reset();
     FCaretTimer->stop();
     FEmojiTimer->stop();
     FFlashTimer->stop();
@@ -97,7 +102,7 @@ TZTEdit::~TZTEdit() {
 
 const std::string& TZTEdit::Markdown() {
     if (FZTDirty) {
-        FMarkdown = ZTWriteMarkdown(FDoc);
+        FMarkdown = WriteMarkdown();
         FZTDirty = false;
     }
     return FMarkdown;
@@ -106,7 +111,9 @@ const std::string& TZTEdit::Markdown() {
 void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     FDoc.Clear();
-    ZTParseMarkdown(AValue, FDoc, FCore->ReadOptions());
+    TZTReadOptions Options = FCore->ReadOptions();
+    Options.Source = SourceToRecord();
+    ZTParseMarkdown(AValue, FDoc, Options);
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;
@@ -116,12 +123,14 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     FCore->DocumentReplaced();
     FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
+    FAccess->DocumentChanged();
     InvalidateLayout();
     Changed();
 }
 
 void TZTEdit::LoadFromFile(const std::string& AFileName) {
-    SetMarkdown(ZTLoadTextFile(AFileName));
+    // Kept sources keep the file's line breaks and byte-order mark.
+    SetMarkdown(FKeepSourceFormatting ? ZTLoadFileBytes(AFileName) : ZTLoadTextFile(AFileName));
     SetFileName(AFileName);
     OfferRecovery();
 }
@@ -140,6 +149,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
     if (FFinder) FFinder->DocumentChanged();
+    FAccess->DocumentChanged();
 }
 
 void TZTEdit::QueueRelayout(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {

@@ -23,6 +23,7 @@
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
+#include "model/ztsourcemap.h"
 #include "render/qt/ztimagecache.h"
 #include "render/ztlayout.h"
 #include "render/ztstyles.h"
@@ -32,6 +33,7 @@ class QScrollBar;
 class QTimer;
 class TZTCanvasMetrics;
 class TZTEdit;
+class TZTEditAccess;
 class TZTEmojiPopup;
 class TZTEmojiSuggestPopup;
 class TZTKeyHelpPopup;
@@ -208,6 +210,13 @@ public:
     // Markdown is read.
     bool ForeignMarkdown() const { return FCore->ForeignMarkdown(); }
     void SetForeignMarkdown(bool AValue) { FCore->SetForeignMarkdown(AValue); }
+    // The Markdown getter, SaveToFile and the toolbar's save keep the source text of
+    // every block unchanged since SetMarkdown or LoadFromFile (its line breaks,
+    // markers, blank lines, CR LF, byte-order mark), so that saving changes only the
+    // lines of what was edited. Off by default: Markdown is the normalised text.
+    // Applies to the text set or loaded after switching it on.
+    bool KeepSourceFormatting() const { return FKeepSourceFormatting; }
+    void SetKeepSourceFormatting(bool AValue);
     bool ParagraphAlign() const { return FCore->ParagraphAlign(); }
     void SetParagraphAlign(bool AValue);
     bool OutlineNumbers() const { return FOutlineNumbers; }
@@ -396,6 +405,10 @@ public:
     // The name of the gap being edited, empty when none is.
     std::string ActiveGapName() const;
     bool GapEditing() const { return !FReadOnly && FCore->GapEditor().Active(); }
+    // A part of the edited gap's value is selected.
+    bool GapValueSelected() const {
+        return FCore->GapEditor().SelStart() < FCore->GapEditor().SelEnd();
+    }
     int32_t GapCount() const { return FCore->GapCount(); }
     int32_t EmptyGapCount(bool ARequiredOnly) const { return FCore->EmptyGapCount(ARequiredOnly); }
     // Every required gap has a value.
@@ -425,6 +438,8 @@ public:
     void ScrollToEnd() { SetScrollY(MaxScroll()); }
     bool IsAtEnd();
     void UpdateLayout() { EnsureLayout(); }
+    // True while blocks away from the view are still being laid out in the background.
+    bool LayoutPending() const;
     // The client area: the widget without its frame.
     int32_t ClientWidth() const { return contentsRect().width(); }
     int32_t ClientHeight() const { return contentsRect().height(); }
@@ -448,6 +463,9 @@ public:
 
     bool TabWanted(bool ABack) const;
     bool EnterWanted(bool ABack) const;
+
+    // What assistive technology reads and hears of the control.
+    TZTEditAccess& Access() { return *FAccess; }
 
     // The common tail of every operation: layout, caret into view, repaint, OnChange.
     void AfterOperation();
@@ -489,6 +507,11 @@ private:
     void StylesChanged();
     void ApplyLayoutSettings();
     void BuildLayout();
+    // Background layout of long documents (ztedit_backgroundlayout.cpp).
+    bool WantsLazyLayout() const;
+    void EnsureViewLaidOut();
+    void LayOutKeepingView(const std::function<void()>& AWork);
+    void BackgroundLayoutTick();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -544,8 +567,9 @@ private:
     void LeaveGap(bool AReselect);
     void GapMove(int32_t AIndex, bool AExtend);
     bool GapGoto(bool ABack);
-    void GapCopy(bool ACut);
-    void GapPaste();
+    // True when the clipboard took the selected part, or the pasted text went in.
+    bool GapCopy(bool ACut);
+    bool GapPaste();
     bool SelectedGapPos(TZTPos& P) const;
     bool GapAtPoint(QPoint APoint, TZTPos& P);
     // The gap caret's rectangle in client coordinates; false when it has none.
@@ -553,9 +577,6 @@ private:
     static bool FocusBetweenControls(Qt::FocusReason AReason);
     void EnterFormGap(Qt::FocusReason AReason);
     void DrawGapOverlay(QPainter& APainter);
-    // The clipboard's plain text, as gap values and code lines travel.
-    bool PutClipboardText(const std::string& AText);
-    bool GetClipboardText(std::string& AText);
 
     // ---- Code-block copy button ----
     int32_t CodeBlockAt(QPoint APoint);
@@ -622,6 +643,7 @@ private:
     QTimer* FEmojiTimer = nullptr;
     QTimer* FPrimaryTimer = nullptr;
     QTimer* FFlashTimer = nullptr;
+    QTimer* FLayoutTimer = nullptr;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
@@ -659,6 +681,10 @@ private:
     std::string FHoverUrl;
     bool FOutlineNumbers = true;
     bool FPasteHtml = true;
+    bool FKeepSourceFormatting = false;
+    std::unique_ptr<TZTSourceMap> FSource; // the text last set, while sources are kept
+    TZTSourceMap* SourceToRecord();
+    std::string WriteMarkdown() const;
     bool FPastePlainAsMarkdown = false;
     TZTColorScheme FColorScheme = mcsLight;
     TZTColor FColor = clWindow;
@@ -709,6 +735,7 @@ private:
     bool FFollowingCaret = false;
     std::unique_ptr<TZTFinder> FFinder;
     TZTFindBar* FFindBar = nullptr;
+    std::unique_ptr<TZTEditAccess> FAccess;
     // It follows FDoc: declared last, so that it goes first.
     std::unique_ptr<TZTRecovery> FRecovery;
 };

@@ -10,7 +10,10 @@
 #include "model/ztparser.h"
 #include "model/ztwriter.h"
 
+// While a gap is edited, the clipboard commands work on its value as plain text, also
+// in form mode, where the rest of the document is locked.
 bool TZTEdit::CopyToClipboard() {
+    if (GapEditing()) return GapCopy(false);
     TZTDocument Fragment;
     if (!FCore->CopySelectionTo(Fragment)) return false;
     return ZTClipboardPut(ZTFragmentHtml(Fragment), FCore->SelectedPlainText(),
@@ -18,6 +21,7 @@ bool TZTEdit::CopyToClipboard() {
 }
 
 bool TZTEdit::CutToClipboard() {
+    if (GapEditing()) return GapCopy(true);
     if (Locked() || !CopyToClipboard()) return false;
     const bool Done = FCore->DeleteSelection();
     AfterOperation();
@@ -33,11 +37,12 @@ bool TZTEdit::PasteAsPlainText() {
 }
 
 bool TZTEdit::CanPaste() const {
-    return !Locked() && ZTClipboardCanPaste();
+    return (!Locked() || GapEditing()) && ZTClipboardCanPaste();
 }
 
 // HTML beyond what the import reads goes in as text, so nothing is cut off.
 bool TZTEdit::PasteInternal(bool AAllowRich) {
+    if (GapEditing()) return GapPaste();
     if (Locked()) return false;
     std::string Data;
     TZTDocument Fragment;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "clipboard/ztclipboard.h"
 #include "control/ztedit.h"
 #include "render/qt/ztcanvas.h"
 
@@ -111,7 +112,7 @@ bool TZTEdit::CodeCopyClick(int32_t ABlock) {
     FFlashFrom = Copy.From;
     FFlashTo = Copy.To;
     FFlashTimer->start();
-    PutClipboardText(Copy.Text);
+    ZTClipboardPutText(Copy.Text);
     update();
     if (OnCodeCopy) OnCodeCopy(*this, Copy.Text, Copy.Line, Copy.LineCount);
     return true;

@@ -11,7 +11,8 @@
 namespace {
 
 // When an entry shows; extension commands also hide under StandardMarkdownOnly.
-enum TShow : uint8_t { shAlways, shEdit, shKeyHelp, shNotStandard };
+// shClipboard: editable, or a gap's value is edited (form mode included).
+enum TShow : uint8_t { shAlways, shEdit, shClipboard, shKeyHelp, shNotStandard };
 // Consecutive radio entries form one group.
 enum TMark : uint8_t { mkNone, mkCheck, mkRadio };
 
@@ -22,8 +23,9 @@ struct TEntry {
 };
 
 constexpr TEntry CTop[] = {
-    {"undo", shEdit}, {"redo", shEdit},  {"-", shEdit},         {"cut", shEdit},
-    {"copy"},         {"paste", shEdit}, {"pastetext", shEdit}, {"-", shEdit},
+    {"undo", shEdit},           {"redo", shEdit},   {"-", shEdit},
+    {"cut", shClipboard},       {"copy"},           {"paste", shClipboard},
+    {"pastetext", shClipboard}, {"-", shClipboard},
 };
 constexpr TEntry CTable[] = {
     {"rowabove"},
@@ -106,8 +108,9 @@ void TZTEdit::BuildContextMenu() {
     const bool Edit = !Locked();
     const bool Standard = StandardMarkdownOnly();
     auto Shown = [&](TShow AShow) {
-        return AShow == shAlways || (AShow == shEdit && Edit) || (AShow == shKeyHelp && FKeyHelp) ||
-               (AShow == shNotStandard && !Standard);
+        return AShow == shAlways || (AShow == shEdit && Edit) ||
+               (AShow == shClipboard && (Edit || GapEditing())) ||
+               (AShow == shKeyHelp && FKeyHelp) || (AShow == shNotStandard && !Standard);
     };
     auto Fill = [&](QMenu* AMenu, std::span<const TEntry> AEntries) {
         QActionGroup* Group = nullptr;

@@ -5,7 +5,11 @@
 // True when the key is consumed; otherwise the main key table and typed text follow.
 bool TZTEdit::HandleGapKey(uint16_t AKey, bool AShift, bool ACtrl) {
     if (FReadOnly) return false;
-    if (FCore->GapEditor().Active()) return GapKeyDown(AKey, AShift, ACtrl);
+    if (FCore->GapEditor().Active()) {
+        const bool Taken = GapKeyDown(AKey, AShift, ACtrl);
+        NotifyStateListeners();
+        return Taken;
+    }
     if (FFormMode) return (AKey == vkTab || AKey == vkReturn) && !ACtrl && GapGoto(AShift);
     TZTPos P;
     const bool Opens = AKey == vkF2 || (AKey == vkReturn && !AShift && !ACtrl);

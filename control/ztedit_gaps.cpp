@@ -1,6 +1,7 @@
 // In-place gap editing as the control drives it, and the form operations.
 #include <QGuiApplication>
 
+#include "clipboard/ztclipboard.h"
 #include "control/ztedit.h"
 
 // Window activation and menus take and give back the focus without the person
@@ -9,26 +10,33 @@ bool TZTEdit::FocusBetweenControls(Qt::FocusReason AReason) {
     return AReason != Qt::ActiveWindowFocusReason && AReason != Qt::PopupFocusReason;
 }
 
+// Listeners hear of every start, end and selection change of the gap editing: what
+// the clipboard commands act on follows it.
 bool TZTEdit::ActivateGap(const TZTPos& P, bool ASelectAll, int32_t ACaretIndex) {
     if (FReadOnly || !FCore->GapEditor().Activate(P, ASelectAll, ACaretIndex)) return false;
     RestartBlink();
     update();
+    NotifyStateListeners();
     return true;
 }
 
 void TZTEdit::DeactivateGap() {
-    if (FCore->GapEditor().Deactivate()) update();
+    if (!FCore->GapEditor().Deactivate()) return;
+    update();
+    NotifyStateListeners();
 }
 
 void TZTEdit::LeaveGap(bool AReselect) {
     FCore->GapEditor().Leave(AReselect && !FFormMode);
     update();
+    NotifyStateListeners();
 }
 
 void TZTEdit::GapMove(int32_t AIndex, bool AExtend) {
     FCore->GapEditor().Move(AIndex, AExtend);
     RestartBlink();
     update();
+    NotifyStateListeners();
 }
 
 bool TZTEdit::GapGoto(bool ABack) {
@@ -38,16 +46,22 @@ bool TZTEdit::GapGoto(bool ABack) {
     return true;
 }
 
-void TZTEdit::GapCopy(bool ACut) {
+bool TZTEdit::GapCopy(bool ACut) {
     TZTGapEditor& Gap = FCore->GapEditor();
     const std::string Text = Gap.SelectedText();
     // Only what reached the clipboard is cut.
-    if (!Text.empty() && PutClipboardText(Text) && ACut) Gap.Insert({});
+    if (Text.empty() || !ZTClipboardPutText(Text)) return false;
+    if (!ACut) return true;
+    Gap.Insert({});
+    AfterOperation();
+    return true;
 }
 
-void TZTEdit::GapPaste() {
+bool TZTEdit::GapPaste() {
     std::string Text;
-    if (GetClipboardText(Text)) FCore->GapEditor().Paste(Text);
+    if (!ZTClipboardGetText(Text) || !FCore->GapEditor().Paste(Text)) return false;
+    AfterOperation();
+    return true;
 }
 
 bool TZTEdit::SelectedGapPos(TZTPos& P) const {

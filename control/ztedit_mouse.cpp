@@ -57,8 +57,11 @@ void TZTEdit::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifier
         FCore->GetSelection(S, E);
         const bool InSelection =
             FCore->HasSelection() && ComparePos(P, S) >= 0 && ComparePos(P, E) <= 0;
-        // A right click inside the selection keeps it for the context menu.
-        if (AButton == Qt::RightButton && !InSelection) FCore->SetCaret(P, false);
+        TZTPos Gap;
+        const bool InGap = GapEditing() && GapAtPoint(APoint, Gap) &&
+                           ComparePos(Gap, FCore->GapEditor().Pos()) == 0;
+        // A right click inside the selection or the edited gap keeps it for the context menu.
+        if (AButton == Qt::RightButton && !InSelection && !InGap) FCore->SetCaret(P, false);
         RestartBlink();
         update();
         return;

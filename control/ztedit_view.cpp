@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "control/ztedit.h"
+#include "control/ztedit_access.h"
 #include "render/qt/ztcanvasmetrics.h"
 
 void TZTEdit::InvalidateLayout() {
@@ -38,7 +39,10 @@ void TZTEdit::ApplyLayoutSettings() {
 }
 
 void TZTEdit::EnsureLayout() {
-    if (FLayoutValid && !FRangePending) return;
+    if (FLayoutValid && !FRangePending) {
+        EnsureViewLaidOut();
+        return;
+    }
     const int32_t OldHeight = FLayout.TotalHeight();
     if (FLayoutValid) {
         // Only the blocks the editing core changed since the last layout.
@@ -56,6 +60,8 @@ void TZTEdit::EnsureLayout() {
         FFollowEnd = false;
         FScrollY = MaxScroll();
     }
+    EnsureViewLaidOut();
+    FScrollY = std::clamp(FScrollY, 0, MaxScroll());
     FLayoutValid = true;
     if (OldHeight != FLayout.TotalHeight() || ScrollBarVisible()) UpdateScrollBar();
 }
@@ -70,7 +76,10 @@ void TZTEdit::BuildLayout() {
     const bool GuessBar =
         ScrollBarVisible() || int64_t(FDoc.Count()) * LineStep() > 4 * int64_t(ClientHeight());
     bool NeedBar = false;
-    if (GuessBar) {
+    if (GuessBar && WantsLazyLayout()) {
+        FLayout.BuildLazy(&FDoc, NarrowW);
+        NeedBar = ClientHeight() < FLayout.TotalHeight();
+    } else if (GuessBar) {
         FLayout.Build(&FDoc, NarrowW);
         NeedBar = ClientHeight() < FLayout.TotalHeight();
     }
@@ -183,6 +192,7 @@ void TZTEdit::AfterOperation() {
     EnsureCaretVisible();
     RestartBlink();
     ReportChange();
+    FAccess->Schedule();
 }
 
 void TZTEdit::ReportChange() {

@@ -98,9 +98,12 @@ void TFormMain::FormCreate() {
     LabelPath->setText(QStringLiteral("ImageBasePath: ") +
                        QString::fromStdString(Editor->ImageBasePath()));
     LabelPath->adjustSize();
-    Editor->SetForeignMarkdown(true); // files opened here may come from anywhere
+    Editor->SetForeignMarkdown(true);      // files opened here may come from anywhere
+    Editor->SetKeepSourceFormatting(true); // and saving them changes only what was edited
     Editor->SetMarkdown(CStartText);
+    // A reading layout: a column of at most 46 em and room above headings.
     Editor->SetMaxTextWidth(46);
+    Editor->Styles().SetHeadingSpacing(16);
     Toolbar->ClearModified();
     // The editor opens nothing itself; only addresses safe to hand on are opened.
     Editor->OnLinkClick = [](TZTEdit&, const std::string& AUrl, bool& AHandled) {

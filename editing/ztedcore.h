@@ -86,27 +86,23 @@ public:
 
     // --- Positions and containers (no side effects) ---
     int32_t CellCount(int32_t ABlock) const;
-    bool BlockHasText(int32_t AIndex) const;
-    // Null for code blocks, rules, bad indices and absent cells; ACreate fills a
-    // ragged table row up to the cell.
-    TZTRunList* CellRuns(int32_t ABlock, int32_t ACell, bool ACreate) const;
+    // Null for code blocks, rules, bad indices and absent cells.
+    const TZTRunList* CellRuns(int32_t ABlock, int32_t ACell) const;
+    TZTRunList* CellRuns(int32_t ABlock, int32_t ACell);
+    // CellRuns, with a ragged table row filled up to the cell first.
+    TZTRunList* EnsureCellRuns(int32_t ABlock, int32_t ACell);
     int32_t ContainerLen(const TZTPos& P) const;
     // U+FFFC for each image, field and gap, a line feed for each line break.
     std::string ContainerText(const TZTPos& P) const;
     TZTPos SnapPos(const TZTPos& P) const;
     TZTPos FirstTextPos() const;
     TZTPos LastTextPos() const;
-    // Moves an offset inside an emoji cluster to its end (AForward) or start.
-    TZTPos ClusterSnap(const TZTPos& P, bool AForward) const;
     TZTPos StepChar(const TZTPos& P, int ADir) const;
     bool HasSelection() const { return !(FAnchor == FCaret); }
     void GetSelection(TZTPos& S, TZTPos& E) const;
     // The part AFrom .. ATo of a container that the range S .. E covers; false when empty.
     bool ContainerSpan(int32_t ABlock, int32_t ACell, const TZTPos& S, const TZTPos& E,
                        int32_t& AFrom, int32_t& ATo) const;
-    // Visits the text runs the selection overlaps, in document order, while AVisit
-    // returns true; false when a visit stopped the walk.
-    bool EachSelectedTextRun(const std::function<bool(const TZTRun& ARun)>& AVisit) const;
 
     // --- Caret and selection ---
     void SetCaret(const TZTPos& P, bool AExtend);
@@ -116,7 +112,6 @@ public:
     void SelectAll();
     void SelectWord(const TZTPos& P);
     void SelectContainer(const TZTPos& P);
-    void SelectionChanged();
     // The control loaded a new document: history, caret and pending state start afresh.
     void DocumentReplaced();
 
@@ -127,31 +122,24 @@ public:
     static std::string CleanText(std::string_view AText, bool AInTable);
     bool HasStyle(TZTInlineStyle AStyle) const;
     bool ToggleStyle(TZTInlineStyle AStyle);
-    bool ApplyToSelection(TZTInlineStyle AStyle, bool AOn, std::string_view AUrl, bool AIsLink);
-    // Makes sure the caret stands in a container before something is inserted.
-    void PrepareTarget();
 
     // --- Transactions and undo ---
-    void SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const;
     // Snapshots the selection's blocks plus AMargin on each side. List numbering
     // after the edit is kept consistent by RenumberTx, which widens the range to
     // exactly the items whose numbers change.
     void BeginTx(TZTUndoKind AKind, int32_t AMargin);
     // Widens the open transaction over AFirst .. ALast; call before changing them.
     void TxCover(int32_t AFirst, int32_t ALast);
-    // Widens the open transaction over single blocks anywhere in the document
-    // (ascending); only edits that keep the block count may use it.
-    void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
     // TxCover widened over the list items adjacent to AFirst .. ALast.
     void CoverNeighbourLists(int32_t AFirst, int32_t ALast);
-    int32_t TxLastNow() const;
     // Renumbers the lists in and after the covered range, covering what it changes.
     void RenumberTx();
     void EndTx(bool AChanged);
-    void ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource);
     bool Undo();
     bool Redo();
     bool CanUndo() const { return FUndo.CanUndo(); }
+    // The next change becomes an undo step of its own, even where typing would merge.
+    void SeparateUndoStep() { FNoCoalesce = true; }
     bool CanRedo() const { return FUndo.CanRedo(); }
     void ClearUndo();
 
@@ -163,34 +151,15 @@ public:
     bool Backspace(bool AWord);
     bool DeleteForward(bool AWord);
     bool DeleteSelection();
-    void DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom, int32_t ATo);
     void DeleteRange(const TZTPos& S, const TZTPos& E);
-    bool DeleteSelectionInternal();
-    void InsertAtCaret(std::string_view AText);
-    TZTBlock& SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind);
-
-    // --- Typing shortcuts ---
-    bool TryMarkerFormat();
-    bool TryTypedConvert(uint32_t ATyped);
-    bool TryEmoticon(uint32_t ATyped);
-    bool TryGapBeforeEnter();
-    bool TryTableBeforeEnter();
-    static bool IsFenceText(std::string_view AText);
-    static bool IsRuleText(std::string_view AText);
-    bool ReplaceByMarkdown(const TZTPos& P, int32_t AFrom, int32_t ATo, const TZTRunList& AParsed,
-                           TZTInlineStyles AOuter);
-    void FinishTypedConvert(const TZTPos& ACaret, TZTInlineStyles AOuter);
 
     // --- Block formats, lists and alignment ---
     TZTBlockFormat CurrentBlockFormat() const;
     bool CanFormatBlock() const;
     bool SetBlockFormat(TZTBlockFormat AFormat);
     bool ToggleBlockFormat(TZTBlockFormat AFormat);
-    bool ConvertGroup(int32_t AFirst, int32_t ALast, TZTBlockFormat AFormat);
-    std::string BlockCodeText(const TZTBlock& ABlock) const;
     // The runs as text: line breaks become line feeds, fields and gaps their tokens.
     static std::string RunsToLines(const TZTRunList& ARuns);
-    bool ListContext(const TZTPos& P) const;
     bool TabHandled() const;
     bool IndentTab(bool AShift);
     bool CanAlignBlock() const;
@@ -200,7 +169,6 @@ public:
     // --- Tables ---
     bool TableCellAt(int32_t& ABlock, int32_t& ARow, int32_t& ACol, int32_t& ACols) const;
     bool CaretInTable() const;
-    void NormalizeTable(TZTBlock& ABlock) const;
     bool RowIsEmpty(const TZTBlock& ABlock, int32_t ARow) const;
     bool InsertTable(int32_t ARows, int32_t ACols);
     bool InsertTableRow(bool ABelow);
@@ -212,19 +180,17 @@ public:
     bool SetTableColumnAlign(TZTAlign AAlign);
 
     // --- Links, images, fields and form gaps ---
-    bool LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo, std::string& AUrl) const;
     std::string CurrentLinkUrl() const;
     bool SelectLinkAtCaret();
     bool SetLink(std::string_view AUrl);
     bool InsertLink(std::string_view AUrl, std::string_view AText);
     bool InsertImage(std::string_view AUrl, std::string_view AAlt);
-    TZTRun* ImageRunAt(const TZTPos& P) const;
-    TZTRun* SelectedImage(TZTPos& APos) const;
+    TZTRun* SelectedImage(TZTPos& APos);
     bool SetImageSize(int32_t AWidth, int32_t AHeight);
     bool InsertField(std::string_view AName);
     bool InsertGap(std::string_view AName, bool ARequired, std::string_view AValue);
-    bool InsertChipRun(std::unique_ptr<TZTRun> ARun);
-    TZTRun* ChipRunAt(const TZTPos& P) const;
+    TZTRun* ChipRunAt(const TZTPos& P);
+    const TZTRun* ChipRunAt(const TZTPos& P) const;
     void CollectGaps(TZTPosArray& APos, TZTRunArray& ARuns) const;
     int32_t GapCount() const;
     TZTRun* GapAt(int32_t AIndex, TZTPos& APos) const;
@@ -261,6 +227,63 @@ public:
                        bool AInSelection, int32_t& ASkipped);
 
 private:
+    // The operations' own steps, grouped as above.
+
+    // --- Positions and containers (no side effects) ---
+    bool BlockHasText(int32_t AIndex) const;
+    // Moves an offset inside an emoji cluster to its end (AForward) or start.
+    TZTPos ClusterSnap(const TZTPos& P, bool AForward) const;
+    // Visits the text runs the selection overlaps, in document order, while AVisit
+    // returns true; false when a visit stopped the walk.
+    bool EachSelectedTextRun(const std::function<bool(const TZTRun& ARun)>& AVisit) const;
+
+    // --- Caret and selection ---
+    void SelectionChanged();
+
+    // --- Text and styles ---
+    bool ApplyToSelection(TZTInlineStyle AStyle, bool AOn, std::string_view AUrl, bool AIsLink);
+    // Makes sure the caret stands in a container before something is inserted.
+    void PrepareTarget();
+
+    // --- Transactions and undo ---
+    void SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const;
+    // Widens the open transaction over single blocks anywhere in the document
+    // (ascending); only edits that keep the block count may use it.
+    void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
+    int32_t TxLastNow() const;
+    void ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource);
+
+    // --- Text insertion and deletion ---
+    void DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom, int32_t ATo);
+    bool DeleteSelectionInternal();
+    void InsertAtCaret(std::string_view AText);
+    TZTBlock& SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind);
+
+    // --- Typing shortcuts ---
+    bool TryMarkerFormat();
+    bool TryTypedConvert(uint32_t ATyped);
+    bool TryEmoticon(uint32_t ATyped);
+    bool TryGapBeforeEnter();
+    bool TryTableBeforeEnter();
+    static bool IsFenceText(std::string_view AText);
+    static bool IsRuleText(std::string_view AText);
+    bool ReplaceByMarkdown(const TZTPos& P, int32_t AFrom, int32_t ATo, const TZTRunList& AParsed,
+                           TZTInlineStyles AOuter);
+    void FinishTypedConvert(const TZTPos& ACaret, TZTInlineStyles AOuter);
+
+    // --- Block formats, lists and alignment ---
+    bool ConvertGroup(int32_t AFirst, int32_t ALast, TZTBlockFormat AFormat);
+    std::string BlockCodeText(const TZTBlock& ABlock) const;
+    bool ListContext(const TZTPos& P) const;
+
+    // --- Tables ---
+    void NormalizeTable(TZTBlock& ABlock) const;
+
+    // --- Links, images, fields and form gaps ---
+    bool LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo, std::string& AUrl) const;
+    TZTRun* ImageRunAt(const TZTPos& P);
+    bool InsertChipRun(std::unique_ptr<TZTRun> ARun);
+
     // The block-level part of InsertFragment at a caret in a block with runs.
     void PasteBlocks(const TZTDocument& AFrag);
     // List levels and quote joins made consistent over the pasted range.

@@ -46,7 +46,7 @@ bool TZTEditCore::CopySelectionTo(TZTDocument& ADest) const {
             }
             for (int32_t c = 0; c < CellCount(i); ++c) {
                 int32_t from = 0, to = 0;
-                const TZTRunList* runs = CellRuns(i, c, false);
+                const TZTRunList* runs = CellRuns(i, c);
                 if (!runs || !ContainerSpan(i, c, s, e, from, to)) continue;
                 TZTBlock& p = ADest.AddBlock(mbParagraph);
                 runs->CopyRange(from, to, p.Runs);

@@ -13,7 +13,7 @@ void TZTEditCore::DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom
         b.Code.erase(size_t(a), size_t(ZTUTF8Offset(b.Code, ATo) - a));
         return;
     }
-    if (TZTRunList* runs = CellRuns(ABlock, ACell, false)) runs->DeleteRange(AFrom, ATo);
+    if (TZTRunList* runs = CellRuns(ABlock, ACell)) runs->DeleteRange(AFrom, ATo);
 }
 
 void TZTEditCore::DeleteRange(const TZTPos& S, const TZTPos& E) {

@@ -102,7 +102,7 @@ bool TZTEditCore::InsertFragment(const TZTDocument* AFrag) {
         TZTRunList flat;
         if (target.Kind == mbTable) FragmentToRuns(*AFrag, flat);
         const TZTRunList& source = target.Kind == mbTable ? flat : AFrag->Blocks(0).Runs;
-        TZTRunList* runs = source.CharCount() > 0 ? CellRuns(p.Block, p.Cell, true) : nullptr;
+        TZTRunList* runs = source.CharCount() > 0 ? EnsureCellRuns(p.Block, p.Cell) : nullptr;
         if (runs) {
             const int64_t len = InsertRunsInto(*runs, p.Offset, source);
             FCaret = ZTPos(p.Block, p.Cell, p.Offset + int32_t(len));

@@ -15,7 +15,7 @@ void VisitRuns(const TZTEditCore& ACore, const std::vector<int32_t>& ABlocks, TV
     for (const int32_t b : ABlocks) {
         const int32_t cells = ACore.CellCount(b);
         for (int32_t c = 0; c < cells; ++c) {
-            const TZTRunList* runs = ACore.CellRuns(b, c, false);
+            const TZTRunList* runs = ACore.CellRuns(b, c);
             if (!runs) continue;
             int64_t p = 0;
             for (const auto& r : *runs) {
@@ -40,7 +40,7 @@ std::vector<int32_t> BlocksWith(const TZTEditCore& ACore, const std::vector<int3
     for (const int32_t b : ABlocks) {
         bool found = false;
         for (int32_t c = 0; c < ACore.CellCount(b) && !found; ++c)
-            if (const TZTRunList* runs = ACore.CellRuns(b, c, false))
+            if (const TZTRunList* runs = ACore.CellRuns(b, c))
                 found = std::any_of(runs->begin(), runs->end(),
                                     [&](const auto& r) { return AWanted(*r); });
         if (found) blocks.push_back(b);
@@ -50,10 +50,10 @@ std::vector<int32_t> BlocksWith(const TZTEditCore& ACore, const std::vector<int3
 
 // Calls AChange for every run of the listed blocks, then compacts each run list.
 template <typename TChange>
-void ChangeRunsIn(const TZTEditCore& ACore, const std::vector<int32_t>& ABlocks, TChange AChange) {
+void ChangeRunsIn(TZTEditCore& ACore, const std::vector<int32_t>& ABlocks, TChange AChange) {
     for (const int32_t b : ABlocks) {
         for (int32_t c = 0; c < ACore.CellCount(b); ++c) {
-            TZTRunList* runs = ACore.CellRuns(b, c, false);
+            TZTRunList* runs = ACore.CellRuns(b, c);
             if (!runs) continue;
             for (const auto& r : *runs) AChange(*r);
             runs->Compact();

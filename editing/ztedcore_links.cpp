@@ -22,16 +22,19 @@ std::string OneLine(std::string_view AText, bool AInTable) {
     return s;
 }
 
-// The run starting exactly at AOffset when it is of one of the kinds, else null.
-TZTRun* RunStartingAt(const TZTRunList& ARuns, int32_t AOffset, bool AChips) {
+// The run starting exactly at AOffset when it is of one of the kinds, else null; a
+// const run of a const list.
+template <typename TList> auto RunStartingAt(TList* ARuns, int32_t AOffset, bool AChips) {
+    using TResult = decltype(*ARuns->begin());
+    if (!ARuns) return TResult(nullptr);
     int64_t p = 0;
-    for (const auto& r : ARuns) {
+    for (const TResult r : *ARuns) {
         if (p > AOffset) break;
         const bool wanted = AChips ? r->Kind == mrField || r->Kind == mrGap : r->Kind == mrImage;
-        if (p == AOffset && wanted) return r.get();
+        if (p == AOffset && wanted) return r;
         p += ZTRunLength(*r);
     }
-    return nullptr;
+    return TResult(nullptr);
 }
 
 } // namespace
@@ -40,7 +43,7 @@ bool TZTEditCore::LinkRunBounds(const TZTPos& P, int32_t& AFrom, int32_t& ATo,
                                 std::string& AUrl) const {
     AFrom = ATo = 0;
     AUrl.clear();
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     if (!runs) return false;
     std::vector<int64_t> starts(size_t(runs->Count()) + 1, 0);
     for (int32_t i = 0; i < runs->Count(); ++i)
@@ -109,7 +112,7 @@ bool TZTEditCore::InsertLink(std::string_view AUrl, std::string_view AText) {
     const bool hadSel = DeleteSelectionInternal();
     PrepareTarget();
     const TZTPos p = FCaret;
-    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(p.Block, p.Cell);
     if (!runs) {
         RenumberTx();
         EndTx(hadSel);
@@ -134,7 +137,7 @@ bool TZTEditCore::InsertChipRun(std::unique_ptr<TZTRun> ARun) {
     const bool hadSel = DeleteSelectionInternal();
     PrepareTarget();
     const TZTPos p = FCaret;
-    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(p.Block, p.Cell);
     if (runs) {
         runs->Insert(runs->SplitAt(p.Offset), std::move(ARun));
         runs->Compact();
@@ -152,17 +155,19 @@ bool TZTEditCore::InsertImage(std::string_view AUrl, std::string_view AAlt) {
         std::make_unique<TZTRun>(mrImage, OneLine(AAlt, true), TZTInlineStyles{}, url));
 }
 
-TZTRun* TZTEditCore::ImageRunAt(const TZTPos& P) const {
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
-    return runs ? RunStartingAt(*runs, P.Offset, false) : nullptr;
+TZTRun* TZTEditCore::ImageRunAt(const TZTPos& P) {
+    return RunStartingAt(CellRuns(P.Block, P.Cell), P.Offset, false);
 }
 
-TZTRun* TZTEditCore::ChipRunAt(const TZTPos& P) const {
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
-    return runs ? RunStartingAt(*runs, P.Offset, true) : nullptr;
+TZTRun* TZTEditCore::ChipRunAt(const TZTPos& P) {
+    return RunStartingAt(CellRuns(P.Block, P.Cell), P.Offset, true);
 }
 
-TZTRun* TZTEditCore::SelectedImage(TZTPos& APos) const {
+const TZTRun* TZTEditCore::ChipRunAt(const TZTPos& P) const {
+    return RunStartingAt(CellRuns(P.Block, P.Cell), P.Offset, true);
+}
+
+TZTRun* TZTEditCore::SelectedImage(TZTPos& APos) {
     APos = ZTPos(0, 0, 0);
     TZTPos s, e;
     GetSelection(s, e);

@@ -58,29 +58,50 @@ bool TZTEditCore::BlockHasText(int32_t AIndex) const {
     return CellCount(AIndex) >= 1;
 }
 
-TZTRunList* TZTEditCore::CellRuns(int32_t ABlock, int32_t ACell, bool ACreate) const {
-    if (ABlock < 0 || ABlock >= FDoc.Count()) return nullptr;
-    TZTBlock& b = FDoc.Blocks(ABlock);
-    if (b.HasRuns()) return &b.Runs;
-    if (b.Kind != mbTable) return nullptr;
-    const int32_t cols = ZTTableColCount(b);
-    if (cols <= 0 || b.Rows.empty() || ACell < 0) return nullptr;
+namespace {
+
+// The table cell's runs; with ACreate a ragged row is filled up to the cell.
+TZTTableCell* TableCell(TZTBlock& ABlock, int32_t ACell, bool ACreate) {
+    const int32_t cols = ZTTableColCount(ABlock);
+    if (ABlock.Kind != mbTable || cols <= 0 || ABlock.Rows.empty() || ACell < 0) return nullptr;
     const size_t row = size_t(ACell / cols);
     const size_t col = size_t(ACell % cols);
-    if (row >= b.Rows.size()) return nullptr;
-    auto& cells = b.Rows[row]->Cells;
+    if (row >= ABlock.Rows.size()) return nullptr;
+    auto& cells = ABlock.Rows[row]->Cells;
     if (col >= cells.size()) {
         if (!ACreate) return nullptr;
         while (cells.size() <= col) cells.push_back(std::make_unique<TZTTableCell>());
     }
-    return &cells[col]->Runs;
+    return cells[col].get();
+}
+
+TZTRunList* RunsOf(TZTDocument& ADoc, int32_t ABlock, int32_t ACell, bool ACreate) {
+    if (ABlock < 0 || ABlock >= ADoc.Count()) return nullptr;
+    TZTBlock& b = ADoc.Blocks(ABlock);
+    if (b.HasRuns()) return &b.Runs;
+    TZTTableCell* cell = TableCell(b, ACell, ACreate);
+    return cell ? &cell->Runs : nullptr;
+}
+
+} // namespace
+
+const TZTRunList* TZTEditCore::CellRuns(int32_t ABlock, int32_t ACell) const {
+    return RunsOf(FDoc, ABlock, ACell, false);
+}
+
+TZTRunList* TZTEditCore::CellRuns(int32_t ABlock, int32_t ACell) {
+    return RunsOf(FDoc, ABlock, ACell, false);
+}
+
+TZTRunList* TZTEditCore::EnsureCellRuns(int32_t ABlock, int32_t ACell) {
+    return RunsOf(FDoc, ABlock, ACell, true);
 }
 
 int32_t TZTEditCore::ContainerLen(const TZTPos& P) const {
     if (P.Block < 0 || P.Block >= FDoc.Count()) return 0;
     const TZTBlock& b = FDoc.Blocks(P.Block);
     if (b.Kind == mbCodeBlock) return ClampLen(ZTUTF8Length(b.Code));
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     return runs ? ClampLen(runs->CharCount()) : 0;
 }
 
@@ -88,7 +109,7 @@ std::string TZTEditCore::ContainerText(const TZTPos& P) const {
     if (P.Block < 0 || P.Block >= FDoc.Count()) return {};
     const TZTBlock& b = FDoc.Blocks(P.Block);
     if (b.Kind == mbCodeBlock) return b.Code;
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell, false);
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     std::string s;
     if (!runs) return s;
     for (const auto& r : *runs) {
@@ -198,7 +219,7 @@ bool TZTEditCore::EachSelectedTextRun(const std::function<bool(const TZTRun& ARu
     for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
         for (int32_t c = 0; c < CellCount(b); ++c) {
             int32_t from = 0, to = 0;
-            const TZTRunList* runs = CellRuns(b, c, false);
+            const TZTRunList* runs = CellRuns(b, c);
             if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
             int64_t p = 0;
             for (const auto& r : *runs) {

@@ -57,7 +57,7 @@ void TZTEditCore::ReplaceInContainer(const TZTPos& AContainer,
             continue;
         }
         std::replace(text.begin(), text.end(), '\n', ' ');
-        TZTRunList* runs = CellRuns(AContainer.Block, AContainer.Cell, false);
+        TZTRunList* runs = CellRuns(AContainer.Block, AContainer.Cell);
         if (!runs) continue;
         TZTRunList first;
         runs->CopyRange(from, from + 1, first);

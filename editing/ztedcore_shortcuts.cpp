@@ -165,7 +165,7 @@ bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t 
     if (parsed.Count() != 1 || parsed[0].Kind != mrText || !parsed[0].Styles.Has(style) ||
         !parsed[0].Url.empty())
         return false;
-    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell, false), oStart + 1);
+    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell), oStart + 1);
     BeginTx(ukOther, 0);
     DeleteInContainer(P.Block, P.Cell, close, c);
     DeleteInContainer(P.Block, P.Cell, oStart, oEnd + 1);
@@ -195,7 +195,7 @@ bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTCpArray& ACps) {
     if (segFrom - 1 >= ls && at(segFrom - 1) == '\\') return false;
     TZTRunList parsed;
     ZTParseInline(TypText(ACps, segFrom, c), parsed);
-    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell, false), segFrom + 1);
+    const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell), segFrom + 1);
     if (image) {
         if (parsed.Count() != 1 || parsed[0].Kind != mrImage ||
             ZTSafeImageUrl(parsed[0].Url).empty() ||
@@ -231,7 +231,7 @@ bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTCpArray& ACps) {
     if (url.empty()) return false;
     TZTInlineStyles st;
     std::string existing;
-    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell, false))
+    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell))
         runs->InheritAt(s + 1, st, existing);
     if (!existing.empty()) return false;
     BeginTx(ukOther, 0);
@@ -246,7 +246,7 @@ bool TZTEditCore::ReplaceByMarkdown(const TZTPos& P, int32_t AFrom, int32_t ATo,
                                     const TZTRunList& AParsed, TZTInlineStyles AOuter) {
     if (P.Block < 0 || P.Block >= FDoc.Count()) return false;
     BeginTx(ukOther, 0);
-    TZTRunList* runs = CellRuns(P.Block, P.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(P.Block, P.Cell);
     if (!runs) {
         EndTx(false);
         return false;

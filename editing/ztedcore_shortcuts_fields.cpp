@@ -8,69 +8,99 @@
 #include "editing/zttypscan.h"
 #include "model/ztinline.h"
 #include "model/ztparser.h"
-#include "model/ztpipetable.h"
-#include "model/ztwriter.h"
 #include "render/ztemoji.h"
 
 namespace {
 
-struct THeadCell {
-    std::string Text;
-    TZTAlign Align = maNone;
-};
-
-// Splits a typed header line "| a | :b: |" into cells at unescaped bars.
-std::vector<THeadCell> TypSplitTableHead(std::string_view ALine) {
-    if (!ZTTrimBlanks(ALine).starts_with('|')) return {};
-    const std::string_view line = ZTPipeRowCells(ALine);
-    std::vector<THeadCell> cells(1);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            cells.back().Text += line.substr(i, 2);
-            ++i;
-        } else if (line[i] == '|') {
-            cells.emplace_back();
-        } else {
-            cells.back().Text += line[i];
-        }
-    }
-    for (THeadCell& c : cells) {
-        std::string t = ZTTrimSpaces(c.Text);
-        const bool lead = !t.empty() && t.front() == ':';
-        const bool trail = t.size() >= 2 && t.back() == ':' && t[t.size() - 2] != '\\';
-        if (lead && trail && t.size() >= 2) {
-            c.Align = maCenter;
-            t = t.substr(1, t.size() - 2);
-        } else if (lead) {
-            c.Align = maLeft;
-            t.erase(0, 1);
-        } else if (trail) {
-            c.Align = maRight;
-            t.pop_back();
-        }
-        c.Text = ZTTrimSpaces(t);
-    }
-    return cells;
+bool IsBlankByte(char C) {
+    return C == ' ' || C == '\t';
 }
 
-// The table a typed header row stands for, or null.
-std::unique_ptr<TZTBlock> TableFromHead(const std::vector<THeadCell>& ACells) {
-    if (ACells.size() < 2 || ACells.size() > 20) return nullptr;
-    if (std::none_of(ACells.begin(), ACells.end(),
-                     [](const THeadCell& c) { return !c.Text.empty(); }))
-        return nullptr;
-    std::string head = "|", delim = "|", body = "|";
-    for (const THeadCell& c : ACells) {
-        head += " " + c.Text + " |";
-        delim += " " + std::string(ZTDelimiterCell(c.Align)) + " |";
-        body += "  |";
+// Inline offsets of the pipes in the text runs; empty as soon as there are more than
+// AMax.
+std::vector<int64_t> PipeOffsets(const TZTRunList& ARuns, size_t AMax) {
+    std::vector<int64_t> pipes;
+    int64_t at = 0;
+    for (const auto& run : ARuns) {
+        if (run->Kind != mrText) {
+            ++at;
+            continue;
+        }
+        for (const char c : run->Text) {
+            if ((uint8_t(c) & 0xC0) == 0x80) continue; // inside a code point
+            if (c == '|' && pipes.size() == AMax) return {};
+            if (c == '|') pipes.push_back(at);
+            ++at;
+        }
     }
-    TZTDocument parsed;
-    ZTParseMarkdown(head + "\n" + delim + "\n" + body + "\n", parsed, true);
-    if (parsed.Count() != 1) return nullptr;
-    const TZTBlock& t = parsed.Blocks(0);
-    if (t.Kind != mbTable || t.Aligns.size() != ACells.size() || t.Rows.size() != 2) return nullptr;
-    return t.Clone();
+    return pipes;
+}
+
+// The blanks at the start (AFromEnd: at the end) of the runs, counted as characters.
+int64_t BlankCount(const TZTRunList& ARuns, bool AFromEnd) {
+    int64_t count = 0;
+    for (int32_t k = 0; k < ARuns.Count(); ++k) {
+        const TZTRun& run = ARuns[AFromEnd ? ARuns.Count() - 1 - k : k];
+        if (run.Kind != mrText) break;
+        const std::string& t = run.Text;
+        size_t n = 0;
+        while (n < t.size() && IsBlankByte(AFromEnd ? t[t.size() - 1 - n] : t[n])) ++n;
+        count += int64_t(n);
+        if (n < t.size()) break;
+    }
+    return count;
+}
+
+void TrimBlanks(TZTRunList& ARuns) {
+    ARuns.DeleteRange(ARuns.CharCount() - BlankCount(ARuns, true), ARuns.CharCount());
+    ARuns.DeleteRange(0, BlankCount(ARuns, false));
+}
+
+bool ColonAt(const TZTRunList& ARuns, bool AEnd) {
+    if (ARuns.Count() == 0) return false;
+    const TZTRun& run = ARuns[AEnd ? ARuns.Count() - 1 : 0];
+    return run.Kind == mrText && !run.Text.empty() &&
+           (AEnd ? run.Text.back() : run.Text.front()) == ':';
+}
+
+// A header cell's runs without the blanks around them; a colon at either end sets the
+// column's alignment, as in a delimiter row ("::" centres, ":" alone aligns left).
+TZTAlign TakeCellAlignment(TZTRunList& ARuns) {
+    TrimBlanks(ARuns);
+    const bool lead = ColonAt(ARuns, false);
+    const bool trail = ARuns.CharCount() >= 2 && ColonAt(ARuns, true);
+    if (trail) ARuns.DeleteRange(ARuns.CharCount() - 1, ARuns.CharCount());
+    if (lead) ARuns.DeleteRange(0, 1);
+    TrimBlanks(ARuns);
+    return lead && trail ? maCenter : lead ? maLeft : trail ? maRight : maNone;
+}
+
+// The table a typed header row "| a | :b: |" stands for, or null: the paragraph's runs
+// split at every pipe, the pipes at both ends dropped; 2 to 20 cells, one not empty.
+std::unique_ptr<TZTBlock> TableFromHead(const TZTRunList& ARuns) {
+    constexpr size_t MaxCells = 20;
+    const std::vector<int64_t> pipes = PipeOffsets(ARuns, MaxCells + 1);
+    const int64_t length = ARuns.CharCount();
+    if (pipes.empty() || pipes.front() != BlankCount(ARuns, false)) return nullptr;
+    // Each cell ends at the next pipe; the last one at the row's closing pipe, if any.
+    std::vector<int64_t> bounds = pipes;
+    if (bounds.size() == 1 || bounds.back() + 1 + BlankCount(ARuns, true) != length)
+        bounds.push_back(length);
+    const size_t cells = bounds.size() - 1;
+    if (cells < 2 || cells > MaxCells) return nullptr;
+    auto table = std::make_unique<TZTBlock>(mbTable);
+    TZTTableRow& head = table->AddRow();
+    TZTTableRow& body = table->AddRow();
+    bool anyText = false;
+    for (size_t c = 0; c < cells; ++c) {
+        auto& cell = *head.Cells.emplace_back(std::make_unique<TZTTableCell>());
+        ARuns.CopyRange(bounds[c] + 1, bounds[c + 1], cell.Runs);
+        cell.Runs.Compact();
+        table->Aligns.push_back(TakeCellAlignment(cell.Runs));
+        anyText = anyText || cell.Runs.Count() > 0;
+        body.Cells.push_back(std::make_unique<TZTTableCell>());
+    }
+    return anyText ? std::move(table) : nullptr;
 }
 
 } // namespace
@@ -129,7 +159,7 @@ bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool
         name = base + " " + std::to_string(n);
     BeginTx(ukOther, 0);
     DeleteInContainer(P.Block, P.Cell, k, e);
-    TZTRunList* runs = CellRuns(P.Block, P.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(P.Block, P.Cell);
     auto gap = std::make_unique<TZTRun>(mrGap, name);
     gap->Required = required;
     runs->Insert(runs->SplitAt(k), std::move(gap));
@@ -207,8 +237,7 @@ bool TZTEditCore::TryTableBeforeEnter() {
     if (blk.Kind != mbParagraph || p.Offset != blk.Runs.CharCount() || p.Offset < 3) return false;
     for (const auto& r : blk.Runs)
         if (r->Kind == mrBreak) return false;
-    const std::unique_ptr<TZTBlock> table =
-        TableFromHead(TypSplitTableHead(ZTWriteInline(blk.Runs, false, false)));
+    const std::unique_ptr<TZTBlock> table = TableFromHead(blk.Runs);
     if (!table) return false;
     const auto cells = int32_t(table->Aligns.size());
     BeginTx(ukOther, 1);

@@ -46,7 +46,7 @@ bool TZTEditCore::HasStyle(TZTInlineStyle AStyle) const {
     }
     const TZTPos p = SnapPos(FCaret);
     if (FPendOn && p == FPendAt) return FPendStyles.Has(AStyle);
-    const TZTRunList* runs = CellRuns(p.Block, p.Cell, false);
+    const TZTRunList* runs = CellRuns(p.Block, p.Cell);
     if (!runs) return false;
     TZTInlineStyles st;
     std::string url;
@@ -62,7 +62,7 @@ bool TZTEditCore::ApplyToSelection(TZTInlineStyle AStyle, bool AOn, std::string_
     for (int32_t b = std::max(s.Block, 0); b <= e.Block && b < FDoc.Count(); ++b) {
         for (int32_t c = 0; c < CellCount(b); ++c) {
             int32_t from = 0, to = 0;
-            TZTRunList* runs = CellRuns(b, c, false);
+            TZTRunList* runs = CellRuns(b, c);
             if (!runs || !ContainerSpan(b, c, s, e, from, to)) continue;
             const int32_t i0 = runs->SplitAt(from);
             const int32_t i1 = runs->SplitAt(to);
@@ -102,7 +102,7 @@ bool TZTEditCore::ToggleStyle(TZTInlineStyle AStyle) {
     TZTInlineStyles cur;
     if (FPendOn && p == FPendAt) {
         cur = FPendStyles;
-    } else if (const TZTRunList* runs = CellRuns(p.Block, p.Cell, false)) {
+    } else if (const TZTRunList* runs = CellRuns(p.Block, p.Cell)) {
         std::string url;
         runs->InheritAt(p.Offset, cur, url);
     }

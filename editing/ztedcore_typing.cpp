@@ -29,7 +29,7 @@ void TZTEditCore::InsertAtCaret(std::string_view AText) {
         SetSel(ZTPos(p.Block, p.Cell, p.Offset + len), ZTPos(p.Block, p.Cell, p.Offset + len));
         return;
     }
-    TZTRunList* runs = CellRuns(p.Block, p.Cell, true);
+    TZTRunList* runs = EnsureCellRuns(p.Block, p.Cell);
     if (!runs) return;
     TZTInlineStyles styles;
     std::string url;

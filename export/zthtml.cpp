@@ -103,8 +103,11 @@ std::string AlignAttr(TZTAlign AAlign) {
 // item whose closing tag waits for what follows (a nested list goes inside it).
 class THtmlWriter {
 public:
+    explicit THtmlWriter(const TZTHtmlChipWriter& AOnChip) : FOnChip(AOnChip) {}
     void Block(const TZTBlock& ABlock);
     std::string Finish();
+    // What is written so far; the caller may take it away between blocks.
+    std::string& Out() { return FOut; }
 
 private:
     void Add(std::string_view APiece);
@@ -112,6 +115,9 @@ private:
     void CloseItem();
     void Table(const TZTBlock& ABlock);
 
+    std::string Runs(const TZTRunList& ARuns) const { return ZTRunsToHtml(ARuns, FOnChip); }
+
+    const TZTHtmlChipWriter& FOnChip;
     TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
@@ -154,8 +160,8 @@ void THtmlWriter::Table(const TZTBlock& ABlock) {
         const auto& cells = ABlock.Rows[r]->Cells;
         for (size_t c = 0; c < cells.size(); ++c) {
             const TZTAlign align = c < ABlock.Aligns.size() ? ABlock.Aligns[c] : maNone;
-            Add("<" + std::string(tag) + AlignAttr(align) + ">" + ZTRunsToHtml(cells[c]->Runs) +
-                "</" + std::string(tag) + ">");
+            Add("<" + std::string(tag) + AlignAttr(align) + ">" + Runs(cells[c]->Runs) + "</" +
+                std::string(tag) + ">");
         }
         Add("</tr>");
         if (r == 0) Add("</thead>");
@@ -169,17 +175,17 @@ void THtmlWriter::Block(const TZTBlock& ABlock) {
     Close(step);
     switch (ABlock.Kind) {
     case mbParagraph:
-        Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
+        Add("<p" + AlignAttr(ABlock.Align) + ">" + Runs(ABlock.Runs) + "</p>");
         break;
     case mbHeading: {
         // Levels 4 to 6 share the third heading style, as on screen.
         const std::string n = std::to_string(std::clamp(ABlock.Level, 1, 3));
-        Add("<h" + n + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</h" + n + ">");
+        Add("<h" + n + AlignAttr(ABlock.Align) + ">" + Runs(ABlock.Runs) + "</h" + n + ">");
         break;
     }
     case mbQuote:
         if (step.QuoteOpens) Add("<blockquote>");
-        Add("<p" + AlignAttr(ABlock.Align) + ">" + ZTRunsToHtml(ABlock.Runs) + "</p>");
+        Add("<p" + AlignAttr(ABlock.Align) + ">" + Runs(ABlock.Runs) + "</p>");
         break;
     case mbCodeBlock:
         if (ABlock.Code.empty())
@@ -199,7 +205,7 @@ void THtmlWriter::Block(const TZTBlock& ABlock) {
             else
                 Add("<ol start=\"" + std::to_string(ABlock.Number) + "\">");
         }
-        FPending = "<li>" + ZTRunsToHtml(ABlock.Runs);
+        FPending = "<li>" + Runs(ABlock.Runs);
         FHasPending = true;
         break;
     case mbTable:
@@ -218,7 +224,7 @@ std::string THtmlWriter::Finish() {
 
 } // namespace
 
-std::string ZTRunsToHtml(const TZTRunList& ARuns) {
+std::string ZTRunsToHtml(const TZTRunList& ARuns, const TZTHtmlChipWriter& AOnChip) {
     std::string out;
     int32_t i = 0;
     while (i < ARuns.Count()) {
@@ -244,7 +250,8 @@ std::string ZTRunsToHtml(const TZTRunList& ARuns) {
             out += "<br>";
             break;
         default:
-            out += ZTEscapeHtml(ZTFieldText(run, {}, ZT_GAP_BLANK));
+            if (!AOnChip || !AOnChip(run, out))
+                out += ZTEscapeHtml(ZTFieldText(run, {}, ZT_GAP_BLANK));
             break;
         }
         ++i;
@@ -258,10 +265,30 @@ std::string ZTToHtml(const TZTDocument& ADoc) {
 }
 
 std::string ZTBlocksToHtml(int32_t ACount,
-                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock) {
-    THtmlWriter writer;
+                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock,
+                           const TZTHtmlChipWriter& AOnChip) {
+    THtmlWriter writer(AOnChip);
     for (int32_t i = 0; i < ACount; ++i) writer.Block(ABlock(i));
     return writer.Finish();
+}
+
+struct TZTHtmlStream::TWriter : THtmlWriter {};
+
+TZTHtmlStream::TZTHtmlStream() : FWriter(std::make_unique<TWriter>()) {}
+
+TZTHtmlStream::~TZTHtmlStream() = default;
+
+void TZTHtmlStream::Block(const TZTBlock& ABlock) {
+    FWriter->Block(ABlock);
+}
+
+std::string& TZTHtmlStream::Out() {
+    return FWriter->Out();
+}
+
+void TZTHtmlStream::Finish() {
+    std::string rest = FWriter->Finish();
+    FWriter->Out() = std::move(rest);
 }
 
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss) {

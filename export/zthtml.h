@@ -2,6 +2,7 @@
 // HTML output: escaping, the HTML fragment of a document and the complete page
 // around it. Every address in it passes the address policy of model/ztaddress.h.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ constexpr std::string_view ZT_HTML_PAGE_CSS =
 // control bytes other than tab, line feed and carriage return are dropped.
 std::string ZTEscapeHtml(std::string_view S);
 
+// Writes a field or gap run itself (the form page's inputs) and returns true, or
+// returns false to leave the run to the normal output.
+using TZTHtmlChipWriter = std::function<bool(const TZTRun& ARun, std::string& AOut)>;
+
 // Inline HTML of a run list.
-std::string ZTRunsToHtml(const TZTRunList& ARuns);
+std::string ZTRunsToHtml(const TZTRunList& ARuns, const TZTHtmlChipWriter& AOnChip = {});
 // HTML fragment of a document: block elements, one tag or element per line.
 std::string ZTToHtml(const TZTDocument& ADoc);
 // HTML of a copied fragment: a single text block gives its inline HTML only, so
@@ -28,6 +33,27 @@ std::string ZTToHtml(const TZTDocument& ADoc);
 std::string ZTFragmentHtml(const TZTDocument& AFrag);
 // The same for a sequence of blocks that need not live in one document.
 std::string ZTBlocksToHtml(int32_t ACount,
-                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock);
+                           const std::function<const TZTBlock&(int32_t AIndex)>& ABlock,
+                           const TZTHtmlChipWriter& AOnChip = {});
+// The HTML fragment of a document that arrives in pieces (ZTReadMarkdownPieces):
+// the same text as ZTToHtml, fed block by block, and taken away in parts.
+class TZTHtmlStream {
+public:
+    TZTHtmlStream();
+    ~TZTHtmlStream();
+    TZTHtmlStream(const TZTHtmlStream&) = delete;
+    TZTHtmlStream& operator=(const TZTHtmlStream&) = delete;
+
+    void Block(const TZTBlock& ABlock);
+    // The HTML written so far; the caller may write it out and clear it between blocks.
+    std::string& Out();
+    // Ends what is still open, writing the closing tags to Out().
+    void Finish();
+
+private:
+    struct TWriter;
+    std::unique_ptr<TWriter> FWriter;
+};
+
 // A complete page; the body is inserted unchanged, the style sheet only when given.
 std::string ZTHtmlPage(std::string_view ABodyHtml, std::string_view ATitle, std::string_view ACss);

@@ -212,7 +212,7 @@ void TPdfExp::AddWidget(const TZTBlockLayout& B, const TZTContainer& C, const TZ
     int64_t start = 0;
     for (const auto& run : RunsOf(*B.Block, C)) {
         if (start == F.CharStart && run->Kind == mrGap) {
-            gap = run.get();
+            gap = run;
             break;
         }
         start += ZTRunLength(*run);

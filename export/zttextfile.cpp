@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -71,61 +72,112 @@ void SyncFolderOf(const std::string& AFileName) {
 
 } // namespace
 
-std::string ZTNormalizeLineEnds(std::string_view AText) {
-    if (AText.substr(0, 3) == "\xEF\xBB\xBF") AText.remove_prefix(3);
-    std::string out;
-    out.reserve(AText.size());
-    for (size_t i = 0; i < AText.size(); ++i) {
+namespace {
+
+// The cleaning of ZTNormalizeLineEnds in place; text without a carriage return or
+// byte-order mark is left as it is.
+void NormalizeInPlace(std::string& AText) {
+    const size_t bom = AText.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const size_t firstCR = AText.find('\r', bom);
+    if (bom == 0 && firstCR == std::string::npos) return;
+    size_t w = 0;
+    for (size_t i = bom; i < AText.size(); ++i) {
         if (AText[i] != '\r') {
-            out += AText[i];
+            AText[w++] = AText[i];
             continue;
         }
-        out += '\n';
+        AText[w++] = '\n';
         if (i + 1 < AText.size() && AText[i + 1] == '\n') ++i;
     }
+    AText.resize(w);
+}
+
+} // namespace
+
+std::string ZTNormalizeLineEnds(std::string_view AText) {
+    std::string out(AText);
+    NormalizeInPlace(out);
     return out;
 }
 
+// The file is read in one go into a buffer of its size (growing only for a file
+// that grows meanwhile) and cleaned in place: no second copy of a large document.
 std::string ZTLoadTextFile(const std::string& AFileName) {
+    std::string text = ZTLoadFileBytes(AFileName);
+    NormalizeInPlace(text);
+    return text;
+}
+
+std::string ZTLoadFileBytes(const std::string& AFileName) {
     TFileHandle fd(::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) Fail(errno, "cannot open", AFileName);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail(errno, "cannot read", AFileName);
     if (S_ISDIR(st.st_mode)) Fail(EISDIR, "cannot read", AFileName);
-    std::string bytes;
-    char buffer[65536];
+    std::string bytes(std::max<size_t>(size_t(st.st_size), 1) + 1, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Fail(errno, "cannot read", AFileName);
         if (n == 0) break;
-        bytes.append(buffer, size_t(n));
+        used += size_t(n);
     }
-    return ZTNormalizeLineEnds(bytes);
+    bytes.resize(used);
+    return bytes;
+}
+
+TZTTextFileWriter::TZTTextFileWriter(const std::string& AFileName)
+    : FFileName(AFileName), FTemp(AFileName + ".XXXXXX") {
+    // The temporary file sits beside the target so the rename stays on one file system.
+    FFd = ::mkstemp(FTemp.data());
+    if (FFd < 0) Fail(errno, "cannot create", AFileName);
+    struct stat st {};
+    // An existing file keeps its permissions; a new one gets the usual 0666 & ~umask.
+    mode_t mode = 0;
+    if (::stat(AFileName.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode = 0666 & ~CurrentUmask();
+    }
+    if (::fchmod(FFd, mode) != 0) {
+        const int error = errno;
+        Discard();
+        Fail(error, "cannot write", AFileName);
+    }
+}
+
+TZTTextFileWriter::~TZTTextFileWriter() {
+    Discard();
+}
+
+void TZTTextFileWriter::Discard() {
+    if (FFd < 0) return;
+    ::close(FFd);
+    ::unlink(FTemp.c_str());
+    FFd = -1;
+}
+
+void TZTTextFileWriter::Write(std::string_view AText) {
+    WriteAll(FFd, AText, FFileName);
+}
+
+void TZTTextFileWriter::Commit() {
+    TFileHandle fd(std::exchange(FFd, -1));
+    try {
+        if (::fsync(fd.Get()) != 0) Fail(errno, "cannot write", FFileName);
+        if (::close(fd.Release()) != 0) Fail(errno, "cannot write", FFileName);
+        if (::rename(FTemp.c_str(), FFileName.c_str()) != 0) Fail(errno, "cannot write", FFileName);
+    } catch (...) {
+        ::unlink(FTemp.c_str());
+        throw;
+    }
+    SyncFolderOf(FFileName);
 }
 
 void ZTSaveTextFile(const std::string& AFileName, std::string_view AText) {
-    // The temporary file sits beside the target so the rename stays on one file system.
-    std::string temp = AFileName + ".XXXXXX";
-    TFileHandle fd(::mkstemp(temp.data()));
-    if (fd.Get() < 0) Fail(errno, "cannot create", AFileName);
-    try {
-        struct stat st {};
-        // An existing file keeps its permissions; a new one gets the usual 0666 & ~umask.
-        mode_t mode = 0;
-        if (::stat(AFileName.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            mode = 0666 & ~CurrentUmask();
-        }
-        if (::fchmod(fd.Get(), mode) != 0) Fail(errno, "cannot write", AFileName);
-        WriteAll(fd.Get(), AText, AFileName);
-        if (::fsync(fd.Get()) != 0) Fail(errno, "cannot write", AFileName);
-        if (::close(fd.Release()) != 0) Fail(errno, "cannot write", AFileName);
-        if (::rename(temp.c_str(), AFileName.c_str()) != 0) Fail(errno, "cannot write", AFileName);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    SyncFolderOf(AFileName);
+    TZTTextFileWriter file(AFileName);
+    file.Write(AText);
+    file.Commit();
 }

@@ -1,6 +1,7 @@
 // The inline reader's driver: tokenizer, flattening and the final clean-up.
 #include "model/ztinline_internal.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/ztchars.h"
@@ -53,7 +54,7 @@ public:
         size_t p = 0;
         while (p < n) {
             const size_t start = p;
-            while (p < n && !SpecialByte[uint8_t(FText[p])]) ++p;
+            while (p < n && !IsSpecial(p)) ++p;
             FStore.Text.append(FText.substr(start, p - start));
             if (p < n) p = Special(p);
         }
@@ -61,6 +62,13 @@ public:
     }
 
 private:
+    // Only an "h" that begins "http" can start a bare address: the others, common
+    // in words, stay in the fast scan.
+    bool IsSpecial(size_t AAt) const {
+        const char c = FText[AAt];
+        return SpecialByte[uint8_t(c)] && (c != 'h' || FText.substr(AAt + 1, 3) == "ttp");
+    }
+
     // Handles the special byte at AAt; returns where the scan goes on.
     size_t Special(size_t AAt) {
         const bool links = FAllowLinks && FDepth < MaxNesting;
@@ -229,7 +237,7 @@ private:
 
 // Appends text, merged into the last run when that has the same format (what
 // Compact would do, without a run for every piece).
-void AddText(TZTRunList& ARuns, std::string_view AText, TZTInlineStyles AStyles) {
+void AddText(TZTRunList& ARuns, std::string&& AText, TZTInlineStyles AStyles) {
     if (AText.empty()) return;
     if (ARuns.Count() > 0) {
         TZTRun& last = ARuns[ARuns.Count() - 1];
@@ -238,35 +246,74 @@ void AddText(TZTRunList& ARuns, std::string_view AText, TZTInlineStyles AStyles)
             return;
         }
     }
-    ARuns.Add(std::make_unique<TZTRun>(mrText, std::string(AText), AStyles));
+    ARuns.Add(std::make_unique<TZTRun>(mrText, std::move(AText), AStyles));
 }
 
+// Text, unpaired delimiters and code spans all end up as plain text runs.
+bool IsTextNode(const TInlineNode& ANode) {
+    return ANode.Kind == nkText || ANode.Kind == nkDelim || ANode.Kind == nkCode;
+}
+
+TZTInlineStyles TextStyles(const TInlineNode& ANode) {
+    return ANode.Kind == nkCode ? ANode.Styles + TZTInlineStyles{misCode} : ANode.Styles;
+}
+
+size_t TextLength(const TInlineNode& ANode) {
+    return ANode.Kind == nkDelim ? size_t(std::max(ANode.Count, 0)) : ANode.Length;
+}
+
+void AppendNodeText(std::string& AOut, const TInlineNode& ANode, std::string_view AStore) {
+    if (ANode.Kind == nkDelim)
+        AOut.append(TextLength(ANode), ANode.Ch);
+    else
+        AOut.append(AStore.substr(ANode.From, ANode.Length));
+}
+
+// How many runs Flatten adds at most.
+size_t FlatRunCount(const TInlineNodes& ANodes) {
+    size_t count = 0;
+    for (size_t i = 0; i < ANodes.size(); ++i) {
+        if (!IsTextNode(ANodes[i]))
+            count += ANodes[i].Kind == nkRuns ? ANodes[i].Length : 1;
+        else if (i == 0 || !IsTextNode(ANodes[i - 1]) ||
+                 TextStyles(ANodes[i - 1]) != TextStyles(ANodes[i]))
+            ++count;
+    }
+    return count;
+}
+
+// Text nodes of one format in a row become one run whose text is sized once: the
+// model's strings are neither grown piece by piece nor left with spare capacity.
 void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
-    const std::string_view text = AStore.Text;
-    for (const TInlineNode& node : AStore.Nodes) {
-        switch (node.Kind) {
-        case nkText:
-            AddText(ARuns, text.substr(node.From, node.Length), node.Styles);
-            break;
-        case nkDelim:
-            if (node.Count > 0)
-                AddText(ARuns, std::string(size_t(node.Count), node.Ch), node.Styles);
-            break;
-        case nkCode:
-            AddText(ARuns, text.substr(node.From, node.Length),
-                    node.Styles + TZTInlineStyles{misCode});
-            break;
-        case nkRuns:
+    const std::string_view store = AStore.Text;
+    const TInlineNodes& nodes = AStore.Nodes;
+    ARuns.Reserve(ARuns.Count() + int32_t(FlatRunCount(nodes)));
+    size_t i = 0;
+    while (i < nodes.size()) {
+        const TInlineNode& node = nodes[i];
+        if (IsTextNode(node)) {
+            const TZTInlineStyles styles = TextStyles(node);
+            size_t end = i, length = 0;
+            for (; end < nodes.size() && IsTextNode(nodes[end]) && TextStyles(nodes[end]) == styles;
+                 ++end)
+                length += TextLength(nodes[end]);
+            std::string text;
+            text.reserve(length);
+            for (size_t k = i; k < end; ++k) AppendNodeText(text, nodes[k], store);
+            AddText(ARuns, std::move(text), styles);
+            i = end;
+            continue;
+        }
+        if (node.Kind == nkBreak) {
+            ARuns.AddBreak();
+        } else {
             for (size_t k = node.From; k < node.From + node.Length; ++k) {
                 std::unique_ptr<TZTRun>& run = AStore.Runs[k];
                 if (run->Kind == mrText) run->Styles = run->Styles + node.Styles;
                 ARuns.Add(std::move(run));
             }
-            break;
-        case nkBreak:
-            ARuns.AddBreak();
-            break;
         }
+        ++i;
     }
 }
 
@@ -296,8 +343,7 @@ void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARun
     Flatten(store, ARuns);
     ARuns.Normalize();
     TrimBeforeBreaks(ARuns);
-    ARuns.TrimStyleEdges();
-    ARuns.Normalize();
+    ARuns.TrimStyleEdges(); // normalizes again
 }
 
 void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns,

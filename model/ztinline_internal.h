@@ -75,7 +75,8 @@ public:
 
 private:
     bool Escaped(size_t APos) const;
-    size_t ScanBracket(size_t AOpen);
+    // The "]" for the "[" at AOpen by a scan of at most ALimit bytes; NotFound otherwise.
+    size_t ScanBracket(size_t AOpen, size_t ALimit);
     void BuildBackticks();
     void BuildBrackets();
     void BuildParens();

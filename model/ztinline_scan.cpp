@@ -80,10 +80,10 @@ void TScanIndex::BuildBrackets() {
 
 // The same scan from one "[" that the pass above did not reach (it lay inside
 // something the pass skipped but the tokenizer did not).
-size_t TScanIndex::ScanBracket(size_t AOpen) {
+size_t TScanIndex::ScanBracket(size_t AOpen, size_t ALimit) {
     size_t depth = 0;
     size_t p = AOpen;
-    while (p < FText.size() && p - AOpen < LookAhead) {
+    while (p < FText.size() && p - AOpen < ALimit) {
         const char c = FText[p];
         if (c == '\\') {
             p += 2;
@@ -102,11 +102,19 @@ size_t TScanIndex::ScanBracket(size_t AOpen) {
     return NotFound;
 }
 
+// The pass and the scan agree wherever the pass reached: the table only keeps
+// many brackets from being scanned again and again. Ordinary links close soon
+// and are scanned directly, without the table.
 size_t TScanIndex::MatchingBracket(size_t AOpen) {
-    if (!FHaveBrackets) BuildBrackets();
+    constexpr size_t DirectScan = 256;
+    if (!FHaveBrackets) {
+        const size_t close = ScanBracket(AOpen, DirectScan);
+        if (close != NotFound || FText.size() - AOpen <= DirectScan) return close;
+        BuildBrackets();
+    }
     const auto it =
         std::lower_bound(FBrackets.begin(), FBrackets.end(), std::make_pair(AOpen, size_t(0)));
-    if (it == FBrackets.end() || it->first != AOpen) return ScanBracket(AOpen);
+    if (it == FBrackets.end() || it->first != AOpen) return ScanBracket(AOpen, LookAhead);
     if (it->second == NotFound || it->second - AOpen >= LookAhead) return NotFound;
     return it->second;
 }

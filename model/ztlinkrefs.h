@@ -12,6 +12,8 @@ public:
     // The destination defined for ALabel, or nullptr.
     const std::string* Find(std::string_view ALabel) const;
     bool Empty() const { return FUrls.empty(); }
+    // How many labels are defined.
+    size_t Count() const { return FUrls.size(); }
 
     // Labels match ignoring case (ZTFoldCase: "Straße" is "STRASSE"), surrounding
     // blanks and the length of blank runs inside ("Foo  Bar" is "foo bar").

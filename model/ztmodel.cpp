@@ -3,13 +3,24 @@
 #include <algorithm>
 
 #include "model/ztblockwalk.h"
+#include "model/ztcellpool.h"
 #include "model/ztchars.h"
 #include "model/zttext.h"
 
 // ---- TZTRun ---------------------------------------------------------------
 
 TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
-    : Kind(AKind), Text(std::move(AText)), Styles(AStyles), Url(std::move(AUrl)) {}
+    : Text(std::move(AText)), Url(std::move(AUrl)), Styles(AStyles), Kind(AKind) {}
+
+void* TZTRun::operator new(size_t ASize) {
+    if (!ZT_CELL_POOLS) return ::operator new(ASize);
+    return TZTCellPool<TZTRun>::Allocate();
+}
+
+void TZTRun::operator delete(void* ARun) {
+    if (!ZT_CELL_POOLS) return ::operator delete(ARun);
+    TZTCellPool<TZTRun>::Free(ARun);
+}
 
 std::unique_ptr<TZTRun> TZTRun::Clone() const {
     return std::make_unique<TZTRun>(*this);
@@ -161,14 +172,31 @@ void TrimStretch(TZTRunList::TItems& AStretch, TZTInlineStyle AStyle) {
 
 } // namespace
 
-// Each pass rebuilds the list, so that splitting many stretches stays linear.
+// Each pass that has blanks to move rebuilds the list, so that splitting many
+// stretches stays linear; most lists have none and are left as they are.
 void TZTRunList::TrimStyleEdges() {
     for (TZTInlineStyle st : {misBold, misItalic, misStrike, misUnderline}) {
         auto styled = [st](const TZTRun& ARun) {
             return ARun.Kind == mrText && ARun.Styles.Has(st) && !ARun.Styles.Has(misCode);
         };
-        if (std::none_of(FItems.begin(), FItems.end(), [&](const auto& r) { return styled(*r); }))
-            continue;
+        // The end of the stretch of styled runs of one link that starts at AFrom.
+        auto stretchEnd = [&](size_t AFrom) {
+            size_t k = AFrom + 1;
+            while (k < FItems.size() && styled(*FItems[k]) && FItems[k]->Url == FItems[AFrom]->Url)
+                ++k;
+            return k;
+        };
+        bool blanks = false;
+        for (size_t j = 0; j < FItems.size() && !blanks;) {
+            if (!styled(*FItems[j])) {
+                ++j;
+                continue;
+            }
+            const size_t k = stretchEnd(j);
+            blanks = LeadingBlanks(FItems[j]->Text) > 0 || TrailingBlanks(FItems[k - 1]->Text) > 0;
+            j = k;
+        }
+        if (!blanks) continue;
         TItems out;
         out.reserve(FItems.size());
         TItems stretch;
@@ -178,9 +206,7 @@ void TZTRunList::TrimStyleEdges() {
                 out.push_back(std::move(FItems[j++]));
                 continue;
             }
-            const std::string& url = FItems[j]->Url;
-            size_t k = j + 1;
-            while (k < FItems.size() && styled(*FItems[k]) && FItems[k]->Url == url) ++k;
+            const size_t k = stretchEnd(j);
             stretch.clear();
             for (size_t l = j; l < k; ++l) stretch.push_back(std::move(FItems[l]));
             TrimStretch(stretch, st);

@@ -19,8 +19,12 @@
 //   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
 // Inline styles: misBold "**", misItalic "*", misStrike "~~", misUnderline "++",
 // misCode "`".
+#include <algorithm>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +51,7 @@ enum TZTBlockKind : uint8_t {
 enum TZTAlign : uint8_t { maNone, maLeft, maCenter, maRight };
 using TZTAlignArray = std::vector<TZTAlign>;
 
-class TZTRun {
+class TZTRun final {
 public:
     TZTRun(TZTRunKind AKind, std::string AText = {}, TZTInlineStyles AStyles = {},
            std::string AUrl = {});
@@ -55,23 +59,62 @@ public:
     // Both are text runs with equal styles and link.
     bool SameFormat(const TZTRun& ARun) const;
 
-    TZTRunKind Kind;
+    // Runs come from a pool of cells (model/ztcellpool.h).
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ARun);
+
+    // Declared largest first, so that the record packs into 112 bytes.
     std::string Text;
-    TZTInlineStyles Styles;
     std::string Url;
+    std::string Value;
     int32_t Width = 0;
     int32_t Height = 0;
-    std::string Value;
+    TZTInlineStyles Styles;
+    TZTRunKind Kind;
     bool Required = false;
 };
 
 // Inline positions: a text run counts its code points, every other run one.
 int64_t ZTRunLength(const TZTRun& ARun);
 
+// Walks owned runs as plain pointers: through a const list, const runs only.
+template <typename TRun, typename TBase> class TZTRunIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TRun*;
+    using difference_type = std::ptrdiff_t;
+    using reference = TRun*;
+    using pointer = void;
+
+    TZTRunIterator() = default;
+    explicit TZTRunIterator(TBase AIt) : FIt(AIt) {}
+    TRun* operator*() const { return FIt->get(); }
+    TRun* operator[](difference_type N) const { return FIt[N].get(); }
+    TZTRunIterator& operator++() { return ++FIt, *this; }
+    TZTRunIterator operator++(int) { return TZTRunIterator(FIt++); }
+    TZTRunIterator& operator--() { return --FIt, *this; }
+    TZTRunIterator operator--(int) { return TZTRunIterator(FIt--); }
+    TZTRunIterator& operator+=(difference_type N) { return FIt += N, *this; }
+    TZTRunIterator& operator-=(difference_type N) { return FIt -= N, *this; }
+    friend TZTRunIterator operator+(TZTRunIterator A, difference_type N) { return A += N; }
+    friend TZTRunIterator operator+(difference_type N, TZTRunIterator A) { return A += N; }
+    friend TZTRunIterator operator-(TZTRunIterator A, difference_type N) { return A -= N; }
+    friend difference_type operator-(const TZTRunIterator& A, const TZTRunIterator& B) {
+        return A.FIt - B.FIt;
+    }
+    friend bool operator==(const TZTRunIterator& A, const TZTRunIterator& B) = default;
+    friend auto operator<=>(const TZTRunIterator& A, const TZTRunIterator& B) = default;
+
+private:
+    TBase FIt{};
+};
+
 // An owning list of runs; offsets are inline positions, clamped to the list.
 class TZTRunList {
 public:
     using TItems = std::vector<std::unique_ptr<TZTRun>>;
+    using iterator = TZTRunIterator<TZTRun, TItems::const_iterator>;
+    using const_iterator = TZTRunIterator<const TZTRun, TItems::const_iterator>;
 
     TZTRunList() = default;
     TZTRunList(const TZTRunList&) = delete;
@@ -80,14 +123,18 @@ public:
     int32_t Count() const { return int32_t(FItems.size()); }
     const TZTRun& operator[](int32_t AIndex) const { return *FItems[size_t(AIndex)]; }
     TZTRun& operator[](int32_t AIndex) { return *FItems[size_t(AIndex)]; }
-    TItems::const_iterator begin() const { return FItems.begin(); }
-    TItems::const_iterator end() const { return FItems.end(); }
+    iterator begin() { return iterator(FItems.cbegin()); }
+    iterator end() { return iterator(FItems.cend()); }
+    const_iterator begin() const { return const_iterator(FItems.cbegin()); }
+    const_iterator end() const { return const_iterator(FItems.cend()); }
 
     TZTRun& Add(std::unique_ptr<TZTRun> ARun);
     TZTRun& Insert(int32_t AIndex, std::unique_ptr<TZTRun> ARun);
     void Delete(int32_t AIndex);
     std::unique_ptr<TZTRun> Extract(int32_t AIndex);
     void Clear() { FItems.clear(); }
+    // Room for ACount runs in all, so that a list built run by run grows only once.
+    void Reserve(int32_t ACount) { FItems.reserve(size_t(std::max(ACount, 0))); }
 
     TZTRun& AddText(std::string_view AText, TZTInlineStyles AStyles, std::string_view AUrl);
     TZTRun& AddImage(std::string_view AAlt, std::string_view AUrl, int32_t AWidth, int32_t AHeight);

@@ -1,13 +1,16 @@
 #include "model/ztparser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztinline.h"
 #include "model/ztlinkrefs.h"
 #include "model/ztpipetable.h"
+#include "model/ztsourcemap.h"
 
 namespace {
 
@@ -170,15 +173,36 @@ class TBlockReader {
 public:
     // AForeignRefs, when given, switches on the foreign constructs: definitions are
     // added to it and references resolved against it. ACollectOnly reads no inline
-    // text, for a first pass that only gathers the definitions.
+    // text, for a first pass that only gathers the definitions. ASource, when
+    // given, is told the lines each block came from.
     TBlockReader(std::string_view AText, TZTDocument& ADoc, bool AAlign,
-                 TZTLinkRefs* AForeignRefs = nullptr, bool ACollectOnly = false)
+                 TZTLinkRefs* AForeignRefs = nullptr, bool ACollectOnly = false,
+                 TZTSourceMap* ASource = nullptr)
         : FLines(SplitLines(AText)), FDoc(ADoc), FAlign(AAlign), FRefs(AForeignRefs),
-          FCollectOnly(ACollectOnly) {}
+          FCollectOnly(ACollectOnly), FSource(ASource) {}
 
     void Run() {
         while (FI < FLines.size()) Step(FLines[FI]);
         Flush();
+    }
+
+    // Run, handing the blocks over whenever a piece is full: every block in the
+    // document is finished once a step is done.
+    void RunInPieces(const std::function<void(TZTDocument&)>& AOnPiece) {
+        constexpr int32_t PieceBlocks = 1024;
+        TZTListNumbering numbering;
+        auto handOver = [&] {
+            for (int32_t i = 0; i < FDoc.Count(); ++i)
+                FDoc.Blocks(i).Number = numbering.Feed(FDoc.Blocks(i));
+            AOnPiece(FDoc);
+            FDoc.Clear();
+        };
+        while (FI < FLines.size()) {
+            Step(FLines[FI]);
+            if (FDoc.Count() >= PieceBlocks) handOver();
+        }
+        Flush();
+        handOver();
     }
 
 private:
@@ -196,10 +220,12 @@ private:
         } else if (const int level = HeadingLevel(L, content)) {
             StartBlock();
             AddHeading(level, content);
+            Mark(FI, FI + 1);
             ++FI;
         } else if (IsRule(L)) {
             StartBlock();
             FDoc.AddBlock(mbRule);
+            Mark(FI, FI + 1);
             ++FI;
         } else if (QuoteLine(L, content)) {
             StartBlock();
@@ -210,6 +236,7 @@ private:
         } else if (const auto item = ListItem(L); item && TakesItem(L, *item)) {
             Flush();
             FAccKind = akListItem;
+            FAccFirst = FI;
             FAccLevel = ListLevel(L.Indent, item->Offset);
             FAccOrdered = item->Ordered;
             FAccNumber = item->Number;
@@ -219,6 +246,7 @@ private:
             if (FAccKind == akNone) {
                 FLevels.clear();
                 FAccKind = akParagraph;
+                FAccFirst = FI;
                 FAcc.clear();
             } else {
                 FAcc += '\n';
@@ -234,6 +262,7 @@ private:
             const int level = SetextLevel(L);
             if (level == 0 || !TakeSetextText()) return false;
             AddHeading(level, FAcc);
+            Mark(FAccFirst, FI + 1);
             FAcc.clear();
             FAccKind = akNone;
             ++FI;
@@ -248,7 +277,7 @@ private:
     // joined by blanks; false when only definitions were there.
     bool TakeSetextText() {
         CleanCollected(FAcc);
-        ZTTakeLinkRefDefs(FAcc, *FRefs);
+        TakeDefinitions(FAcc, true);
         for (char& c : FAcc)
             if (c == '\n') c = ' ';
         return !FAcc.empty();
@@ -257,6 +286,7 @@ private:
     // Indented lines and the blank lines between them; four columns come off each.
     void ReadIndentedCode() {
         TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
+        const size_t first = FI;
         size_t last = FI;
         for (size_t k = FI; k < FLines.size() && (FLines[k].Blank() || FLines[k].Indent >= 4); ++k)
             if (!FLines[k].Blank()) last = k;
@@ -265,6 +295,7 @@ private:
             block.Code.append(Unindent(FLines[k].Text, 4));
         }
         FI = last + 1;
+        Mark(first, FI);
     }
 
     // A paragraph is interrupted only by a non-empty bullet item or an item
@@ -296,12 +327,15 @@ private:
         if (FAccKind == akNone) return;
         std::string& text = FAcc;
         CleanCollected(text);
-        if (FAccKind == akParagraph && FRefs) ZTTakeLinkRefDefs(text, *FRefs);
+        if (FAccKind == akParagraph && FRefs) TakeDefinitions(text, false);
         if (FAccKind == akParagraph) {
             if (!text.empty()) {
                 TZTBlock& block = FDoc.AddBlock(mbParagraph);
                 SetRuns(block, text);
-                if (block.Runs.Count() == 0) FDoc.DeleteBlock(FDoc.Count() - 1);
+                if (block.Runs.Count() == 0)
+                    FDoc.DeleteBlock(FDoc.Count() - 1);
+                else
+                    Mark(FAccFirst, FI);
             }
         } else {
             TZTBlock& block = FDoc.AddBlock(mbListItem);
@@ -309,6 +343,7 @@ private:
             block.Ordered = FAccOrdered;
             block.Number = FAccNumber;
             SetRuns(block, text);
+            Mark(FAccFirst, FI);
         }
         FAcc.clear();
         FAccKind = akNone;
@@ -358,17 +393,20 @@ private:
     void ReadCode(const TFence& AFence) {
         TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
         block.Lang = AFence.Info.substr(0, AFence.Info.find_first_of(" \t"));
+        const size_t opening = FI;
         bool first = true;
         for (++FI; FI < FLines.size(); ++FI) {
             const TLine& L = FLines[FI];
             if (ClosesFence(L, AFence)) {
-                ++FI;
-                break;
+                Mark(opening, ++FI);
+                return;
             }
             if (!first) block.Code += '\n';
             block.Code.append(Unindent(L.Text, AFence.Indent));
             first = false;
         }
+        Mark(opening, FI);
+        if (FSource) FSource->SetEndsOpen();
     }
 
     // Whether a line that is no quote line would begin a block of its own.
@@ -379,6 +417,7 @@ private:
     }
 
     void ReadQuote() {
+        const size_t firstLine = FI;
         std::vector<std::string_view> inner;
         for (; FI < FLines.size(); ++FI) {
             const TLine& L = FLines[FI];
@@ -393,9 +432,11 @@ private:
         }
         bool joined = false;
         std::string text;
+        size_t textFirst = 0;
         for (size_t k = 0; k <= inner.size(); ++k) {
             const bool blank = k == inner.size() || ZTTrimBlanks(inner[k]).empty();
             if (!blank) {
+                if (text.empty()) textFirst = k;
                 if (!text.empty()) text += '\n';
                 AppendTrimmed(text, inner[k]);
                 continue;
@@ -406,6 +447,7 @@ private:
             joined = true;
             std::string clean = ZTCleanBlockText(text);
             SetRuns(block, clean);
+            Mark(firstLine + textFirst, firstLine + k);
             text.clear();
         }
     }
@@ -417,6 +459,31 @@ private:
         if (StartsListText(L) || StartsListText(next) || QuoteLine(next, content)) return false;
         if (!ZTReadDelimiterRow(next.Text, AAligns)) return false;
         return ZTPipeCellCount(L.Text) == AAligns.size();
+    }
+
+    // The block just added came from the lines AFirst … AEnd - 1.
+    void Mark(size_t AFirst, size_t AEnd) {
+        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text);
+    }
+
+    // Takes the definitions that start the paragraph collected from FAccFirst on;
+    // the paragraph's first line moves past the lines they held. AGoesOn: the
+    // next line belongs to the paragraph even when nothing is left of it.
+    void TakeDefinitions(std::string& AText, bool AGoesOn) {
+        // Only text that starts with a bracket can begin with a definition.
+        const bool record = FSource && !AText.empty() && AText.front() == '[';
+        const size_t breaks = record ? size_t(std::count(AText.begin(), AText.end(), '\n')) : 0;
+        const size_t before = AText.size();
+        ZTTakeLinkRefDefs(AText, *FRefs);
+        if (!record || AText.size() == before) return;
+        // One collected line a source line: what the definitions took is the
+        // difference in line breaks, or every line when nothing is left.
+        const size_t lines = AText.empty()
+                                 ? FI - FAccFirst
+                                 : breaks - size_t(std::count(AText.begin(), AText.end(), '\n'));
+        FSource->AddDefinitions(FLines[FAccFirst].Text, FLines[FAccFirst + lines - 1].Text,
+                                AGoesOn || !AText.empty());
+        FAccFirst += lines;
     }
 
     static bool StartsListText(const TLine& L) {
@@ -432,11 +499,13 @@ private:
 
     void ReadTable(TZTAlignArray AAligns) {
         TZTBlock& block = FDoc.AddBlock(mbTable);
+        const size_t firstLine = FI;
         const size_t cols = AAligns.size();
         block.Aligns = std::move(AAligns);
         AddRow(block, FLines[FI].Text, cols);
         for (FI += 2; FI < FLines.size() && !EndsTable(FLines[FI]); ++FI)
             AddRow(block, FLines[FI].Text, cols);
+        Mark(firstLine, FI);
     }
 
     void AddRow(TZTBlock& ABlock, std::string_view ALine, size_t ACols) {
@@ -455,8 +524,10 @@ private:
     bool FAlign;
     TZTLinkRefs* FRefs;
     bool FCollectOnly;
+    TZTSourceMap* FSource;
     size_t FI = 0;
     TAccKind FAccKind = akNone;
+    size_t FAccFirst = 0; // the line the collected text began on
     std::string FAcc;
     int32_t FAccLevel = 0;
     bool FAccOrdered = false;
@@ -487,6 +558,29 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc, bool AAlign)
     ZTParseMarkdown(AMarkdown, ADoc, TZTReadOptions{.Align = AAlign});
 }
 
+namespace {
+
+// Runs the block reader over AMarkdown with the options, the text cleaned of NUL
+// bytes and the foreign definitions gathered first.
+void ReadBlocks(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOptions& AOptions,
+                const std::function<void(TBlockReader&)>& ARun) {
+    const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
+    const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
+    std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
+    if (AOptions.Source) text = AOptions.Source->Start(text);
+    TZTLinkRefs refs;
+    TZTLinkRefs* foreignRefs = AOptions.Foreign ? &refs : nullptr;
+    // A reference may come before its definition: a first pass gathers them all.
+    if (foreignRefs && text.find("]:") != std::string_view::npos) {
+        TZTDocument scratch;
+        TBlockReader(text, scratch, AOptions.Align, foreignRefs, true).Run();
+    }
+    TBlockReader reader(text, ADoc, AOptions.Align, foreignRefs, false, AOptions.Source);
+    ARun(reader);
+}
+
+} // namespace
+
 void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc,
                      const TZTReadOptions& AOptions) {
     struct TUpdate {
@@ -495,18 +589,19 @@ void ZTParseMarkdown(std::string_view AMarkdown, TZTDocument& ADoc,
     } update{ADoc};
     ADoc.BeginUpdate();
     ADoc.Clear();
-    const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
-    const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
-    const std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
-    TZTLinkRefs refs;
-    TZTLinkRefs* foreignRefs = AOptions.Foreign ? &refs : nullptr;
-    // A reference may come before its definition: a first pass gathers them all.
-    if (foreignRefs && text.find("]:") != std::string_view::npos) {
-        TZTDocument scratch;
-        TBlockReader(text, scratch, AOptions.Align, foreignRefs, true).Run();
-    }
-    TBlockReader(text, ADoc, AOptions.Align, foreignRefs).Run();
+    ReadBlocks(AMarkdown, ADoc, AOptions, [](TBlockReader& AReader) { AReader.Run(); });
     ADoc.RenumberLists(0, ADoc.Count() - 1);
+    if (AOptions.Source) AOptions.Source->Finish(ADoc);
+}
+
+void ZTReadMarkdownPieces(std::string_view AMarkdown, const TZTReadOptions& AOptions,
+                          const std::function<void(TZTDocument& APiece)>& AOnPiece) {
+    // A source map covers a whole document; pieces are given away one by one.
+    TZTReadOptions options = AOptions;
+    options.Source = nullptr;
+    TZTDocument piece;
+    ReadBlocks(AMarkdown, piece, options,
+               [&](TBlockReader& AReader) { AReader.RunInPieces(AOnPiece); });
 }
 
 bool ZTSplitAlignAttr(std::string& AText, TZTAlign& AAlign) {

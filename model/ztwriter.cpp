@@ -7,6 +7,7 @@
 
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
+#include "model/ztkeepsource.h"
 #include "model/ztparser.h"
 #include "model/ztpipetable.h"
 
@@ -49,16 +50,6 @@ void ProtectClosingHashes(std::string& APiece) {
     }
 }
 
-bool IsBlankParagraph(const TZTBlock& ABlock) {
-    for (const auto& r : ABlock.Runs) {
-        if (r->Kind == mrBreak) continue;
-        if (r->Kind != mrText || !r->Url.empty() || r->Styles.Has(misCode)) return false;
-        for (char c : r->Text)
-            if (static_cast<unsigned char>(c) > 0x20) return false;
-    }
-    return true;
-}
-
 std::string CodeFence(const TZTBlock& ABlock) {
     const char ch = ABlock.Lang.find('`') == std::string::npos ? '`' : '~';
     size_t longest = 0;
@@ -79,15 +70,20 @@ std::string CodeFence(const TZTBlock& ABlock) {
 
 class TDocWriter {
 public:
-    explicit TDocWriter(const TZTDocument& ADoc) : FDoc(ADoc) {}
+    // AKept, when given, writes the blocks it keeps from their source and puts
+    // the text around every block.
+    explicit TDocWriter(const TZTDocument& ADoc, TZTKeptOutput* AKept = nullptr)
+        : FDoc(ADoc), FKept(AKept) {}
 
     std::string Write() {
         for (int32_t i = 0; i < FDoc.Count(); ++i) WriteBlock(i);
+        if (FKept) FKept->Finish(FOut);
         return std::move(FOut);
     }
 
 private:
     void Add(std::string_view APiece, int ABreaks) {
+        if (FKept) return FKept->Add(FOut, APiece, ABreaks, -1);
         if (!FFirst) FOut.append(size_t(ABreaks), '\n');
         FFirst = false;
         FOut += APiece;
@@ -97,9 +93,16 @@ private:
     // the reader would continue the list across it.
     void WriteBlock(int32_t AIndex) {
         const TZTBlock& b = FDoc.Blocks(AIndex);
+        if (FKept && FKept->Source(AIndex) >= 0) {
+            // Kept away from its source neighbour, a block starts a list or quote
+            // of its own: a blank line before it.
+            FWalk.Next(b);
+            FKept->Add(FOut, {}, 2, FKept->Source(AIndex));
+            return;
+        }
         switch (b.Kind) {
         case mbParagraph:
-            if (!IsBlankParagraph(b)) WriteParagraph(b);
+            if (!ZTIsBlankParagraph(b)) WriteParagraph(b);
             break;
         case mbHeading:
             WriteHeading(b);
@@ -239,6 +242,7 @@ private:
     }
 
     const TZTDocument& FDoc;
+    TZTKeptOutput* FKept;
     std::string FOut;
     bool FFirst = true;
     TZTBlockWalk FWalk;
@@ -247,6 +251,22 @@ private:
 
 } // namespace
 
+bool ZTIsBlankParagraph(const TZTBlock& ABlock) {
+    for (const auto& r : ABlock.Runs) {
+        if (r->Kind == mrBreak) continue;
+        if (r->Kind != mrText || !r->Url.empty() || r->Styles.Has(misCode)) return false;
+        for (char c : r->Text)
+            if (static_cast<unsigned char>(c) > 0x20) return false;
+    }
+    return true;
+}
+
 std::string ZTWriteMarkdown(const TZTDocument& ADoc) {
     return TDocWriter(ADoc).Write();
+}
+
+std::string ZTWriteMarkdown(const TZTDocument& ADoc, const TZTSourceMap& ASource) {
+    if (!ASource.Valid()) return TDocWriter(ADoc).Write();
+    TZTKeptOutput kept(ADoc, ASource);
+    return TDocWriter(ADoc, &kept).Write();
 }

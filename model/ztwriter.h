@@ -8,8 +8,19 @@
 
 #include "model/ztmodel.h"
 
+class TZTSourceMap;
+
 // The whole document; blocks are separated by blank lines, no final line feed.
 std::string ZTWriteMarkdown(const TZTDocument& ADoc);
+// Keeps the source: the document read with ASource recording, written so that
+// every block whose content is unchanged since keeps its exact source text where
+// its neighbours allow (and the gaps between such blocks theirs), while changed
+// and new blocks are written as above, in the file's line breaks. The result
+// reads back as the normal writer's does. Without a valid source: as above.
+std::string ZTWriteMarkdown(const TZTDocument& ADoc, const TZTSourceMap& ASource);
+// A paragraph of nothing but blanks and breaks, which Markdown cannot hold: the
+// writer leaves it out.
+bool ZTIsBlankParagraph(const TZTBlock& ABlock);
 // One run list. AInCell escapes pipes for a table cell; ANoBreak writes hard
 // breaks as spaces (headings and cells).
 std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak);

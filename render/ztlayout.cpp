@@ -73,6 +73,15 @@ int32_t TZTLayout::ContainerY(const TZTBlockLayout& ABlock, const TZTContainer& 
 }
 
 const TZTBlockLayout& TZTLayout::Blocks(int32_t AIndex) const {
+    // A block still pending is laid out when it is first asked for, so that every
+    // query is exact where it looks. The blocks after it stay where they are shown
+    // until the owner updates the tops and can keep its view in place.
+    if (IsPending(AIndex)) {
+        auto& self = const_cast<TZTLayout&>(*this);
+        self.LayOutPending(AIndex);
+        self.FStaleFrom = std::min(FStaleFrom, AIndex + 1);
+        self.FStaleTo = std::max(FStaleTo, AIndex + 1);
+    }
     TZTBlockLayout& b = *FBlocks[size_t(AIndex)];
     b.Top = FGeometry[size_t(AIndex)].Top;
     b.GapBefore = FGeometry[size_t(AIndex)].GapBefore;
@@ -84,9 +93,13 @@ void TZTLayout::Build(const TZTDocument* ADocument, int32_t AWidth) {
     FWidth = AWidth;
     FBlocks.clear();
     FGeometry.clear();
+    FPendingCount = 0;
+    FNextPending = 0;
+    FStaleFrom = INT32_MAX;
     if (FDocument && FMetrics) {
         FBlocks.resize(size_t(FDocument->Count()));
         FGeometry.resize(size_t(FDocument->Count()));
+        FPendingCount = FDocument->Count();
         for (int32_t i = 0; i < FDocument->Count(); ++i) SetBlock(i, LayoutBlock(i));
     }
     RecomputeTops(0);
@@ -101,7 +114,12 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
         Build(FDocument, FWidth);
         return;
     }
+    // Block indices are about to shift: tops left behind by queries are settled first.
+    if (FStaleFrom != INT32_MAX) UpdateTops(FStaleFrom, FStaleTo);
     const ptrdiff_t grow = ptrdiff_t(ANewCount) - AOldCount;
+    for (int32_t i = AFirst; i < AFirst + AOldCount; ++i) FPendingCount -= IsPending(i);
+    FPendingCount += ANewCount;
+    FNextPending = std::min(FNextPending, AFirst);
     if (grow < 0) {
         FBlocks.erase(FBlocks.begin() + AFirst, FBlocks.begin() + AFirst - grow);
         FGeometry.erase(FGeometry.begin() + AFirst, FGeometry.begin() + AFirst - grow);
@@ -111,7 +129,10 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
                        std::make_move_iterator(room.end()));
         FGeometry.insert(FGeometry.begin() + AFirst, size_t(grow), TGeometry{});
     }
-    for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) SetBlock(i, LayoutBlock(i));
+    for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) {
+        FBlocks[size_t(i)].reset();
+        SetBlock(i, LayoutBlock(i));
+    }
     // The blocks after the range kept their content; only an outline marker can
     // depend on the blocks before it.
     int32_t settled = AFirst + ANewCount;
@@ -120,15 +141,18 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
 }
 
 void TZTLayout::SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock) {
+    FPendingCount -= IsPending(AIndex);
     FGeometry[size_t(AIndex)] = GeometryOf(*ABlock);
     FBlocks[size_t(AIndex)] = std::move(ABlock);
 }
 
 TZTLayout::TGeometry TZTLayout::GeometryOf(const TZTBlockLayout& B) const {
-    const TZTBlock& block = *B.Block;
-    const uint32_t key =
-        uint32_t(block.Kind) | (block.Ordered ? 0x100u : 0u) | (block.Level != 0 ? 0x200u : 0u);
-    return TGeometry{0, B.Height, 0, key};
+    return TGeometry{0, B.Height, 0, GapKeyOf(*B.Block)};
+}
+
+uint32_t TZTLayout::GapKeyOf(const TZTBlock& ABlock) const {
+    return uint32_t(ABlock.Kind) | (ABlock.Ordered ? 0x100u : 0u) |
+           (ABlock.Level != 0 ? 0x200u : 0u);
 }
 
 int32_t TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
@@ -136,7 +160,8 @@ int32_t TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
     for (int32_t i = AFrom; i < Count(); ++i) {
         const TZTBlock& block = FDocument->Blocks(i);
         if (block.Kind != mbListItem) break;
-        if (!block.Ordered) continue;
+        // A pending item gets its marker when it is laid out.
+        if (!block.Ordered || IsPending(i)) continue;
         int32_t parts = 0;
         if (ListMarkerText(i, parts) == FBlocks[size_t(i)]->MarkerText) continue;
         SetBlock(i, LayoutBlock(i));
@@ -150,6 +175,11 @@ void TZTLayout::RecomputeTops(int32_t AFrom) {
 }
 
 void TZTLayout::UpdateTops(int32_t AFrom, int32_t ASettled) {
+    if (FStaleFrom != INT32_MAX) {
+        AFrom = std::min(AFrom, FStaleFrom);
+        ASettled = std::max(ASettled, FStaleTo);
+        FStaleFrom = INT32_MAX;
+    }
     const int32_t from = std::clamp(AFrom, 0, Count());
     int64_t y = FParams.Margin;
     if (from > 0) y = int64_t(FGeometry[size_t(from - 1)].Top) + FGeometry[size_t(from - 1)].Height;
@@ -198,7 +228,7 @@ int32_t TZTLayout::GapBetween(uint32_t APrevKey, uint32_t ACurKey) const {
     if (kind(APrevKey) == mbListItem && kind(ACurKey) == mbListItem &&
         (nested || ordered(APrevKey) == ordered(ACurKey)))
         return FParams.ListGap;
-    if (kind(ACurKey) == mbHeading) return FParams.ParagraphGap + FParams.ParagraphGap / 2;
+    if (kind(ACurKey) == mbHeading) return FParams.HeadingGap;
     return FParams.ParagraphGap;
 }
 
@@ -206,13 +236,11 @@ TZTAlign TZTLayout::BlockAlign(const TZTBlock& ABlock) const {
     return FParagraphAlign ? ABlock.Align : maNone;
 }
 
-namespace {
-TZTFontRole HeadingRole(int32_t ALevel) {
+TZTFontRole ZTHeadingRole(int32_t ALevel) {
     if (ALevel == 1) return mfrHeading1;
     if (ALevel == 2) return mfrHeading2;
     return mfrHeading3;
 }
-} // namespace
 
 // ---- One block ------------------------------------------------------------------
 
@@ -269,7 +297,7 @@ void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const {
         B.Height = ZTClampCoord(int64_t(c.Height) + 2 * int64_t(FParams.CodePadding));
         break;
     default: {
-        const TZTFontRole role = ABlock.Kind == mbHeading ? HeadingRole(ABlock.Level) : mfrNormal;
+        const TZTFontRole role = ABlock.Kind == mbHeading ? ZTHeadingRole(ABlock.Level) : mfrNormal;
         flow.FillContainer(c, &ABlock.Runs, {}, false, cw, role, false, BlockAlign(ABlock));
         B.Height = c.Height;
     }

@@ -8,6 +8,7 @@
 // block's Top; a line's Y is relative to its container, a fragment's X too.
 // Character offsets count code points, tabs, images, chips and line breaks one each.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,6 +165,20 @@ public:
     // Gaps, tops and TotalHeight from block AFrom on (clamped to the block count).
     void RecomputeTops(int32_t AFrom);
 
+    // ---- Laying out a long document piece by piece (ztlayout_lazy.cpp) ----
+    // Like Build, but no block is laid out yet: each has an estimated height until
+    // EnsureAround, LayoutSlice or a query of the block lays it out. Once every block
+    // is laid out the result is exactly what Build gives.
+    void BuildLazy(const TZTDocument* ADocument, int32_t AWidth);
+    bool Complete() const { return FPendingCount == 0 && FStaleFrom == INT32_MAX; }
+    bool IsPending(int32_t AIndex) const { return !FBlocks[size_t(AIndex)]; }
+    // Lays out block ABlock and its neighbours until AAbove pixels above its top and
+    // ABelow pixels below its top are exact; true when a block was laid out.
+    bool EnsureAround(int32_t ABlock, int32_t AAbove, int32_t ABelow);
+    // Lays out pending blocks in document order, asking AEnough after each, and brings
+    // the tops up to date; true while some remain.
+    bool LayoutSlice(const std::function<bool()>& AEnough);
+
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // The block layout of a block index, its Top and GapBefore brought up to date.
     const TZTBlockLayout& Blocks(int32_t AIndex) const;
@@ -213,8 +228,19 @@ private:
         uint32_t GapKey = 0; // what the gap rules read of the block
     };
 
+    // What a block's height is guessed from before it is laid out.
+    struct TEstimate {
+        int32_t CharWidth = 8;
+        int32_t LineHeight[6] = {};
+    };
+
     std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex) const;
     TGeometry GeometryOf(const TZTBlockLayout& B) const;
+    uint32_t GapKeyOf(const TZTBlock& ABlock) const;
+    TEstimate MeasureEstimate() const;
+    int32_t EstimateHeight(const TZTBlock& ABlock, const TEstimate& AEstimate) const;
+    // Lays out a pending block without moving the others; its height may change.
+    void LayOutPending(int32_t AIndex);
     void SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock);
     void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
     void LayoutList(TZTBlockLayout& B, int32_t AIndex) const;
@@ -255,6 +281,12 @@ private:
     bool FDecimalAlign = false;
     char FDecimalChar = ',';
     const TZTDocument* FDocument = nullptr;
-    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks;
+    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks; // empty while pending
     std::vector<TGeometry> FGeometry;
+    int32_t FPendingCount = 0;
+    int32_t FNextPending = 0; // no pending block before it
+    // A query laid out a block without moving the ones after it: from here on the tops
+    // are where the blocks were shown, until the next update of the tops.
+    int32_t FStaleFrom = INT32_MAX;
+    int32_t FStaleTo = 0; // after the last block so laid out
 };

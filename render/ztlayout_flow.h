@@ -28,6 +28,8 @@ using TZTAtoms = std::vector<TZTAtom>;
 
 // Clamps a 64-bit geometry value into the 32-bit fields of the layout records.
 int32_t ZTClampCoord(int64_t AValue);
+// The font role of a heading level.
+TZTFontRole ZTHeadingRole(int32_t ALevel);
 
 class TZTLineFlow {
 public:

@@ -39,7 +39,7 @@ bool Contains(const TZTRect& R, int32_t AX, int32_t AY) {
 
 const TZTContainer* TZTLayout::ContainerOf(const TZTPos& APos) const {
     if (APos.Block < 0 || int64_t(APos.Block) >= int64_t(FBlocks.size())) return nullptr;
-    const auto& containers = FBlocks[size_t(APos.Block)]->Containers;
+    const auto& containers = Blocks(APos.Block).Containers;
     if (APos.Cell < 0 || int64_t(APos.Cell) >= int64_t(containers.size())) return nullptr;
     return containers[size_t(APos.Cell)].get();
 }
@@ -164,7 +164,7 @@ bool TZTLayout::MoveLine(const TZTPos& APos, int32_t ADir, int32_t AGoalX, TZTPo
     }
     const int32_t step = ADir > 0 ? 1 : -1;
     int32_t bi = APos.Block + step;
-    while (bi >= 0 && bi < Count() && FBlocks[size_t(bi)]->Containers.empty()) bi += step;
+    while (bi >= 0 && bi < Count() && Blocks(bi).Containers.empty()) bi += step;
     if (bi < 0 || bi >= Count()) return false;
     const TZTBlockLayout& nb = Blocks(bi);
     const int32_t ci = PickContainer(nb, ZTClampCoord(int64_t(AGoalX) - FParams.Margin),

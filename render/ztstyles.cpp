@@ -118,8 +118,8 @@ std::string ZTMonoFontName() {
 
 TZTLayoutParams ZTDefaultLayoutParams(int32_t AScale) {
     const auto s = [AScale](int32_t AValue) { return PercentOf(AScale, AValue); };
-    return TZTLayoutParams{s(8), s(8), s(2),  s(24), s(6), s(16), s(6),
-                           s(5), s(2), s(14), 4,     s(4), 100};
+    return TZTLayoutParams{s(8), s(8), s(8) + s(8) / 2, s(2), s(24), s(6), s(16), s(6),
+                           s(5), s(2), s(14),           4,    s(4),  100};
 }
 
 TZTSchemeColors ZTSchemeColors(TZTColorScheme AScheme) {
@@ -206,6 +206,9 @@ void TZTStyles::SetMargin(int32_t AValue) {
 void TZTStyles::SetParagraphSpacing(int32_t AValue) {
     SetValue(FParagraphSpacing, std::max(AValue, 0));
 }
+void TZTStyles::SetHeadingSpacing(int32_t AValue) {
+    SetValue(FHeadingSpacing, std::max(AValue, 0));
+}
 void TZTStyles::SetIndent(int32_t AValue) {
     SetValue(FIndent, std::max(AValue, 8));
 }
@@ -229,6 +232,7 @@ void TZTStyles::Assign(const TZTStyles& ASource) {
     FTableHeaderColor = ASource.FTableHeaderColor;
     FMargin = ASource.FMargin;
     FParagraphSpacing = ASource.FParagraphSpacing;
+    FHeadingSpacing = ASource.FHeadingSpacing;
     FIndent = ASource.FIndent;
     Changed();
 }
@@ -345,6 +349,7 @@ TZTLayoutParams TZTStyles::Params(int32_t APixelsPerInch) const {
     TZTLayoutParams p = ZTDefaultLayoutParams(scale);
     p.Margin = PercentOf(scale, FMargin);
     p.ParagraphGap = PercentOf(scale, FParagraphSpacing);
+    p.HeadingGap = p.ParagraphGap + p.ParagraphGap / 2 + PercentOf(scale, FHeadingSpacing);
     p.Indent = PercentOf(scale, FIndent);
     p.QuoteIndent = int32_t(((int64_t(FIndent) * 2 * scale) / 3 + 50) / 100);
     p.ImageScale = FZoom;

@@ -80,6 +80,8 @@ constexpr TZTFontSpec ZTFontSpec(TZTFontRole ARole, bool ABold, bool AItalic, bo
 struct TZTLayoutParams {
     int32_t Margin;
     int32_t ParagraphGap;
+    // Above a heading, in place of ParagraphGap.
+    int32_t HeadingGap;
     int32_t ListGap;
     int32_t Indent;
     int32_t MarkerGap;
@@ -202,6 +204,9 @@ public:
     void SetMargin(int32_t AValue);
     int32_t ParagraphSpacing() const { return FParagraphSpacing; }
     void SetParagraphSpacing(int32_t AValue);
+    // Extra space above headings, for reading layouts (0: 1.5 paragraph gaps only).
+    int32_t HeadingSpacing() const { return FHeadingSpacing; }
+    void SetHeadingSpacing(int32_t AValue);
     int32_t Indent() const { return FIndent; }
     void SetIndent(int32_t AValue);
     int32_t Zoom() const { return FZoom; }
@@ -247,6 +252,7 @@ private:
     TZTColor FTableHeaderColor = clDefault;
     int32_t FMargin = 8;
     int32_t FParagraphSpacing = 8;
+    int32_t FHeadingSpacing = 0;
     int32_t FIndent = 24;
     int32_t FZoom = 100;
 };

@@ -2,106 +2,72 @@
 // loading with the first paint, typing and Enter at the start, middle and end, and
 // paging through the document. Each step runs from the key event to the finished
 // paint; the counters report the 50th and 99th percentile and the slowest step.
+// The load runs in a fresh editor each time; the first one pays the process's page faults.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMimeData>
 
-#include "control/ztedit.h"
-#include "ztbenchdoc.h"
+#include "ztbenchedit.h"
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-const std::string& TenMegabytes() {
-    static const std::string Text = ZTBenchMarkdown(10u << 20);
-    return Text;
-}
-
-std::unique_ptr<TZTEdit> NewEditor() {
-    auto Edit = std::make_unique<TZTEdit>();
-    Edit->resize(1000, 800);
-    Edit->show();
-    Edit->setFocus();
-    QApplication::processEvents();
+// The editor the stepping benchmarks share, with the document loaded.
+TZTEdit& LoadedEditor() {
+    static TZTEdit& Edit = ZTBenchKeepEditor([] {
+        auto E = ZTBenchNewEditor();
+        E->SetMarkdown(ZTBenchTenMegabytes());
+        E->repaint();
+        ZTBenchFinishLayout(*E);
+        return E;
+    }());
     return Edit;
 }
 
-// One editor with the document loaded, shared by the stepping benchmarks.
-TZTEdit& LoadedEditor() {
-    static std::unique_ptr<TZTEdit> Edit = [] {
-        auto E = NewEditor();
-        E->SetMarkdown(TenMegabytes());
-        E->repaint();
-        return E;
-    }();
-    return *Edit;
-}
-
-double SecondsSince(TClock::time_point AStart) {
-    return std::chrono::duration<double>(TClock::now() - AStart).count();
-}
-
-// Sends one key press and paints; the seconds it took.
 double Step(TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
             Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    const auto Start = TClock::now();
-    QKeyEvent Press(QEvent::KeyPress, AKey, AModifiers, AText);
-    QApplication::sendEvent(&AEdit, &Press);
-    AEdit.repaint();
-    return SecondsSince(Start);
+    return ZTBenchKeyStep(AEdit, AKey, AText, AModifiers);
 }
 
 void ReportSteps(benchmark::State& AState, std::vector<double> ASteps) {
     if (ASteps.empty()) return;
-    std::sort(ASteps.begin(), ASteps.end());
-    const auto At = [&](double AQuantile) {
-        return ASteps[size_t(AQuantile * double(ASteps.size() - 1))] * 1e3;
-    };
-    AState.counters["p50_ms"] = At(0.5);
-    AState.counters["p99_ms"] = At(0.99);
-    AState.counters["max_ms"] = ASteps.back() * 1e3;
-    AState.counters["steps"] = double(ASteps.size());
+    const TZTStepStats S = ZTBenchStats(std::move(ASteps));
+    AState.counters["p50_ms"] = S.P50Ms;
+    AState.counters["p99_ms"] = S.P99Ms;
+    AState.counters["max_ms"] = S.MaxMs;
+    AState.counters["steps"] = double(S.Steps);
 }
 
 void BM_LoadAndFirstPaint(benchmark::State& AState) {
-    const std::string& Text = TenMegabytes();
-    double Reading = 0, Painting = 0;
+    const std::string& Text = ZTBenchTenMegabytes();
+    double Reading = 0, Painting = 0, Finishing = 0;
     for (auto _ : AState) {
-        auto Edit = NewEditor();
-        const auto Start = TClock::now();
+        auto Edit = ZTBenchNewEditor();
+        const auto Start = TZTBenchClock::now();
         Edit->SetMarkdown(Text);
-        const auto Read = TClock::now();
+        const auto Read = TZTBenchClock::now();
         Edit->repaint();
         Reading += std::chrono::duration<double>(Read - Start).count();
-        Painting += SecondsSince(Read);
-        AState.SetIterationTime(SecondsSince(Start));
+        Painting += ZTBenchSecondsSince(Read);
+        AState.SetIterationTime(ZTBenchSecondsSince(Start));
+        Finishing += ZTBenchFinishLayout(*Edit);
     }
-    // Reading the Markdown, then the first paint with the whole layout.
-    AState.counters["read_ms"] = Reading * 1e3 / double(AState.iterations());
-    AState.counters["layout_paint_ms"] = Painting * 1e3 / double(AState.iterations());
+    // Reading the Markdown, the first paint, then the rest of the layout in the background.
+    const double Runs = double(AState.iterations());
+    AState.counters["read_ms"] = Reading * 1e3 / Runs;
+    AState.counters["first_paint_ms"] = Painting * 1e3 / Runs;
+    AState.counters["layout_done_ms"] = (Painting + Finishing) * 1e3 / Runs;
     AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(Text.size()));
 }
 BENCHMARK(BM_LoadAndFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Places the caret at the start (0), in the middle (1) or at the end (2).
 void PlaceCaret(TZTEdit& AEdit, int64_t AWhere) {
-    TZTEditCore& Core = AEdit.Core();
-    const int32_t Blocks = AEdit.Document().Count();
-    const int32_t Block = AWhere == 0 ? 0 : AWhere == 1 ? Blocks / 2 : Blocks - 1;
-    Core.SetCaret(ZTPos(Block, 0, 0), false);
-    AEdit.AfterOperation();
-    AEdit.repaint();
+    ZTBenchPlaceCaret(AEdit, int(AWhere));
 }
 
 // One key per iteration at the caret place of range(0), each step reported.
@@ -172,13 +138,3 @@ void BM_PageThroughDocument(benchmark::State& AState) {
 BENCHMARK(BM_PageThroughDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -23,6 +23,7 @@
 #include "control/ztedit.h"
 #include "control/ztrecovery.h"
 #include "ztbenchdoc.h"
+#include "ztbenchedit.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ double ResidentMb() {
 }
 
 TZTEdit& JournalEditor() {
-    static std::unique_ptr<TZTEdit> Edit = [] {
+    static TZTEdit& Edit = ZTBenchKeepEditor([] {
         // The journals of this run go to a folder of its own.
         const std::string State = (std::filesystem::temp_directory_path() /
                                    ("ztbench-state-" + std::to_string(::getpid())))
@@ -58,8 +59,8 @@ TZTEdit& JournalEditor() {
         E->AfterOperation();
         E->repaint();
         return E;
-    }();
-    return *Edit;
+    }());
+    return Edit;
 }
 
 double Percentile(std::vector<double> AValues, double AQuantile) {

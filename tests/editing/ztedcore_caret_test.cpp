@@ -67,14 +67,14 @@ TEST(EditPositions, ContainerTextAndCellRuns) {
     TZTEditFixture f("a ![i](p.png) b  \nc {{datum}}\n\n| x |\n|---|\n");
     EXPECT_EQ(f.Core.ContainerText(ZTPos(0, 0, 0)), "a \xEF\xBF\xBC b\nc \xEF\xBF\xBC");
     EXPECT_EQ(f.Core.ContainerLen(ZTPos(0, 0, 0)), 9);
-    EXPECT_EQ(f.Core.CellRuns(0, 0, false), &f.Doc.Blocks(0).Runs);
+    EXPECT_EQ(f.Core.CellRuns(0, 0), &f.Doc.Blocks(0).Runs);
     EXPECT_EQ(f.Core.CellCount(1), 1);
     // A ragged row gets its missing cell only when asked to create it.
     f.Doc.Blocks(1).Aligns.push_back(maNone);
-    EXPECT_EQ(f.Core.CellRuns(1, 1, false), nullptr);
-    EXPECT_NE(f.Core.CellRuns(1, 1, true), nullptr);
+    EXPECT_EQ(f.Core.CellRuns(1, 1), nullptr);
+    EXPECT_NE(f.Core.EnsureCellRuns(1, 1), nullptr);
     EXPECT_EQ(f.Doc.Blocks(1).Rows[0]->Cells.size(), 2u);
-    EXPECT_EQ(f.Core.CellRuns(1, 2, true), nullptr); // no second row
+    EXPECT_EQ(f.Core.EnsureCellRuns(1, 2), nullptr); // no second row
 }
 
 TEST(EditCaret, EmojiClustersAreNeverEntered) {

@@ -6,14 +6,6 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-}
-
-template <typename T, size_t N> const T& Pick(TZTRandom& R, const T (&AItems)[N]) {
-    return AItems[size_t(Uniform(R, 0, int32_t(N) - 1))];
-}
-
 // The rest of the line after the word, line breaks and all.
 std::string TextAfter(const std::string& ALine, const std::string& AWord) {
     return ALine.size() > AWord.size() + 1 ? ALine.substr(AWord.size() + 1) : std::string();
@@ -90,29 +82,30 @@ bool ZTRunGapEditScriptLine(TZTEditCore& C, const std::string& ALine, TZTScriptS
 }
 
 std::string ZTRandomGapEditLine(TZTRandom& R, const TZTEditCore& C) {
-    const int32_t k = Uniform(R, 0, 99);
+    const int32_t k = ZTUniform(R, 0, 99);
     const int32_t n = C.GapCount();
     if (k < 15 || (!C.GapEditor().Active() && k < 40)) {
         TZTPos p;
-        if (n == 0 || !C.GapAt(Uniform(R, 0, n - 1), p)) return "ggoto 1";
+        if (n == 0 || !C.GapAt(ZTUniform(R, 0, n - 1), p)) return "ggoto 1";
         return "gopen " + std::to_string(p.Block) + " " + std::to_string(p.Cell) + " " +
-               std::to_string(p.Offset) + " " + std::to_string(Uniform(R, 0, 1)) + " " +
-               std::to_string(Uniform(R, -1, 6));
+               std::to_string(p.Offset) + " " + std::to_string(ZTUniform(R, 0, 1)) + " " +
+               std::to_string(ZTUniform(R, -1, 6));
     }
-    if (k < 20) return Uniform(R, 0, 1) ? "ggoto 1" : "ggoto -1";
-    if (k < 50) return std::string("gtype ") + Pick(R, Values);
-    if (k < 55) return std::string("gpaste ") + Pick(R, Values);
+    if (k < 20) return ZTUniform(R, 0, 1) ? "ggoto 1" : "ggoto -1";
+    if (k < 50) return std::string("gtype ") + ZTPick(R, Values);
+    if (k < 55) return std::string("gpaste ") + ZTPick(R, Values);
     if (k < 70)
-        return std::string(Uniform(R, 0, 1) ? "gbs " : "gdel ") + std::to_string(Uniform(R, 0, 1));
+        return std::string(ZTUniform(R, 0, 1) ? "gbs " : "gdel ") +
+               std::to_string(ZTUniform(R, 0, 1));
     if (k < 76)
-        return "gmove " + std::to_string(Uniform(R, -2, 12)) + " " +
-               std::to_string(Uniform(R, 0, 1));
+        return "gmove " + std::to_string(ZTUniform(R, -2, 12)) + " " +
+               std::to_string(ZTUniform(R, 0, 1));
     if (k < 88)
-        return std::string(Uniform(R, 0, 1) ? "gchar " : "gword ") +
-               (Uniform(R, 0, 1) ? "1 " : "-1 ") + std::to_string(Uniform(R, 0, 1));
+        return std::string(ZTUniform(R, 0, 1) ? "gchar " : "gword ") +
+               (ZTUniform(R, 0, 1) ? "1 " : "-1 ") + std::to_string(ZTUniform(R, 0, 1));
     if (k < 92) return "gall";
     if (k < 96) return "gcut";
-    return "gleave " + std::to_string(Uniform(R, 0, 1));
+    return "gleave " + std::to_string(ZTUniform(R, 0, 1));
 }
 
 std::string ZTCheckGapEditor(const TZTEditCore& C) {

@@ -12,14 +12,6 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-}
-
-template <typename T, size_t N> const T& Pick(TZTRandom& R, const T (&AItems)[N]) {
-    return AItems[size_t(Uniform(R, 0, int32_t(N) - 1))];
-}
-
 const char* const Typed[] = {"a",
                              "b",
                              "e",
@@ -92,13 +84,14 @@ const char* const Typed[] = {"a",
 TZTPos RandomPos(TZTRandom& R, const TZTEditCore& C) {
     const int32_t n = C.Doc().Count();
     TZTPos p;
-    p.Block = Uniform(R, 0, 9) == 0 ? Uniform(R, -2, n + 2) : Uniform(R, 0, std::max(n - 1, 0));
+    p.Block =
+        ZTUniform(R, 0, 9) == 0 ? ZTUniform(R, -2, n + 2) : ZTUniform(R, 0, std::max(n - 1, 0));
     const int32_t cells = C.CellCount(p.Block);
-    p.Cell =
-        Uniform(R, 0, 9) == 0 ? Uniform(R, -1, cells + 1) : Uniform(R, 0, std::max(cells - 1, 0));
+    p.Cell = ZTUniform(R, 0, 9) == 0 ? ZTUniform(R, -1, cells + 1)
+                                     : ZTUniform(R, 0, std::max(cells - 1, 0));
     const int32_t len = C.ContainerLen(p);
-    const int32_t k = Uniform(R, 0, 19);
-    p.Offset = k == 0 ? INT32_MAX : k == 1 ? Uniform(R, -3, -1) : Uniform(R, 0, len + 1);
+    const int32_t k = ZTUniform(R, 0, 19);
+    p.Offset = k == 0 ? INT32_MAX : k == 1 ? ZTUniform(R, -3, -1) : ZTUniform(R, 0, len + 1);
     return p;
 }
 
@@ -113,36 +106,41 @@ std::string RandomLine(TZTRandom& R, const TZTEditCore& C) {
                                         "bsw",   "del",   "del", "delw", "delsel"};
     static const char* const Styles[] = {"bold", "italic", "strike", "under", "code"};
     static const int32_t Limits[] = {1, 2, 3, 5, 200, 200};
-    if (Uniform(R, 0, 3) == 0) return ZTRandomLinkLine(R, C);
-    if (Uniform(R, 0, 7) == 0) return ZTRandomClipLine(R, C);
+    if (ZTUniform(R, 0, 3) == 0) return ZTRandomLinkLine(R, C);
+    if (ZTUniform(R, 0, 7) == 0) return ZTRandomClipLine(R, C);
     // Once a gap is open, its value is mostly edited for a while.
-    if (C.GapEditor().Active() ? Uniform(R, 0, 2) > 0 : Uniform(R, 0, 7) == 0)
+    if (C.GapEditor().Active() ? ZTUniform(R, 0, 2) > 0 : ZTUniform(R, 0, 7) == 0)
         return ZTRandomGapEditLine(R, C);
-    if (Uniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
-    const int32_t k = Uniform(R, 0, 119);
+    if (ZTUniform(R, 0, 39) == 0) return ZTRandomSearchLine(R);
+    const int32_t k = ZTUniform(R, 0, 119);
     if (k >= 100) return ZTRandomBlockLine(R, C);
-    if (k < 34) return std::string("type ") + Pick(R, Typed);
-    if (k < 37) return std::string("emoji ") + Pick(R, Typed);
+    if (k < 34) return std::string("type ") + ZTPick(R, Typed);
+    if (k < 37) return std::string("emoji ") + ZTPick(R, Typed);
     if (k < 45)
-        return std::string(Uniform(R, 0, 2) ? "caret " : "extend ") + PosText(RandomPos(R, C));
-    if (k < 53) return Pick(R, Moves);
+        return std::string(ZTUniform(R, 0, 2) ? "caret " : "extend ") + PosText(RandomPos(R, C));
+    if (k < 53) return ZTPick(R, Moves);
     if (k < 55) return "all";
-    if (k < 57) return std::string(Uniform(R, 0, 1) ? "word " : "cont ") + PosText(RandomPos(R, C));
-    if (k < 75) return Pick(R, Edits);
-    if (k < 81) return Pick(R, Styles);
+    if (k < 57)
+        return std::string(ZTUniform(R, 0, 1) ? "word " : "cont ") + PosText(RandomPos(R, C));
+    if (k < 75) return ZTPick(R, Edits);
+    if (k < 81) return ZTPick(R, Styles);
     if (k < 90) return "undo";
     if (k < 96) return "redo";
-    if (k < 97) return "limit " + std::to_string(Pick(R, Limits));
-    return "type " + std::string(Pick(R, Typed)) + Pick(R, Typed) + Pick(R, Typed);
+    if (k < 97) return "limit " + std::to_string(ZTPick(R, Limits));
+    return "type " + std::string(ZTPick(R, Typed)) + ZTPick(R, Typed) + ZTPick(R, Typed);
 }
 
 } // namespace
+
+std::string ZTRandomScriptLine(TZTRandom& ARng, const TZTEditCore& ACore) {
+    return RandomLine(ARng, ACore);
+}
 
 std::string ZTRandomSession(uint32_t ASeed, std::vector<std::string>& ALines) {
     ALines.clear();
     TZTCheckedSession s(ASeed);
     TZTRandom rng(ASeed * 7919u + 17u);
-    const int32_t steps = Uniform(rng, 1, 80);
+    const int32_t steps = ZTUniform(rng, 1, 80);
     for (int32_t i = 0; i < steps; ++i) {
         ALines.push_back(RandomLine(rng, s.Core()));
         if (!s.Step(ALines.back())) return s.Failure();

@@ -5,14 +5,6 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-}
-
-template <typename T, size_t N> const T& Pick(TZTRandom& R, const T (&AItems)[N]) {
-    return AItems[size_t(Uniform(R, 0, int32_t(N) - 1))];
-}
-
 // Typed one code point at a time; each ends on the character that fires a shortcut.
 const char* const Typed[] = {"**fett**",
                              "*kursiv*",
@@ -86,9 +78,9 @@ const char* const Options[] = {"std", "inline", "fields", "format", "emo", "alig
 
 std::string Pos(TZTRandom& R, const TZTEditCore& C) {
     const int32_t n = C.Doc().Count();
-    const int32_t b = Uniform(R, 0, std::max(n - 1, 0));
-    const int32_t c = Uniform(R, 0, std::max(C.CellCount(b) - 1, 0));
-    const int32_t o = Uniform(R, 0, C.ContainerLen(ZTPos(b, c, 0)) + 1);
+    const int32_t b = ZTUniform(R, 0, std::max(n - 1, 0));
+    const int32_t c = ZTUniform(R, 0, std::max(C.CellCount(b) - 1, 0));
+    const int32_t o = ZTUniform(R, 0, C.ContainerLen(ZTPos(b, c, 0)) + 1);
     return std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(o);
 }
 
@@ -96,35 +88,35 @@ std::string Pos(TZTRandom& R, const TZTEditCore& C) {
 std::string GapPos(TZTRandom& R, const TZTEditCore& C) {
     TZTPos p;
     const int32_t n = C.GapCount();
-    if (n == 0 || Uniform(R, 0, 4) == 0) return Pos(R, C);
-    C.GapAt(Uniform(R, 0, n - 1), p);
+    if (n == 0 || ZTUniform(R, 0, 4) == 0) return Pos(R, C);
+    C.GapAt(ZTUniform(R, 0, n - 1), p);
     return std::to_string(p.Block) + " " + std::to_string(p.Cell) + " " + std::to_string(p.Offset);
 }
 
 } // namespace
 
 std::string ZTRandomLinkLine(TZTRandom& R, const TZTEditCore& C) {
-    const int32_t k = Uniform(R, 0, 99);
-    if (k < 40) return std::string("keys ") + Pick(R, Typed);
-    if (k < 45) return std::string("link ") + Pick(R, Urls);
+    const int32_t k = ZTUniform(R, 0, 99);
+    if (k < 40) return std::string("keys ") + ZTPick(R, Typed);
+    if (k < 45) return std::string("link ") + ZTPick(R, Urls);
     if (k < 48) return "sellink";
-    if (k < 52) return std::string("inslink ") + Pick(R, Urls) + " " + Pick(R, Texts);
-    if (k < 56) return std::string("image ") + Pick(R, Urls) + " " + Pick(R, Texts);
+    if (k < 52) return std::string("inslink ") + ZTPick(R, Urls) + " " + ZTPick(R, Texts);
+    if (k < 56) return std::string("image ") + ZTPick(R, Urls) + " " + ZTPick(R, Texts);
     if (k < 60)
-        return "imgsize " + std::to_string(Uniform(R, -5, 20000)) + " " +
-               std::to_string(Uniform(R, -5, 300));
-    if (k < 64) return std::string("field ") + Pick(R, FieldNames);
+        return "imgsize " + std::to_string(ZTUniform(R, -5, 20000)) + " " +
+               std::to_string(ZTUniform(R, -5, 300));
+    if (k < 64) return std::string("field ") + ZTPick(R, FieldNames);
     if (k < 69)
-        return "gap " + std::to_string(Uniform(R, 0, 1)) + " " + Pick(R, GapNames) + "\t" +
-               Pick(R, GapValues);
-    if (k < 77) return "gapval " + GapPos(R, C) + " " + Pick(R, GapValues);
-    if (k < 80) return std::string("gapfill ") + Pick(R, GapNames) + "\t" + Pick(R, GapValues);
+        return "gap " + std::to_string(ZTUniform(R, 0, 1)) + " " + ZTPick(R, GapNames) + "\t" +
+               ZTPick(R, GapValues);
+    if (k < 77) return "gapval " + GapPos(R, C) + " " + ZTPick(R, GapValues);
+    if (k < 80) return std::string("gapfill ") + ZTPick(R, GapNames) + "\t" + ZTPick(R, GapValues);
     if (k < 86)
-        return "nextgap " + std::to_string(Uniform(R, -1, 1)) + " " +
-               std::to_string(Uniform(R, 0, 1));
+        return "nextgap " + std::to_string(ZTUniform(R, -1, 1)) + " " +
+               std::to_string(ZTUniform(R, 0, 1));
     if (k < 88) return "cleargaps";
-    if (k < 90) return "freeze " + std::to_string(Uniform(R, 0, 1));
-    return std::string("opt ") + Pick(R, Options) + " " + std::to_string(Uniform(R, 0, 3) == 0);
+    if (k < 90) return "freeze " + std::to_string(ZTUniform(R, 0, 1));
+    return std::string("opt ") + ZTPick(R, Options) + " " + std::to_string(ZTUniform(R, 0, 3) == 0);
 }
 
 std::string ZTCheckGapsAndFields(const TZTEditCore& C) {
@@ -143,7 +135,7 @@ std::string ZTCheckGapsAndFields(const TZTEditCore& C) {
     size_t gaps = 0;
     for (int32_t b = 0; b < C.Doc().Count(); ++b)
         for (int32_t c = 0; c < C.CellCount(b); ++c)
-            if (const TZTRunList* rl = C.CellRuns(b, c, false))
+            if (const TZTRunList* rl = C.CellRuns(b, c))
                 for (const auto& r : *rl) {
                     gaps += r->Kind == mrGap;
                     if (r->Kind == mrField && !ZTIsValidFieldName(r->Text))

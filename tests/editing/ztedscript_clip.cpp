@@ -89,7 +89,7 @@ bool FitsBack(const TZTEditCore& C) {
     if (s.Block == e.Block && s.Cell == e.Cell) {
         if (first.Kind == mbCodeBlock) return !HasControl(first.Code, true);
         if (first.Kind != mbTable) return true;
-        for (const auto& r : *C.CellRuns(s.Block, s.Cell, false))
+        for (const auto& r : *C.CellRuns(s.Block, s.Cell))
             if (r->Kind == mrBreak || (r->Kind == mrText && HasControl(r->Text, false)))
                 return false;
         return true;

@@ -46,6 +46,8 @@ private:
 
 // Runs a scripted session from the seed's start document: empty, or the failure.
 std::string ZTRunSession(uint32_t ASeed, const std::vector<std::string>& ALines);
+// One random line of the script language, for sessions with oracles of their own.
+std::string ZTRandomScriptLine(TZTRandom& ARng, const TZTEditCore& ACore);
 // A random session; on failure ALines holds the script up to the failing step.
 std::string ZTRandomSession(uint32_t ASeed, std::vector<std::string>& ALines);
 // Drops lines while the session still fails.

@@ -141,6 +141,16 @@ TEST(TypingShortcuts, BlockMarkersAndEnterShortcuts) {
         {"x", {"caret 0 0 0", "keys 5. "}, "para: \"5. x\"\n"}, // not at the end
         {"", {"keys |a|:b:|", "enter"}, "table [none,center]: {\"a\" | \"b\"} { | }\npara:\n"},
         {"", {"keys | a |", "enter"}, "para: \"| a |\"\npara:\n"},
+        // The row's runs are split as they are: styles, links and objects stay in their cell.
+        {"**| a | b |**",
+         {"caret 0 0 9", "enter"},
+         "table [none,none]: {b\"a\" | b\"b\"} { | }\npara:\n"},
+        // A pipe splits inline code too, as in a table row.
+        {"| {{datum}} | `x|y` |",
+         {"caret 0 0 13", "enter"},
+         "table [none,none,none]: {field(\"datum\") | c\"x\" | c\"y\"} { |  | }\npara:\n"},
+        {"|a|b", {"caret 0 0 4", "enter"}, "table [none,none]: {\"a\" | \"b\"} { | }\npara:\n"},
+        {"| | |", {"caret 0 0 5", "enter"}, "para: \"| | |\"\npara:\n"},
         {"", {"keys ```py", "enter"}, "code \"py\": \"\"\n"},
     });
 }

@@ -182,6 +182,31 @@ TEST(HtmlFragment, JoinedQuotesShareOneBlockquote) {
                              "<blockquote>\n<p>d</p>\n</blockquote>");
 }
 
+// Fed block by block and taken away in parts, with a list and a quote open across
+// the cuts, the stream writes the fragment ZTToHtml writes.
+TEST(HtmlFragment, StreamWritesTheSameFragmentInParts) {
+    TZTDocument doc;
+    for (int i = 0; i < 6; ++i) {
+        Para(doc, mbListItem, "item").Level = i % 3;
+        Para(doc, mbQuote, "q").Joined = i > 0;
+    }
+    Para(doc, mbListItem, "last");
+    for (int32_t cut = 1; cut <= doc.Count(); ++cut) {
+        TZTHtmlStream stream;
+        std::string html;
+        for (int32_t i = 0; i < doc.Count(); ++i) {
+            stream.Block(doc.Blocks(i));
+            if ((i + 1) % cut == 0) {
+                html += stream.Out();
+                stream.Out().clear();
+            }
+        }
+        stream.Finish();
+        html += stream.Out();
+        EXPECT_EQ(html, ZTToHtml(doc)) << "parts of " << cut << " blocks";
+    }
+}
+
 TEST(HtmlFragment, HeadingsAboveThreeShareTheThirdLevel) {
     const char* expected[] = {"<h1>t</h1>", "<h1>t</h1>", "<h2>t</h2>", "<h3>t</h3>",
                               "<h3>t</h3>", "<h3>t</h3>", "<h3>t</h3>", "<h3>t</h3>"};

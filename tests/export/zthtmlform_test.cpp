@@ -65,24 +65,26 @@ TEST(HtmlForm, GapsBecomeInputs) {
     EXPECT_EQ(ZTToHtml(doc), before) << "the document itself is not changed";
 }
 
-TEST(HtmlForm, MarkerCharactersInTheDocumentAreNeutralised) {
-    const std::string open = "\xEE\x80\x80", close = "\xEE\x80\x81", fffd = "\xEF\xBF\xBD";
+// Gaps become inputs inside the writer, so no character of the text is taken for one:
+// private-use characters and digits that look like a marker come out as written.
+TEST(HtmlForm, PrivateUseCharactersInTheTextPassThrough) {
+    const std::string pua = "\xEE\x80\x80"
+                            "0"
+                            "\xEE\x80\x81";
     TZTDocument doc;
     TZTBlock& p = doc.AddBlock(mbParagraph);
-    p.Runs.AddText(open + "0" + close, {}, "");
-    p.Runs.AddText(open + "1" + close, {misCode}, "");
-    p.Runs.AddImage(open + "0" + close, "p.png", 0, 0);
-    AddGap(p.Runs, "G", open + "0" + close, false);
-    doc.AddBlock(mbCodeBlock).Code = "x " + open + "0" + close + " \xEE\x80\x82";
+    p.Runs.AddText(pua, {}, "");
+    p.Runs.AddText(pua, {misCode}, "");
+    p.Runs.AddImage(pua, "p.png", 0, 0);
+    AddGap(p.Runs, "G", pua, false);
+    doc.AddBlock(mbCodeBlock).Code = "x " + pua + " \xEE\x80\x82";
     const std::string body = Body(ZTHtmlFormPage(doc, ZTHtmlFormDefaultOptions(), ""));
-    const std::string marks = fffd + "0" + fffd;
-    EXPECT_EQ(body, "<form class=\"ztform\" method=\"post\" accept-charset=\"utf-8\">\n<p>" +
-                        marks + "<code>" + fffd + "1" + fffd + "</code><img src=\"p.png\" alt=\"" +
-                        marks + "\"><input type=\"text\" class=\"ztgap\" name=\"G\" value=\"" +
-                        open + "0" + close +
+    EXPECT_EQ(body, "<form class=\"ztform\" method=\"post\" accept-charset=\"utf-8\">\n<p>" + pua +
+                        "<code>" + pua + "</code><img src=\"p.png\" alt=\"" + pua +
+                        "\"><input type=\"text\" class=\"ztgap\" name=\"G\" value=\"" + pua +
                         "\" placeholder=\"G\" aria-label=\"G\" maxlength=\"500\"></p>\n"
                         "<pre><code>x " +
-                        marks + " \xEE\x80\x82\n</code></pre>\n</form>");
+                        pua + " \xEE\x80\x82\n</code></pre>\n</form>");
 }
 
 TEST(HtmlForm, FieldsResolveWithBuiltinFallback) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +38,8 @@ protected:
 
 TEST_F(TextFile, LoadSkipsTheMarkAndUnifiesLineEnds) {
     const std::string p = Path("a.md");
-    std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF" "a\r\nb\rc\n\r\nd\xEF\xBB\xBF";
+    std::ofstream(p, std::ios::binary) << "\xEF\xBB\xBF"
+                                          "a\r\nb\rc\n\r\nd\xEF\xBB\xBF";
     EXPECT_EQ(ZTLoadTextFile(p), "a\nb\nc\n\nd\xEF\xBB\xBF");
 }
 
@@ -89,6 +90,39 @@ TEST_F(TextFile, WriteFailingMidwayLeavesTheOldFileIntact) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(Bytes(p), "old content");
     EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1);
+}
+
+TEST_F(TextFile, WriterInPartsReplacesTheFileOnlyOnCommit) {
+    const std::string p = Path("out.html");
+    ZTSaveTextFile(p, "old");
+    {
+        TZTTextFileWriter file(p);
+        file.Write("<p>a</p>\n");
+        file.Write("<p>b</p>\n");
+        EXPECT_EQ(Bytes(p), "old");
+        file.Commit();
+    }
+    EXPECT_EQ(Bytes(p), "<p>a</p>\n<p>b</p>\n");
+    {
+        TZTTextFileWriter file(p);
+        file.Write("half written");
+    } // a conversion that failed midway
+    EXPECT_EQ(Bytes(p), "<p>a</p>\n<p>b</p>\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(TextFile, LoadKeepsTextWithoutCarriageReturnsAsItIs) {
+    const std::string p = Path("big.md");
+    std::string text(300000, 'x');
+    for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
+    ZTSaveTextFile(p, text);
+    EXPECT_EQ(ZTLoadTextFile(p), text);
+    ZTSaveTextFile(p, "\xEF\xBB\xBF"
+                      "a\r\n\r\rb\r");
+    EXPECT_EQ(ZTLoadTextFile(p), "a\n\n\nb\n");
+    ZTSaveTextFile(p, "");
+    EXPECT_EQ(ZTLoadTextFile(p), "");
 }
 
 TEST_F(TextFile, SaveIntoAMissingFolderRaises) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "model/ztmodel.h"
 #include "support/ztdump.h"
 
@@ -178,4 +180,23 @@ TEST(Block, CloneIsDeep) {
     t.Rows[0]->Cells[0]->Runs[0].Text = "changed";
     EXPECT_EQ(ZTDumpBlock(*copy),
               "table [left,none,right]: {\"c\" | \"c\" | \"c\" | \"c\"} {\"c\" | \"c\" | \"c\"}");
+}
+
+// Runs come from per-thread pools: made on one thread, they live on and die on
+// others, and the cells of a thread that ended serve the runs made after it.
+TEST(RunPool, RunsCrossThreads) {
+    constexpr int Count = 5000;
+    std::vector<std::unique_ptr<TZTRun>> runs;
+    std::thread([&] {
+        for (int i = 0; i < Count; ++i)
+            runs.push_back(std::make_unique<TZTRun>(mrText, "run number " + std::to_string(i)));
+    }).join();
+    std::thread([&] { runs.erase(runs.begin(), runs.begin() + Count / 2); }).join();
+    std::vector<std::unique_ptr<TZTRun>> more;
+    for (int i = 0; i < Count; ++i) more.push_back(std::make_unique<TZTRun>(mrImage, "more"));
+    for (int i = 0; i < Count / 2; ++i)
+        EXPECT_EQ(runs[size_t(i)]->Text, "run number " + std::to_string(i + Count / 2));
+    for (const auto& run : more) EXPECT_EQ(run->Kind, mrImage);
+    more.clear();
+    runs.clear();
 }

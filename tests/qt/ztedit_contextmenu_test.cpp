@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "support/ztfakeclipboard.h"
 #include "tests/qt/ztedit_dialogs_fixture.h"
 
 namespace {
@@ -31,6 +32,8 @@ std::string Dump(const QMenu* AMenu) {
 
 class TZTContextMenuTest : public TZTEditDialogTest {
 protected:
+    // Whether "Einfügen" is enabled depends on the clipboard.
+    TZTFakeClipboard Clip;
     void TearDown() override {
         if (Edit->ContextMenuPopup()) Edit->ContextMenuPopup()->close();
         TZTEditDialogTest::TearDown();
@@ -39,6 +42,15 @@ protected:
     QMenu* RightClick(QContextMenuEvent::Reason AReason = QContextMenuEvent::Mouse) {
         const QPoint At(100, 20);
         QContextMenuEvent Event(AReason, At, Edit->mapToGlobal(At));
+        QApplication::sendEvent(Edit.get(), &Event);
+        QMenu* Menu = Edit->ContextMenuPopup();
+        return Menu && Menu->isVisible() ? Menu : nullptr;
+    }
+    // The right button pressed and released at AAt, then the menu it opens.
+    QMenu* RightClickAt(QPoint AAt) {
+        Mouse(QEvent::MouseButtonPress, AAt, Now(), Qt::NoModifier, Qt::RightButton);
+        Mouse(QEvent::MouseButtonRelease, AAt, Now(), Qt::NoModifier, Qt::RightButton);
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, AAt, Edit->mapToGlobal(AAt));
         QApplication::sendEvent(Edit.get(), &Event);
         QMenu* Menu = Edit->ContextMenuPopup();
         return Menu && Menu->isVisible() ? Menu : nullptr;
@@ -172,3 +184,38 @@ TEST(ZTDialogs, LclFiltersBecomeQtFilters) {
 }
 
 } // namespace
+
+TEST_F(TZTContextMenuTest, InFormModeTheClipboardItemsWorkOnTheEditedGap) {
+    Load("Name: {{?name=Anna Muster}} Ort: {{?ort}}");
+    Edit->SetFormMode(true);
+    const QPoint Name = PointOf(ZTPos(0, 0, 6)) + QPoint(8, 0);
+    Clicks(Name, 2); // opens the gap, its whole value selected
+    ASSERT_EQ(Edit->ActiveGapName(), "name");
+    QMenu* M = RightClickAt(Name);
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(Dump(M), "micut micopy mipaste! mipastetext! - miselectall - mihilfe");
+    Item("micopy")->trigger();
+    EXPECT_EQ(Clip.Content[cmClipboard].Text, "Anna Muster");
+    ASSERT_NE(RightClickAt(Name), nullptr);
+    Item("micut")->trigger();
+    EXPECT_EQ(Md(), "Name: {{?name}} Ort: {{?ort}}");
+    EXPECT_EQ(Edit->ActiveGapName(), "name") << "the right click keeps the gap open";
+    EXPECT_EQ(Dump(RightClickAt(Name)),
+              "micut! micopy! mipaste mipastetext - miselectall - mihilfe");
+    Item("mipaste")->trigger();
+    EXPECT_EQ(Md(), "Name: {{?name=Anna Muster}} Ort: {{?ort}}");
+    // Only the first line goes into a value, as values are single lines.
+    Clip.Content[cmClipboard] = {"<p><b>Köln</b></p>", "Köln\nRhein", "**Köln**"};
+    const QPoint Ort = PointOf(ZTPos(0, 0, 12)) + QPoint(8, 0);
+    Clicks(Ort, 1);
+    ASSERT_EQ(Edit->ActiveGapName(), "ort");
+    ASSERT_NE(RightClickAt(Ort), nullptr);
+    Item("mipastetext")->trigger();
+    EXPECT_EQ(Md(), "Name: {{?name=Anna Muster}} Ort: {{?ort=Köln}}");
+    // Outside an edited gap form mode keeps the document locked.
+    Clicks(PointOf(ZTPos(0, 0, 2)), 1);
+    ASSERT_EQ(Edit->ActiveGapName(), "");
+    EXPECT_EQ(Menu(), "micopy! miselectall - mihilfe");
+    EXPECT_FALSE(Edit->PasteFromClipboard());
+    EXPECT_EQ(Md(), "Name: {{?name=Anna Muster}} Ort: {{?ort=Köln}}");
+}

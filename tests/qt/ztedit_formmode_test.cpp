@@ -1,10 +1,10 @@
 // Form mode and editing gap values in place: keys, clicks, focus, form operations.
 #include <sstream>
 
-#include <QClipboard>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "support/ztfakeclipboard.h"
 #include "ztedit_fixture.h"
 
 namespace {
@@ -121,19 +121,20 @@ TEST_F(TZTEditTest, GapEditorKeys) {
 }
 
 TEST_F(TZTEditTest, GapEditorClipboardIsPlainTextOfTheValue) {
-    QClipboard* Clipboard = QGuiApplication::clipboard();
+    TZTFakeClipboard Clip;
+    const std::string& Clipboard = Clip.Content[cmClipboard].Text;
     Load("{{?a=Anna Muster}} {{?b}}");
     Edit->SetFormMode(true);
     ASSERT_TRUE(Edit->FocusGap(0));
     PressKeys(*Edit, "Home C+S+Right C+C");
-    EXPECT_EQ(Clipboard->text().toStdString(), "Anna ");
+    EXPECT_EQ(Clipboard, "Anna ");
     PressKeys(*Edit, "C+X");
     EXPECT_EQ(Md(), "{{?a=Muster}} {{?b}}");
-    Clipboard->setText("zwei\nZeilen");
+    Clip.Content[cmClipboard].Text = "zwei\nZeilen";
     PressKeys(*Edit, "Tab C+V");
     EXPECT_EQ(Md(), "{{?a=Muster}} {{?b=zwei}}");
     PressKeys(*Edit, "S+Home C+Ins");
-    EXPECT_EQ(Clipboard->text().toStdString(), "zwei");
+    EXPECT_EQ(Clipboard, "zwei");
     PressKeys(*Edit, "S+Del");
     EXPECT_EQ(Md(), "{{?a=Muster}} {{?b}}");
     PressKeys(*Edit, "S+Ins");

@@ -1,8 +1,7 @@
 // What gap editing and the code-block copy button look like, probed in pixels, and
 // the copy button's click sequence.
-#include <QClipboard>
-
 #include "render/qt/ztcanvas.h"
+#include "support/ztfakeclipboard.h"
 #include "ztedit_fixture.h"
 
 namespace {
@@ -138,15 +137,16 @@ TEST_F(TZTCodeButtonTest, HoverShowsATranslucentButtonThatTheMouseHeatsUp) {
 TEST_F(TZTCodeButtonTest, ClicksCopyTheWholeCodeThenEachLineWithoutTakingTheFocus) {
     Edit->clearFocus();
     const TZTPos Caret = Edit->Core().Caret();
-    QClipboard* Clipboard = QGuiApplication::clipboard();
+    TZTFakeClipboard Clip;
     std::vector<std::string> Pasted;
     for (int I = 0; I < 4; ++I) {
         MoveTo(Probe);
         Clicks(Widget(Probe), 1);
-        Pasted.push_back(Clipboard->text().toStdString());
+        Pasted.push_back(Clip.Content[cmClipboard].Text);
     }
-    EXPECT_EQ(Pasted, (std::vector<std::string>{"make\r\n\r\nmake install", "make", "make install",
-                                                "make\r\n\r\nmake install"}));
+    // The clipboard gets the platform's line ends (the fake's are LF).
+    EXPECT_EQ(Pasted, (std::vector<std::string>{"make\n\nmake install", "make", "make install",
+                                                "make\n\nmake install"}));
     EXPECT_EQ(Copies,
               (std::vector<std::string>{"make\r\n\r\nmake install|0/2", "make|1/2",
                                         "make install|2/2", "make\r\n\r\nmake install|0/2"}));

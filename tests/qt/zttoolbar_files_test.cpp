@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "export/zttextfile.h"
@@ -250,15 +251,41 @@ TEST_F(TZTToolbarFilesTest, ExportsTakeTheirExtension) {
 TEST_F(TZTToolbarFilesTest, FormExportsOfferTheFormKinds) {
     Load("Name {{?Name*}}");
     Edit->SetFormActionUrl("https://example.com/senden");
-    Dialogs->ChooseNext(Path("formular.html"), 2);
+    Dialogs->ChooseNext(Path("formular.html"), 4);
     ASSERT_TRUE(Bar->ExecExportHtml());
-    const std::string Filter = Dialogs->Requests.back().Filter;
-    EXPECT_NE(Filter.find("HTML-Seite, ausgefüllt (*.html *.htm)"), std::string::npos) << Filter;
-    EXPECT_NE(Filter.find("HTML-Formular zum Ausfüllen und Drucken"), std::string::npos);
-    EXPECT_NE(Filter.find("HTML-Formular zum Absenden"), std::string::npos);
+    EXPECT_EQ(Dialogs->Requests.back().Filter,
+              "HTML-Seite, ausgefüllt (*.html *.htm);;PDF-Dokument, ausgefüllt (*.pdf);;"
+              "PDF-Formular zum Ausfüllen (*.pdf);;"
+              "HTML-Formular zum Ausfüllen und Drucken (*.html *.htm);;"
+              "HTML-Formular zum Absenden (*.html *.htm)");
     const std::string Page = Read(Path("formular.html"));
     EXPECT_NE(Page.find("<input"), std::string::npos);
     EXPECT_NE(Page.find("https://example.com/senden"), std::string::npos) << "the submit kind";
+}
+
+TEST_F(TZTToolbarFilesTest, PdfKindsWriteAPdfUnderItsOwnExtension) {
+    Load("# Bericht\n\nName {{?Name*=Eva}}");
+    // A PDF chosen under a name typed as ".html" gets ".pdf".
+    Dialogs->ChooseNext(Path("bericht.html"), 1);
+    ASSERT_TRUE(Bar->ExecExportHtml());
+    const std::string Flat = Read(Path("bericht.pdf"));
+    EXPECT_EQ(Flat.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(Flat.find("/AcroForm"), std::string::npos) << "the filled kind has no fields";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("bericht.html"))));
+    Dialogs->ChooseNext(Path("formular.pdf"), 2);
+    ASSERT_TRUE(Bar->ExecExportHtml());
+    EXPECT_NE(Read(Path("formular.pdf")).find("/AcroForm"), std::string::npos);
+    // Without a form only the page and the PDF are offered.
+    Load("Text");
+    Dialogs->ChooseNext(Path("text.pdf"), 1);
+    ASSERT_TRUE(Bar->ExecExportHtml());
+    EXPECT_EQ(Dialogs->Requests.back().Filter, "HTML-Seite (*.html *.htm);;PDF-Dokument (*.pdf)");
+    EXPECT_EQ(Read(Path("text.pdf")).rfind("%PDF-", 0), 0u);
+    // A folder that cannot be written is reported, not passed over.
+    Dialogs->ChooseNext(Path("fehlt/text.pdf"), 1);
+    EXPECT_FALSE(Bar->ExecExportHtml());
+    EXPECT_NE(Dialogs->Shown.back().find("konnte nicht gespeichert werden"), std::string::npos)
+        << Dialogs->Shown.back();
 }
 
 TEST_F(TZTToolbarFilesTest, GapCheckMessages) {

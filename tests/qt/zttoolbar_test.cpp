@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QToolButton>
 
+#include "control/ztcommands.h"
 #include "toolbar/qt/zttoolbar.h"
+#include "toolbar/qt/zttoolbar_commands.h"
 #include "toolbar/zttoolbarlayout.h"
 #include "ztedit_fixture.h"
 #include "ztfakedialogs.h"
@@ -229,6 +231,13 @@ TEST_F(TZTToolbarTest, StatesInReadOnlyAndFormMode) {
     EXPECT_EQ(Enabled(), Form) << Names(Enabled());
     EXPECT_EQ(Pressed(), TZTToolbarButtons{tbFormMode});
     EXPECT_FALSE(Bar->BlockCombo()->isEnabled());
+    // Inside an edited gap the clipboard buttons work on its value.
+    ASSERT_TRUE(Edit->FocusGap(1));
+    const TZTToolbarButtons Paste{tbPaste, tbPasteText}, Copy{tbCopy};
+    EXPECT_EQ(Enabled(), Form - Copy + Paste) << Names(Enabled()) << "nothing selected yet";
+    QTest::keyClicks(Edit.get(), QStringLiteral("Bonn"));
+    QTest::keyClick(Edit.get(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(Enabled(), Form + Paste + TZTToolbarButtons{tbCut}) << Names(Enabled());
 
     Edit->SetZoomPercent(400);
     EXPECT_FALSE(Button(tbZoomIn)->isEnabled());
@@ -340,3 +349,21 @@ TEST_F(TZTToolbarTest, LayoutFiles) {
 }
 
 } // namespace
+
+// The toolbar speaks its own hints (they name typing shortcuts the menus leave out);
+// where a button runs a command whose hint says the same, the two must not drift apart.
+TEST_F(TZTToolbarTest, HintsAgreeWithTheCommandTableWhereTheySayTheSame) {
+    const TZTToolbarButtons OwnWording{tbUnderline, tbLink,      tbAlignCenter, tbAlignRight,
+                                       tbImage,     tbTable,     tbRowInsert,   tbRowDelete,
+                                       tbEmoji,     tbSnippets,  tbParagraph,   tbFieldDate,
+                                       tbFieldTime, tbFieldUser, tbFieldCustom, tbGap};
+    for (int I = 0; I < ZT_TOOLBAR_BUTTON_COUNT; ++I) {
+        const auto B = TZTToolbarButton(I);
+        const TZTCommand* C = ZTToolbarCommand(B);
+        if (!C) continue;
+        if (OwnWording.Has(B))
+            EXPECT_NE(ZTToolbarButtonHint(B), ZTCommandHint(*C)) << ZTToolbarButtonKey(B);
+        else
+            EXPECT_EQ(ZTToolbarButtonHint(B), ZTCommandHint(*C)) << ZTToolbarButtonKey(B);
+    }
+}

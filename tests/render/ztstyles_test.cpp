@@ -148,9 +148,24 @@ TEST_F(StylesTest, ParamsAtSeveralResolutionsAndZooms) {
     EXPECT_EQ(Styles.Params(96).Indent, 8); // (24*33+50) div 100
 }
 
+TEST_F(StylesTest, HeadingSpacingAddsToTheGapAboveHeadings) {
+    EXPECT_EQ(Styles.Params(96).HeadingGap, 12); // 1.5 paragraph gaps
+    Styles.SetHeadingSpacing(16);
+    EXPECT_EQ(Styles.Params(96).HeadingGap, 28);
+    EXPECT_EQ(Styles.Params(96).ParagraphGap, 8);
+    Styles.SetZoom(200);
+    EXPECT_EQ(Styles.Params(96).HeadingGap, 56);
+    Styles.SetHeadingSpacing(-3);
+    EXPECT_EQ(Styles.HeadingSpacing(), 0);
+    TZTStyles Other;
+    Other.SetHeadingSpacing(10);
+    Styles.Assign(Other);
+    EXPECT_EQ(Styles.HeadingSpacing(), 10);
+}
+
 TEST(DefaultLayoutParams, ScalesAllButTabSizeAndImageScale) {
     const TZTLayoutParams p = ZTDefaultLayoutParams(150);
-    EXPECT_EQ(p, (TZTLayoutParams{12, 12, 3, 36, 9, 24, 9, 8, 3, 21, 4, 6, 100}));
+    EXPECT_EQ(p, (TZTLayoutParams{12, 12, 18, 3, 36, 9, 24, 9, 8, 3, 21, 4, 6, 100}));
 }
 
 TEST(BlendColor, DecorationGreysForBothSchemes) {

@@ -6,47 +6,114 @@
 
 namespace {
 
-int32_t Uniform(TZTRandom& R, int32_t ALow, int32_t AHigh) {
-    return std::uniform_int_distribution<int32_t>(ALow, AHigh)(R);
-}
-
-bool Chance(TZTRandom& R, int32_t APercent) { return Uniform(R, 0, 99) < APercent; }
-
-template <typename T, size_t N> const T& Pick(TZTRandom& R, const T (&AItems)[N]) {
-    return AItems[size_t(Uniform(R, 0, int32_t(N) - 1))];
+bool Chance(TZTRandom& R, int32_t APercent) {
+    return ZTUniform(R, 0, 99) < APercent;
 }
 
 // Pieces of text chosen to meet every rule of the reader and writer: Markdown
 // specials, entities, address-like text, braces, umlauts, emoji, wide characters.
-const std::string_view TextPieces[] = {
-    "a", "Wort", "text", "Hallo", "x", "1", "42", " ", " ", " ", "  ", "\t", "*", "**", "_",
-    "__", "~", "~~", "+", "++", "`", "``", "[", "]", "(", ")", "<", ">", "!", "#", "# ", "-",
-    "- ", "1.", "2) ", "|", "\\", "&", "&amp;", "&copy;", "&#65;", "{", "{{", "}", "}}",
-    "{{datum}}", "{{?x}}", ":", "http://", "https://a.b", "mailto:", "@", "=", ".", ",", "'",
-    "\"", "{.center}", " {.right}", "\xC3\xA4", "\xC3\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-    "\xE2\x9D\xA4\xEF\xB8\x8F", "\xE4\xB8\xAD", "\xC2\xA0", "snake_case", "a*b", "C#", "5."};
+const std::string_view TextPieces[] = {"a",
+                                       "Wort",
+                                       "text",
+                                       "Hallo",
+                                       "x",
+                                       "1",
+                                       "42",
+                                       " ",
+                                       " ",
+                                       " ",
+                                       "  ",
+                                       "\t",
+                                       "*",
+                                       "**",
+                                       "_",
+                                       "__",
+                                       "~",
+                                       "~~",
+                                       "+",
+                                       "++",
+                                       "`",
+                                       "``",
+                                       "[",
+                                       "]",
+                                       "(",
+                                       ")",
+                                       "<",
+                                       ">",
+                                       "!",
+                                       "#",
+                                       "# ",
+                                       "-",
+                                       "- ",
+                                       "1.",
+                                       "2) ",
+                                       "|",
+                                       "\\",
+                                       "&",
+                                       "&amp;",
+                                       "&copy;",
+                                       "&#65;",
+                                       "{",
+                                       "{{",
+                                       "}",
+                                       "}}",
+                                       "{{datum}}",
+                                       "{{?x}}",
+                                       ":",
+                                       "http://",
+                                       "https://a.b",
+                                       "mailto:",
+                                       "@",
+                                       "=",
+                                       ".",
+                                       ",",
+                                       "'",
+                                       "\"",
+                                       "{.center}",
+                                       " {.right}",
+                                       "\xC3\xA4",
+                                       "\xC3\x9F",
+                                       "\xE2\x82\xAC",
+                                       "\xF0\x9F\x98\x80",
+                                       "\xE2\x9D\xA4\xEF\xB8\x8F",
+                                       "\xE4\xB8\xAD",
+                                       "\xC2\xA0",
+                                       "snake_case",
+                                       "a*b",
+                                       "C#",
+                                       "5."};
 
 const std::string_view RawPieces[] = {"\n", "\r", "\x01", "\x7F", "\xC3", "\xA4", "\xFF"};
 
 const std::string_view Urls[] = {
-    "http://x",  "https://a.b/c", "https://a.b/c_(d)", "mailto:a@b.c", "a b", "p(1).png",
-    "<x>",       "a\\b",          "rel/path.md",       "#anchor",      "x)y", "https://a.b"};
+    "http://x", "https://a.b/c", "https://a.b/c_(d)", "mailto:a@b.c", "a b", "p(1).png",
+    "<x>",      "a\\b",          "rel/path.md",       "#anchor",      "x)y", "https://a.b"};
 
-const std::string_view FieldNames[] = {"datum", "uhrzeit", "benutzer", "kunde.name", "a-b_c",
-                                       "Stra\xC3\x9F" "e"};
-const std::string_view GapNames[] = {"Name", "Ort", "Vorname", "PLZ", "Stra\xC3\x9F" "e",
+const std::string_view FieldNames[] = {"datum",
+                                       "uhrzeit",
+                                       "benutzer",
+                                       "kunde.name",
+                                       "a-b_c",
+                                       "Stra\xC3\x9F"
+                                       "e"};
+const std::string_view GapNames[] = {"Name",
+                                     "Ort",
+                                     "Vorname",
+                                     "PLZ",
+                                     "Stra\xC3\x9F"
+                                     "e",
                                      "a b"};
-const std::string_view GapValues[] = {"",    "",  "Berlin", "a}b\\c", "x|y", "}}",
+const std::string_view GapValues[] = {"",   "",   "Berlin", "a}b\\c", "x|y", "}}",
                                       "{{", "  ", "A B",    "\\",     "*x*", "[a](b)"};
 
 std::string RandomText(TZTRandom& R, bool AReaderNormal) {
     std::string s;
-    const int32_t pieces = Uniform(R, 1, 6);
+    const int32_t pieces = ZTUniform(R, 1, 6);
     for (int32_t i = 0; i < pieces; ++i) {
         if (!AReaderNormal && Chance(R, 8))
-            s += Pick(R, RawPieces);
+            s += ZTPick(R, RawPieces);
         else
-            s += Pick(R, TextPieces);
+            s += ZTPick(R, TextPieces);
     }
     return s;
 }
@@ -60,26 +127,28 @@ TZTInlineStyles RandomStyles(TZTRandom& R) {
 }
 
 void AddRandomRun(TZTRandom& R, TZTRunList& ARuns, bool AAllowBreaks, bool AReaderNormal) {
-    const int32_t k = Uniform(R, 0, 99);
+    const int32_t k = ZTUniform(R, 0, 99);
     if (k < 62) {
         ARuns.AddText(RandomText(R, AReaderNormal), RandomStyles(R),
-                      Chance(R, 20) ? Pick(R, Urls) : std::string_view());
+                      Chance(R, 20) ? ZTPick(R, Urls) : std::string_view());
     } else if (k < 72) {
-        TZTRun& img = ARuns.AddImage(RandomText(R, AReaderNormal), Pick(R, Urls), 0, 0);
-        if (Chance(R, 50)) img.Width = Uniform(R, 1, 10000);
-        if (Chance(R, 30)) img.Height = Uniform(R, 1, 10000);
+        TZTRun& img = ARuns.AddImage(RandomText(R, AReaderNormal), ZTPick(R, Urls), 0, 0);
+        if (Chance(R, 50)) img.Width = ZTUniform(R, 1, 10000);
+        if (Chance(R, 30)) img.Height = ZTUniform(R, 1, 10000);
     } else if (k < 80) {
         if (AAllowBreaks) ARuns.AddBreak();
     } else if (k < 88) {
-        ARuns.Add(std::make_unique<TZTRun>(mrField, std::string(Pick(R, FieldNames))));
+        ARuns.Add(std::make_unique<TZTRun>(mrField, std::string(ZTPick(R, FieldNames))));
     } else {
-        TZTRun& gap = ARuns.Add(std::make_unique<TZTRun>(mrGap, std::string(Pick(R, GapNames))));
-        gap.Value = Pick(R, GapValues);
+        TZTRun& gap = ARuns.Add(std::make_unique<TZTRun>(mrGap, std::string(ZTPick(R, GapNames))));
+        gap.Value = ZTPick(R, GapValues);
         gap.Required = Chance(R, 40);
     }
 }
 
-bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
+}
 
 bool IsPlainEdgeText(const TZTRun& ARun) {
     return ARun.Kind == mrText && !ARun.Styles.Has(misCode) && ARun.Url.empty();
@@ -131,24 +200,25 @@ void FillBlock(TZTRandom& R, TZTBlock& B, const TZTRandomDocOptions& O) {
     case mbQuote:
     case mbListItem:
         ZTRandomRuns(R, B.Runs, B.Kind != mbHeading, O.ReaderNormal);
-        if (B.Kind != mbListItem) B.Align = Pick(R, Aligns);
+        if (B.Kind != mbListItem) B.Align = ZTPick(R, Aligns);
         break;
     case mbCodeBlock: {
-        static const std::string_view Lines[] = {"int x = 1;", "", "```", "~~~", "  indented",
-                                                 "\tTab", "# not a heading", "````x", "}"};
-        const int32_t lines = Uniform(R, 0, 4);
-        for (int32_t i = 0; i < lines; ++i) B.Code += (i ? "\n" : "") + std::string(Pick(R, Lines));
+        static const std::string_view Lines[] = {
+            "int x = 1;", "", "```", "~~~", "  indented", "\tTab", "# not a heading", "````x", "}"};
+        const int32_t lines = ZTUniform(R, 0, 4);
+        for (int32_t i = 0; i < lines; ++i)
+            B.Code += (i ? "\n" : "") + std::string(ZTPick(R, Lines));
         static const std::string_view Langs[] = {"", "", "py", "c++", "a`b", "~x"};
-        B.Lang = Pick(R, Langs);
+        B.Lang = ZTPick(R, Langs);
         break;
     }
     case mbTable: {
-        const int32_t cols = Uniform(R, 1, 4);
-        for (int32_t c = 0; c < cols; ++c) B.Aligns.push_back(Pick(R, Aligns));
-        const int32_t rows = Uniform(R, 1, 4);
+        const int32_t cols = ZTUniform(R, 1, 4);
+        for (int32_t c = 0; c < cols; ++c) B.Aligns.push_back(ZTPick(R, Aligns));
+        const int32_t rows = ZTUniform(R, 1, 4);
         for (int32_t r = 0; r < rows; ++r) {
             TZTTableRow& row = B.AddRow();
-            const int32_t cells = O.ReaderNormal ? cols : Uniform(R, 0, cols + 1);
+            const int32_t cells = O.ReaderNormal ? cols : ZTUniform(R, 0, cols + 1);
             for (int32_t c = 0; c < cells; ++c) {
                 row.Cells.push_back(std::make_unique<TZTTableCell>());
                 if (Chance(R, 80)) ZTRandomRuns(R, row.Cells.back()->Runs, false, O.ReaderNormal);
@@ -156,14 +226,15 @@ void FillBlock(TZTRandom& R, TZTBlock& B, const TZTRandomDocOptions& O) {
         }
         break;
     }
-    case mbRule: break;
+    case mbRule:
+        break;
     }
 }
 
 } // namespace
 
 void ZTRandomRuns(TZTRandom& ARng, TZTRunList& ARuns, bool AAllowBreaks, bool AReaderNormal) {
-    const int32_t runs = Uniform(ARng, AReaderNormal ? 1 : 0, 6);
+    const int32_t runs = ZTUniform(ARng, AReaderNormal ? 1 : 0, 6);
     for (int32_t i = 0; i < runs; ++i) AddRandomRun(ARng, ARuns, AAllowBreaks, AReaderNormal);
     if (AReaderNormal)
         ReaderNormalize(ARuns);
@@ -172,20 +243,22 @@ void ZTRandomRuns(TZTRandom& ARng, TZTRunList& ARuns, bool AAllowBreaks, bool AR
 }
 
 void ZTRandomDocument(TZTRandom& ARng, TZTDocument& ADoc, const TZTRandomDocOptions& AOptions) {
-    static const TZTBlockKind Kinds[] = {mbParagraph, mbParagraph, mbHeading, mbQuote,
+    static const TZTBlockKind Kinds[] = {mbParagraph, mbParagraph, mbHeading,  mbQuote,
                                          mbQuote,     mbCodeBlock, mbListItem, mbListItem,
                                          mbListItem,  mbTable,     mbRule};
-    const int32_t blocks = Uniform(ARng, 0, AOptions.MaxBlocks);
+    const int32_t blocks = ZTUniform(ARng, 0, AOptions.MaxBlocks);
     int32_t listLevel = -1;
     for (int32_t i = 0; i < blocks; ++i) {
-        TZTBlock& b = ADoc.AddBlock(Pick(ARng, Kinds));
+        TZTBlock& b = ADoc.AddBlock(ZTPick(ARng, Kinds));
         FillBlock(ARng, b, AOptions);
-        if (b.Kind == mbHeading) b.Level = Uniform(ARng, 1, 6);
-        if (b.Kind == mbQuote) b.Joined = i > 0 && ADoc.Blocks(i - 1).Kind == mbQuote && Chance(ARng, 60);
+        if (b.Kind == mbHeading) b.Level = ZTUniform(ARng, 1, 6);
+        if (b.Kind == mbQuote)
+            b.Joined = i > 0 && ADoc.Blocks(i - 1).Kind == mbQuote && Chance(ARng, 60);
         if (b.Kind == mbListItem) {
-            b.Level = Uniform(ARng, 0, listLevel + 1);
+            b.Level = ZTUniform(ARng, 0, listLevel + 1);
             b.Ordered = Chance(ARng, 50);
-            if (b.Ordered) b.Number = Chance(ARng, 80) ? Uniform(ARng, 0, 12) : ZT_MAX_LIST_NUMBER;
+            if (b.Ordered)
+                b.Number = Chance(ARng, 80) ? ZTUniform(ARng, 0, 12) : ZT_MAX_LIST_NUMBER;
             listLevel = b.Level;
         } else {
             listLevel = -1;
@@ -197,10 +270,10 @@ void ZTRandomDocument(TZTRandom& ARng, TZTDocument& ADoc, const TZTRandomDocOpti
 }
 
 std::string ZTRandomMarkdown(TZTRandom& ARng, int32_t ALines) {
-    static const std::string_view Starts[] = {"",     "",    "",     "# ",   "### ", "####### ",
-                                              "> ",   ">",   "- ",   "  - ", "    - ", "* ",
-                                              "1. ",  "2) ", "\t- ", "    ", "```",  "~~~~ py",
-                                              "---",  "***", "| ",   "|:--|--:|", "===", "- [ ] "};
+    static const std::string_view Starts[] = {
+        "",    "",        "",       "# ",  "### ", "####### ",  "> ",   ">",
+        "- ",  "  - ",    "    - ", "* ",  "1. ",  "2) ",       "\t- ", "    ",
+        "```", "~~~~ py", "---",    "***", "| ",   "|:--|--:|", "===",  "- [ ] "};
     static const std::string_view Ends[] = {"", "", "", "  ", "\\", " {.center}", " |", " #"};
     std::string s;
     for (int32_t i = 0; i < ALines; ++i) {
@@ -208,17 +281,18 @@ std::string ZTRandomMarkdown(TZTRandom& ARng, int32_t ALines) {
             s += '\n';
             continue;
         }
-        s += Pick(ARng, Starts);
-        const int32_t words = Uniform(ARng, 0, 5);
+        s += ZTPick(ARng, Starts);
+        const int32_t words = ZTUniform(ARng, 0, 5);
         for (int32_t w = 0; w < words; ++w) s += RandomText(ARng, Chance(ARng, 90));
-        s += Pick(ARng, Ends);
+        s += ZTPick(ARng, Ends);
         s += Chance(ARng, 5) ? "\r\n" : "\n";
     }
     return s;
 }
 
 std::vector<uint32_t> ZTTestSeeds(uint32_t ACount) {
-    if (const char* env = std::getenv("ZT_SEEDS")) ACount = uint32_t(std::strtoul(env, nullptr, 10));
+    if (const char* env = std::getenv("ZT_SEEDS"))
+        ACount = uint32_t(std::strtoul(env, nullptr, 10));
     std::vector<uint32_t> seeds(ACount);
     for (uint32_t i = 0; i < ACount; ++i) seeds[i] = i + 1;
     return seeds;

@@ -32,10 +32,6 @@ private:
     bool FWas;
 };
 
-// Whether the control can write PDF files; the PDF kinds of the export dialog are
-// offered only then.
-constexpr bool CPdfExport = false;
-
 // "Text (*.a;*.b)|*.a;*.b|Alle|*.*" -> "Text (*.a *.b);;Alle (*)": the toolkit's filter
 // form for the dialog service.
 std::string QtFilter(const std::string& AFilter) {
@@ -120,7 +116,8 @@ TZTToolbar::TReadResult TZTToolbar::ReadDocumentFile(const std::string& AFileNam
                                                      std::string& AText) {
     if (!FileExists(AFileName)) return rrFailed;
     try {
-        AText = ZTLoadTextFile(AFileName);
+        AText = FEditor->KeepSourceFormatting() ? ZTLoadFileBytes(AFileName)
+                                                : ZTLoadTextFile(AFileName);
     } catch (const std::exception&) {
         return rrFailed;
     }
@@ -315,7 +312,6 @@ bool TZTToolbar::ExecExportHtml() {
     std::vector<int> Kinds;
     std::string Filter;
     auto AddKind = [&](int AKind, const std::string& AText, const std::string& APattern) {
-        if (AKind >= 1 && AKind <= 2 && !CPdfExport) return;
         Kinds.push_back(AKind);
         if (!Filter.empty()) Filter += "|";
         Filter += AText + " (" + APattern + ")|" + APattern;

@@ -3,17 +3,18 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include "control/ztcommands.h"
 #include "control/ztedit.h"
 #include "toolbar/qt/zttoolbar.h"
+#include "toolbar/qt/zttoolbar_commands.h"
 
 namespace {
 
-// What UpdateState decides from the editor once, for all buttons.
+// What UpdateState decides from the editor once, for the toolbar's own buttons.
 struct TEditorState {
     bool HasEd = false, Act = false, CanFile = false, CanEdit = false, InForm = false;
-    bool CanBlock = false, Sel = false, HasGaps = false, CanAlign = false, InTable = false;
+    bool CanBlock = false, HasGaps = false, GapEditing = false;
     TZTBlockFormat Fmt = bfParagraph;
-    TZTAlign Al = maNone;
     int Zoom = 100;
 };
 
@@ -26,17 +27,12 @@ TEditorState StateOf(TZTEdit* E) {
     S.CanEdit = S.CanFile && !E->FormMode();
     S.InForm = S.CanFile && E->FormMode();
     S.CanBlock = S.CanEdit && E->CanFormatBlock();
-    S.Sel = E->HasSelection();
     S.HasGaps = E->GapCount() > 0;
+    S.GapEditing = S.Act && E->GapEditing();
     S.Fmt = E->CurrentBlockFormat();
-    S.CanAlign = S.CanEdit && E->CanAlignBlock();
-    S.InTable = S.CanEdit && E->CaretInTable();
-    S.Al = S.CanAlign ? E->CurrentBlockAlign() : maNone;
     S.Zoom = E->ZoomPercent();
     return S;
 }
-
-constexpr TZTInlineStyle CStyles[] = {misBold, misItalic, misStrike, misUnderline, misCode};
 
 } // namespace
 
@@ -49,41 +45,25 @@ void TZTToolbar::UpdateState() {
         FSpeed[AButton]->setEnabled(AEnabled);
         if (FSpeed[AButton]->isCheckable()) FSpeed[AButton]->setChecked(APressed);
     };
+    for (int I = 0; I < ZT_TOOLBAR_BUTTON_COUNT; ++I) {
+        const TZTToolbarButton B = TZTToolbarButton(I);
+        if (const TZTCommand* C = ZTToolbarCommand(B))
+            Set(B, S.Act && ZTCommandEnabled(*C, *E), S.Act && ZTCommandChecked(*C, *E));
+    }
     Set(tbNew, S.CanFile);
     Set(tbOpen, S.CanFile);
     for (TZTToolbarButton B : {tbSave, tbExportMarkdown, tbExportHtml, tbExportText})
         Set(B, S.HasEd);
-    Set(tbCut, S.CanEdit && S.Sel);
-    Set(tbCopy, S.Act && S.Sel);
-    Set(tbPaste, S.CanEdit);
-    Set(tbPasteText, S.CanEdit);
-    Set(tbUndo, S.CanEdit && E->CanUndo());
-    Set(tbRedo, S.CanEdit && E->CanRedo());
-    for (int I = 0; I < 5; ++I)
-        Set(TZTToolbarButton(tbBold + I), S.CanEdit, S.CanEdit && E->HasStyle(CStyles[I]));
-    Set(tbLink, S.CanEdit, S.CanEdit && !E->CurrentLinkUrl().empty());
-    Set(tbParagraph, S.CanBlock, S.CanBlock && S.Fmt == bfParagraph);
-    const TZTBlockFormat Formats[] = {bfHeading1, bfHeading2,   bfHeading3,  bfQuote,
-                                      bfCode,     bfBulletList, bfNumberList};
-    const TZTToolbarButton FormatButtons[] = {tbHeading1,  tbHeading2,   tbHeading3,  tbQuote,
-                                              tbCodeBlock, tbBulletList, tbNumberList};
-    for (int I = 0; I < 7; ++I)
-        Set(FormatButtons[I], S.CanBlock, S.CanBlock && S.Fmt == Formats[I]);
-    Set(tbAlignLeft, S.CanAlign, S.CanAlign && S.Al == maNone);
-    Set(tbAlignCenter, S.CanAlign, S.CanAlign && S.Al == maCenter);
-    Set(tbAlignRight, S.CanAlign, S.CanAlign && S.Al == maRight);
-    for (TZTToolbarButton B : {tbInsertFile, tbImage, tbTable, tbEmoji}) Set(B, S.CanEdit);
-    for (TZTToolbarButton B : {tbRowInsert, tbRowDelete, tbColInsert, tbColDelete})
-        Set(B, S.InTable);
-    Set(tbSnippets, S.CanEdit && (E->Snippets() || E->CommandList()));
+    // Inside an edited gap the clipboard works on its value, in form mode too.
+    Set(tbPaste, S.CanEdit || S.GapEditing);
+    Set(tbPasteText, S.CanEdit || S.GapEditing);
+    Set(tbInsertFile, S.CanEdit);
     Set(tbZoomIn, S.HasEd && S.Zoom < 400);
     Set(tbZoomOut, S.HasEd && S.Zoom > 50);
     Set(tbDarkMode, S.HasEd, S.HasEd && E->ColorScheme() == mcsDark);
     Set(tbReadOnly, S.HasEd, S.HasEd && E->ReadOnly());
     Set(tbFormMode, S.HasEd, S.HasEd && E->FormMode());
-    for (TZTToolbarButton B :
-         {tbFieldDate, tbFieldTime, tbFieldUser, tbFieldCustom, tbGap, tbFreezeFields})
-        Set(B, S.CanEdit);
+    Set(tbFreezeFields, S.CanEdit);
     for (TZTToolbarButton B : {tbGapClear, tbGapsClearAll, tbGapPrev, tbGapNext, tbGapCheck})
         Set(B, S.InForm && S.HasGaps);
     FCombo->setEnabled(S.CanBlock);
@@ -108,6 +88,7 @@ void TZTToolbar::Click(TZTToolbarButton AButton) {
     if (OnButtonClick) OnButtonClick(*this, AButton, Handled);
     TZTEdit* E = FEditor;
     if (!Handled && E) {
+        if (const TZTCommand* C = ZTToolbarCommand(AButton)) C->Run(*E);
         switch (AButton) {
         case tbNew:
             NewDocument(true);
@@ -130,92 +111,11 @@ void TZTToolbar::Click(TZTToolbarButton AButton) {
         case tbInsertFile:
             ExecInsertFile();
             break;
-        case tbCut:
-            E->CutToClipboard();
-            break;
-        case tbCopy:
-            E->CopyToClipboard();
-            break;
         case tbPaste:
             E->PasteFromClipboard();
             break;
         case tbPasteText:
             E->PasteAsPlainText();
-            break;
-        case tbUndo:
-            E->Undo();
-            break;
-        case tbRedo:
-            E->Redo();
-            break;
-        case tbBold:
-        case tbItalic:
-        case tbStrike:
-        case tbUnderline:
-        case tbCode:
-            E->ToggleStyle(CStyles[AButton - tbBold]);
-            break;
-        case tbLink:
-            E->ExecLink();
-            break;
-        case tbBlockFormat:
-            break;
-        case tbParagraph:
-            E->SetBlockFormat(bfParagraph);
-            break;
-        case tbHeading1:
-            E->ToggleBlockFormat(bfHeading1);
-            break;
-        case tbHeading2:
-            E->ToggleBlockFormat(bfHeading2);
-            break;
-        case tbHeading3:
-            E->ToggleBlockFormat(bfHeading3);
-            break;
-        case tbQuote:
-            E->ToggleBlockFormat(bfQuote);
-            break;
-        case tbCodeBlock:
-            E->ToggleBlockFormat(bfCode);
-            break;
-        case tbBulletList:
-            E->ToggleBlockFormat(bfBulletList);
-            break;
-        case tbNumberList:
-            E->ToggleBlockFormat(bfNumberList);
-            break;
-        case tbAlignLeft:
-            E->SetBlockAlign(maNone);
-            break;
-        case tbAlignCenter:
-            E->ToggleBlockAlign(maCenter);
-            break;
-        case tbAlignRight:
-            E->ToggleBlockAlign(maRight);
-            break;
-        case tbImage:
-            E->ExecImage();
-            break;
-        case tbTable:
-            E->ExecTable();
-            break;
-        case tbRowInsert:
-            E->InsertTableRow(true);
-            break;
-        case tbRowDelete:
-            E->DeleteTableRow();
-            break;
-        case tbColInsert:
-            E->InsertTableColumn(true);
-            break;
-        case tbColDelete:
-            E->DeleteTableColumn();
-            break;
-        case tbEmoji:
-            E->ShowEmojiPicker();
-            break;
-        case tbSnippets:
-            E->ShowSnippetList();
             break;
         case tbZoomIn:
             E->ZoomIn();
@@ -231,21 +131,6 @@ void TZTToolbar::Click(TZTToolbarButton AButton) {
             break;
         case tbFormMode:
             E->SetFormMode(!E->FormMode());
-            break;
-        case tbFieldDate:
-            E->InsertField("datum");
-            break;
-        case tbFieldTime:
-            E->InsertField("uhrzeit");
-            break;
-        case tbFieldUser:
-            E->InsertField("benutzer");
-            break;
-        case tbFieldCustom:
-            E->ExecField();
-            break;
-        case tbGap:
-            E->ExecGap();
             break;
         case tbGapClear:
             E->ClearGap();
@@ -264,6 +149,8 @@ void TZTToolbar::Click(TZTToolbarButton AButton) {
             break;
         case tbFreezeFields:
             E->FreezeFields(false);
+            break;
+        default: // the command table's buttons, and the list
             break;
         }
     }

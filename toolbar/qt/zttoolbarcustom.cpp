@@ -44,6 +44,7 @@ TZTToolbarCustomForm::TZTToolbarCustomForm(QWidget* AParent) : QDialog(AParent) 
     LabelHelp->setWordWrap(true);
     LabelHelp->setGeometry(12, 10, 560, 34);
     ListButtons = new QListWidget(this);
+    ListButtons->setAccessibleName(QStringLiteral("Symbole"));
     ListButtons->setGeometry(12, 48, 366, 372);
     ButtonUp = MakeButton(this, "Nach oben", {394, 48, 178, 28});
     ButtonDown = MakeButton(this, "Nach unten", {394, 82, 178, 28});

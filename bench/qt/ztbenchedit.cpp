@@ -1,0 +1,91 @@
+#include "ztbenchedit.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "ztbenchdoc.h"
+
+const std::string& ZTBenchTenMegabytes() {
+    static const std::string Text = ZTBenchMarkdown(10u << 20);
+    return Text;
+}
+
+std::unique_ptr<TZTEdit> ZTBenchNewEditor() {
+    auto Edit = std::make_unique<TZTEdit>();
+    Edit->resize(1000, 800);
+    Edit->show();
+    Edit->setFocus();
+    QApplication::processEvents();
+    return Edit;
+}
+
+namespace {
+std::vector<std::unique_ptr<TZTEdit>> GKeptEditors;
+} // namespace
+
+TZTEdit& ZTBenchKeepEditor(std::unique_ptr<TZTEdit> AEdit) {
+    return *GKeptEditors.emplace_back(std::move(AEdit));
+}
+
+void ZTBenchReleaseEditors() {
+    GKeptEditors.clear();
+}
+
+double ZTBenchSecondsSince(TZTBenchClock::time_point AStart) {
+    return std::chrono::duration<double>(TZTBenchClock::now() - AStart).count();
+}
+
+double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
+                      Qt::KeyboardModifiers AModifiers) {
+    const auto Start = TZTBenchClock::now();
+    QKeyEvent Press(QEvent::KeyPress, AKey, AModifiers, AText);
+    QApplication::sendEvent(&AEdit, &Press);
+    AEdit.repaint();
+    return ZTBenchSecondsSince(Start);
+}
+
+void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere) {
+    const int32_t Blocks = AEdit.Document().Count();
+    const int32_t Block = AWhere == 0 ? 0 : AWhere == 1 ? Blocks / 2 : Blocks - 1;
+    AEdit.Core().SetCaret(ZTPos(Block, 0, 0), false);
+    AEdit.AfterOperation();
+    AEdit.repaint();
+}
+
+double ZTBenchFinishLayout(TZTEdit& AEdit) {
+    const auto Start = TZTBenchClock::now();
+    while (AEdit.LayoutPending()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return ZTBenchSecondsSince(Start);
+}
+
+TZTStepStats ZTBenchStats(std::vector<double> ASeconds) {
+    TZTStepStats S;
+    if (ASeconds.empty()) return S;
+    std::sort(ASeconds.begin(), ASeconds.end());
+    const auto At = [&](double AQuantile) {
+        return ASeconds[size_t(AQuantile * double(ASeconds.size() - 1))] * 1e3;
+    };
+    S.P50Ms = At(0.5);
+    S.P99Ms = At(0.99);
+    S.MaxMs = ASeconds.back() * 1e3;
+    S.Steps = ASeconds.size();
+    return S;
+}
+
+double ZTBenchPeakRssMb() {
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return double(Usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double ZTBenchRssMb() {
+    std::ifstream Statm("/proc/self/statm");
+    long Size = 0, Resident = 0;
+    Statm >> Size >> Resident;
+    return double(Resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the editor benchmarks share: an offscreen editor of the benchmark's size, one
+// key step from the event to the finished paint, caret places and step statistics.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "control/ztedit.h"
+
+using TZTBenchClock = std::chrono::steady_clock;
+
+// The benchmark's 10 MB document, made once.
+const std::string& ZTBenchTenMegabytes();
+// A shown, focused editor of 1000 x 800 pixels.
+std::unique_ptr<TZTEdit> ZTBenchNewEditor();
+// Keeps an editor that several benchmarks share until ZTBenchReleaseEditors, which main
+// calls before the application goes (a widget must not outlive it).
+TZTEdit& ZTBenchKeepEditor(std::unique_ptr<TZTEdit> AEdit);
+void ZTBenchReleaseEditors();
+double ZTBenchSecondsSince(TZTBenchClock::time_point AStart);
+// Sends one key press and paints; the seconds it took.
+double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
+                      Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
+// Places the caret at the start (0), in the middle (1) or at the end (2) of the document.
+void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere);
+// Lets the editor finish its layout in the background; the seconds it took.
+double ZTBenchFinishLayout(TZTEdit& AEdit);
+
+struct TZTStepStats {
+    double P50Ms = 0;
+    double P99Ms = 0;
+    double MaxMs = 0;
+    size_t Steps = 0;
+};
+TZTStepStats ZTBenchStats(std::vector<double> ASeconds);
+
+// Peak resident memory of the process so far, in MiB.
+double ZTBenchPeakRssMb();
+// Resident memory now, in MiB.
+double ZTBenchRssMb();

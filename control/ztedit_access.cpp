@@ -1,0 +1,255 @@
+// The accessible view of the control and the change reports to assistive technology.
+#include "control/ztedit_access.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAccessible>
+#include <QTimer>
+
+#include "assist/qt/ztemojipopup.h"
+#include "assist/qt/ztemojisuggestpopup.h"
+#include "assist/qt/ztkeyhelppopup.h"
+#include "assist/qt/ztminibar.h"
+#include "assist/qt/ztpopup_accessible.h"
+#include "assist/qt/ztsnippetpopup.h"
+#include "control/ztedit.h"
+
+namespace {
+
+QString Q(const std::string& AText) {
+    return QString::fromStdString(AText);
+}
+
+TZTEditAccess::TEventSink& Sink() {
+    static TZTEditAccess::TEventSink sink;
+    return sink;
+}
+
+std::vector<TZTEditAccess*>& Instances() {
+    static std::vector<TZTEditAccess*> instances;
+    return instances;
+}
+
+// When the platform's bridge starts listening, each control remembers what it
+// shows then, so that the first change after it is reported against that.
+class TActivation : public QAccessible::ActivationObserver {
+public:
+    TActivation() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool AActive) override {
+        if (AActive)
+            for (TZTEditAccess* access : Instances()) access->TakeBaseline();
+    }
+};
+
+// Qt hands the reports to the platform's bridge while assistive technology listens.
+bool Listening() {
+    // Never destroyed: Qt's observer list may outlive any static of ours.
+    static TActivation* const activation = new TActivation;
+    (void)activation;
+    return Sink() || QAccessible::isActive();
+}
+
+void Send(QAccessibleEvent&& AEvent) {
+    if (Sink())
+        Sink()(&AEvent);
+    else
+        QAccessible::updateAccessibility(&AEvent);
+}
+
+} // namespace
+
+TZTEditAccess::TZTEditAccess(TZTEdit& AEdit) : FEdit(AEdit) {
+    Instances().push_back(this);
+    // Keys and clicks may move the highlight of an open panel, which reports nothing itself.
+    FEdit.installEventFilter(this);
+    if (Listening()) TakeBaseline();
+    FEdit.AddStateListener(this, [this](TZTEdit&) { Schedule(); });
+}
+
+TZTEditAccess::~TZTEditAccess() {
+    std::erase(Instances(), this);
+}
+
+void TZTEditAccess::TakeBaseline() {
+    FReported = Current();
+}
+
+void TZTEditAccess::SetEventSink(TEventSink ASink) {
+    Sink() = std::move(ASink);
+}
+
+bool TZTEditAccess::GapView() const {
+    return FEdit.GapEditing() && Gap();
+}
+
+const TZTRun* TZTEditAccess::Gap() const {
+    return FEdit.Core().GapEditor().Run();
+}
+
+bool TZTEditAccess::ReadOnlyView() const {
+    return FEdit.ReadOnly() || (FEdit.FormMode() && !GapView());
+}
+
+const TZTAccessText& TZTEditAccess::DocText() {
+    if (!FDocText) {
+        FDocText = std::make_unique<TZTAccessText>(FEdit.Document());
+        const std::u16string& text = FDocText->Text16();
+        FDocQText = QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+    }
+    return *FDocText;
+}
+
+const QString& TZTEditAccess::GapText() const {
+    const TZTRun* gap = Gap();
+    FGapText = gap ? Q(gap->Value) : QString();
+    return FGapText;
+}
+
+const QString& TZTEditAccess::Text() {
+    if (GapView()) return GapText();
+    DocText();
+    return FDocQText;
+}
+
+// Gap values are indexed by code points, the interface counts UTF-16 units.
+int TZTEditAccess::GapOffset(int32_t AIndex) const {
+    const QString& value = GapText();
+    int offset = 0;
+    for (int32_t i = 0; i < AIndex && offset < value.size(); ++i)
+        offset += value.at(offset).isHighSurrogate() && offset + 1 < value.size() ? 2 : 1;
+    return offset;
+}
+
+int32_t TZTEditAccess::GapIndex(int AOffset) const {
+    const QString& value = GapText();
+    int32_t index = 0;
+    for (int offset = 0; offset < std::min(AOffset, int(value.size())); ++index)
+        offset += value.at(offset).isHighSurrogate() && offset + 1 < value.size() ? 2 : 1;
+    return index;
+}
+
+int TZTEditAccess::Caret() {
+    if (GapView()) return GapOffset(FEdit.Core().GapEditor().Caret());
+    return DocText().OffsetOf(FEdit.Core().Caret());
+}
+
+int TZTEditAccess::Anchor() {
+    if (GapView()) return GapOffset(FEdit.Core().GapEditor().Anchor());
+    return DocText().OffsetOf(FEdit.Core().Anchor());
+}
+
+QString TZTEditAccess::Name() {
+    if (GapView()) return Q(ZTAccessGapName(*Gap()));
+    if (!FEdit.accessibleName().isEmpty()) return FEdit.accessibleName();
+    return FEdit.FormMode() ? QStringLiteral("Formular") : QStringLiteral("Editor");
+}
+
+bool TZTEditAccess::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    const QEvent::Type type = AEvent->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+        Schedule();
+    return QObject::eventFilter(AWatched, AEvent);
+}
+
+const QWidget* TZTEditAccess::OpenPanel() const {
+    if (FEdit.SnippetListVisible()) return FEdit.SnippetPopup();
+    if (FEdit.EmojiPickerVisible()) return FEdit.EmojiPopup();
+    if (FEdit.EmojiSuggestVisible()) return FEdit.EmojiSuggestPopup();
+    if (FEdit.KeyHelpVisible()) return FEdit.KeyHelpPopup();
+    if (FEdit.MiniBarVisible()) return FEdit.MiniBar();
+    return nullptr;
+}
+
+// An open panel and its highlighted entry; else what stands at the caret when it is
+// more than text: a gap, a field, a link, an image.
+QString TZTEditAccess::Description() {
+    if (const QWidget* panel = OpenPanel()) {
+        const QString item = ZTPanelCurrentItem(panel);
+        return ZTPanelName(panel) + (item.isEmpty() ? QString() : QStringLiteral(": ") + item);
+    }
+    if (GapView()) return {};
+    const TZTFieldResolver resolver = [this](const std::string& AName, std::string& AValue) {
+        return FEdit.ResolveField(AName, AValue);
+    };
+    const QString own = FEdit.accessibleDescription();
+    const QString at = Q(DocText().FormatAt(Caret(), resolver).Description);
+    return own.isEmpty() || at.isEmpty() ? own + at : own + QStringLiteral(", ") + at;
+}
+
+void TZTEditAccess::DocumentChanged() {
+    FDocText.reset();
+    Schedule();
+}
+
+void TZTEditAccess::Schedule() {
+    if (!Listening()) {
+        // Nobody listens: the next report starts afresh instead of from stale text.
+        FReported.Valid = false;
+        return;
+    }
+    if (FPending) return;
+    FPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FPending = false;
+        Flush();
+    });
+}
+
+TZTEditAccess::TReport TZTEditAccess::Current() {
+    TReport r;
+    r.Valid = true;
+    r.Text = Text();
+    r.Caret = Caret();
+    const int anchor = Anchor();
+    r.SelStart = std::min(anchor, r.Caret);
+    r.SelEnd = std::max(anchor, r.Caret);
+    r.ReadOnly = ReadOnlyView();
+    r.Name = Name();
+    r.Description = Description();
+    return r;
+}
+
+void TZTEditAccess::Flush() {
+    if (!Listening()) return;
+    TReport now = Current();
+    if (!FReported.Valid) {
+        // Accessibility came on without telling: nothing to compare with.
+        FReported = std::move(now);
+        return;
+    }
+    const TReport old = std::exchange(FReported, now);
+    if (old.ReadOnly != now.ReadOnly) {
+        QAccessible::State changed;
+        changed.readOnly = true;
+        changed.editable = true;
+        Send(QAccessibleStateChangeEvent(&FEdit, changed));
+    }
+    if (old.Name != now.Name) Send(QAccessibleEvent(&FEdit, QAccessible::NameChanged));
+    const bool textChanged = old.Text != now.Text;
+    if (textChanged) ReportText(old.Text, now.Text);
+    if (textChanged || old.Caret != now.Caret) Send(QAccessibleTextCursorEvent(&FEdit, now.Caret));
+    if (old.SelStart != now.SelStart || old.SelEnd != now.SelEnd)
+        Send(QAccessibleTextSelectionEvent(&FEdit, now.SelStart, now.SelEnd));
+    if (old.Description != now.Description)
+        Send(QAccessibleEvent(&FEdit, QAccessible::DescriptionChanged));
+}
+
+// One removal and one insertion cover the stretch between the common start and end.
+void TZTEditAccess::ReportText(const QString& AOld, const QString& ANew) {
+    const qsizetype shorter = std::min(AOld.size(), ANew.size());
+    qsizetype head = 0;
+    while (head < shorter && AOld.at(head) == ANew.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           AOld.at(AOld.size() - 1 - tail) == ANew.at(ANew.size() - 1 - tail))
+        ++tail;
+    // A surrogate pair is never cut in two.
+    if (head > 0 && AOld.size() > head && AOld.at(head - 1).isHighSurrogate()) --head;
+    if (tail > 0 && AOld.size() - tail > head && AOld.at(AOld.size() - tail).isLowSurrogate())
+        --tail;
+    const QString removed = AOld.mid(head, AOld.size() - head - tail);
+    const QString inserted = ANew.mid(head, ANew.size() - head - tail);
+    if (!removed.isEmpty()) Send(QAccessibleTextRemoveEvent(&FEdit, int(head), removed));
+    if (!inserted.isEmpty()) Send(QAccessibleTextInsertEvent(&FEdit, int(head), inserted));
+}

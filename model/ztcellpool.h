@@ -1,0 +1,75 @@
+#pragma once
+// Fixed-size cells for the model's most numerous record, the run: a 10 MB document
+// holds hundreds of thousands of them, and taking each from the general heap and
+// giving it back one by one was a third of reading and dropping a document.
+//
+// Each thread hands out cells from its own free list, with no lock; a cell freed
+// on another thread joins that thread's list. Cells come from slabs, 64 KiB at
+// first and up to 2 MiB huge pages for a large document, kept for the life of the
+// process (a document read again reuses them); a thread that ends gives its free
+// cells to the shared list the others refill from. Builds with AddressSanitizer
+// use the general heap, so it still sees every cell.
+#include <cstddef>
+#include <mutex>
+#include <utility>
+
+struct TZTCellShared {
+    std::mutex Lock;
+    void* Free = nullptr;
+    size_t CellSize = 0;
+    size_t NextSlab = 0; // bytes of the next slab
+};
+// A list of free cells: the ones other threads gave back, or a new slab cut up.
+void* ZTCellRefill(TZTCellShared& AShared);
+// Puts a thread's free list on the shared one.
+void ZTCellGiveBack(void* AList, TZTCellShared& AShared);
+
+// Whether records come from pools.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ZT_CELL_POOLS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ZT_CELL_POOLS = false;
+#else
+constexpr bool ZT_CELL_POOLS = true;
+#endif
+#else
+constexpr bool ZT_CELL_POOLS = true;
+#endif
+
+// Cells the size of T; the record's own operator new and delete call these.
+template <typename T> class TZTCellPool {
+public:
+    static void* Allocate() {
+        if (!FLocal.Free) {
+            FLocal.Free = ZTCellRefill(Shared());
+            FGiveBack.Armed = true; // makes sure the thread's exit gives the list back
+        }
+        void* cell = FLocal.Free;
+        FLocal.Free = *static_cast<void**>(cell);
+        return cell;
+    }
+    static void Free(void* ACell) {
+        *static_cast<void**>(ACell) = FLocal.Free;
+        FLocal.Free = ACell;
+    }
+
+private:
+    static TZTCellShared& Shared() {
+        static TZTCellShared shared{{}, nullptr, sizeof(T), 0};
+        return shared;
+    }
+    // Trivially destructible, so it stays usable while the thread's other objects
+    // (the reader's scratch stores among them) are destroyed.
+    struct TLocal {
+        void* Free = nullptr;
+    };
+    struct TGiveBack {
+        bool Armed = false;
+        ~TGiveBack() {
+            if (FLocal.Free) ZTCellGiveBack(std::exchange(FLocal.Free, nullptr), Shared());
+        }
+    };
+    static inline thread_local TLocal FLocal;
+    static inline thread_local TGiveBack FGiveBack;
+};

@@ -1,0 +1,324 @@
+// Which blocks keep their source text, and the text around them.
+//
+// A block keeps its source when its content is what was read (its fingerprint
+// equals that of a source block) and when its source lines, standing where the
+// block stands now, read back as the same block. How the reader takes a line
+// depends on what came before it, so the rule is about neighbours:
+//
+// 1. Gaps. Two kept blocks that followed each other in the source are separated by
+//    the source's own gap; every other pair as the normal writer separates them,
+//    which outside lists and quotes is always a blank line. After a blank line the
+//    reader starts afresh: no paragraph is open (so a setext underline or a lazy
+//    line cannot attach to a changed neighbour, and a changed paragraph cannot
+//    swallow a kept line), no quote goes on. Only two things survive a blank line:
+//    open list levels and an indented code block (rules 2 and 3).
+// 2. Lists and quotes are units. A list (list items following each other, blocks
+//    the writer leaves out not counted) keeps its source only as a whole: every
+//    item unchanged, from one stretch of the source in the same order, beginning
+//    where a list began there. The reader nests an item by comparing its indent
+//    with the items before it and numbers it on from them, so a kept item is only
+//    safe beside the items it was read with. The same holds for a quote and the
+//    quote paragraphs joined to it. One changed item writes its whole list normally.
+// 3. Indented lines. A block whose first line is indented by four columns or more
+//    (indented code, or text that was a paragraph only because a list was open)
+//    reads differently after an open list or another indented code block. Away
+//    from its source neighbour it keeps its source only when it is indented code
+//    and the block written before it is a paragraph, heading, rule, table or
+//    fenced code.
+// 4. A code fence the file left unclosed runs to the end of the text: it keeps its
+//    source only as the last block, with nothing written after it.
+// 5. What the normal writer leaves out (blank paragraphs, empty quotes, tables
+//    without columns) is left out here too, and never kept.
+//
+// Link reference definitions make no blocks; they lie in the gaps. A definition
+// whose gap is not written in place is written after the last block, so that the
+// reference links of kept blocks still resolve. Should that let another
+// definition of the same label come first, no block keeps its source.
+#include "model/ztkeepsource.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "model/ztblockhash.h"
+#include "model/ztchars.h"
+#include "model/ztlinkrefs.h"
+#include "model/ztwriter.h"
+
+namespace {
+
+bool WritesNothing(const TZTBlock& ABlock) {
+    switch (ABlock.Kind) {
+    case mbParagraph:
+        return ZTIsBlankParagraph(ABlock);
+    case mbTable:
+        return ZTTableColCount(ABlock) == 0;
+    case mbQuote:
+        for (const auto& r : ABlock.Runs)
+            if (r->Kind != mrBreak) return false;
+        return ZTWriteInline(ABlock.Runs, false, false).empty();
+    default:
+        return false;
+    }
+}
+
+// The indent of the first line in columns, tabs to the next multiple of four.
+int64_t FirstLineIndent(std::string_view ASource) {
+    int64_t col = 0;
+    for (char c : ASource) {
+        if (!ZTIsBlank(c)) break;
+        col = c == '\t' ? (col / 4 + 1) * 4 : col + 1;
+    }
+    return col;
+}
+
+struct THashKey {
+    size_t operator()(const TZTBlockHash& AHash) const { return size_t(AHash.Low); }
+};
+
+// The lines of a source text without their line breaks.
+template <typename F> void ForEachLine(std::string_view AText, F AOnLine) {
+    while (!AText.empty()) {
+        size_t end = std::min(AText.find_first_of("\r\n"), AText.size());
+        AOnLine(AText.substr(0, end));
+        if (end < AText.size() && AText[end] == '\r' && end + 1 < AText.size() &&
+            AText[end + 1] == '\n')
+            ++end;
+        AText.remove_prefix(std::min(AText.size(), end + 1));
+    }
+}
+
+// Definitions as the reader collects them: lines trimmed, joined by line feeds.
+void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
+    std::string text;
+    ForEachLine(ASource, [&](std::string_view ALine) {
+        if (!text.empty()) text += '\n';
+        text += ZTTrimBlanks(ALine);
+    });
+    ZTTakeLinkRefDefs(text, ARefs);
+}
+
+} // namespace
+
+TZTKeptOutput::TZTKeptOutput(const TZTDocument& ADoc, const TZTSourceMap& AMap)
+    : FMap(AMap), FSource(size_t(ADoc.Count()), -1) {
+    if (!AMap.Valid()) return;
+    Match(ADoc);
+    ApplyContext(ADoc);
+    PredictGaps(ADoc);
+    if (DefinitionsCollide()) std::fill(FSource.begin(), FSource.end(), -1);
+    FGapWritten.assign(size_t(FMap.Count() + 1), false);
+}
+
+// Each block is paired with an unused source block of the same content: the one
+// after the source of the block before when it fits, else the next one after it
+// in the source, else the first one left.
+void TZTKeptOutput::Match(const TZTDocument& ADoc) {
+    std::unordered_map<TZTBlockHash, std::vector<int32_t>, THashKey> bySource;
+    for (int32_t j = 0; j < FMap.Count(); ++j) bySource[FMap.Hash(j)].push_back(j);
+    std::vector<bool> used(size_t(FMap.Count()));
+    std::string scratch;
+    int32_t previous = -1;
+    for (int32_t i = 0; i < ADoc.Count(); ++i) {
+        const TZTBlock& b = ADoc.Blocks(i);
+        if (WritesNothing(b)) continue;
+        const TZTBlockHash hash = ZTBlockHash(b, scratch);
+        const auto it = bySource.find(hash);
+        if (it == bySource.end()) continue;
+        int32_t pick = -1;
+        const int32_t next = previous + 1;
+        if (next < FMap.Count() && !used[size_t(next)] && FMap.Hash(next) == hash) {
+            pick = next;
+        } else {
+            const std::vector<int32_t>& list = it->second;
+            const auto unused = [&](int32_t j) { return !used[size_t(j)]; };
+            const auto from = std::lower_bound(list.begin(), list.end(), next);
+            auto free = std::find_if(from, list.end(), unused);
+            if (free == list.end()) {
+                free = std::find_if(list.begin(), from, unused);
+                if (free == from) continue;
+            }
+            pick = *free;
+        }
+        used[size_t(pick)] = true;
+        FSource[size_t(i)] = pick;
+        previous = pick;
+    }
+}
+
+void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
+    int32_t previous = -1; // the block written before, -1 at the start
+    int32_t lastWritten = -1;
+    for (int32_t i = 0; i < ADoc.Count(); ++i)
+        if (!WritesNothing(ADoc.Blocks(i))) lastWritten = i;
+    for (int32_t i = 0; i < ADoc.Count();) {
+        const TZTBlock& b = ADoc.Blocks(i);
+        if (b.Kind == mbListItem || b.Kind == mbQuote) {
+            i = KeepUnit(ADoc, i, previous);
+            continue;
+        }
+        if (WritesNothing(b)) {
+            ++i;
+            continue;
+        }
+        const int32_t src = FSource[size_t(i)];
+        if (src >= 0) {
+            // The start of the file is the first block's neighbour.
+            const bool neighbours = previous < 0 ? src == 0
+                                                 : FSource[size_t(previous)] >= 0 &&
+                                                       FSource[size_t(previous)] + 1 == src;
+            bool keep = neighbours || Portable(ADoc, i, previous);
+            if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
+            if (!keep) FSource[size_t(i)] = -1;
+        }
+        previous = i;
+        ++i;
+    }
+}
+
+// The list or quote starting at AFirst; returns the index after it and moves
+// APrevious to its last written block.
+int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious) {
+    const bool list = ADoc.Blocks(AFirst).Kind == mbListItem;
+    std::vector<int32_t> members{AFirst};
+    int32_t end = AFirst + 1;
+    for (; end < ADoc.Count(); ++end) {
+        const TZTBlock& b = ADoc.Blocks(end);
+        // An empty quote is left out of a list, but belongs to a quote: whether the
+        // quote goes on across it depends on its Joined.
+        const bool member = list ? b.Kind == mbListItem : b.Kind == mbQuote && b.Joined;
+        if (member) {
+            members.push_back(end);
+        } else if (!WritesNothing(b) || (!list && b.Kind == mbQuote)) {
+            break;
+        }
+    }
+    const int32_t first = FSource[size_t(AFirst)];
+    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined);
+    for (size_t k = 1; keep && k < members.size(); ++k)
+        keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
+    for (int32_t m : members) {
+        if (!keep) FSource[size_t(m)] = -1;
+        if (!WritesNothing(ADoc.Blocks(m))) APrevious = m;
+    }
+    return end;
+}
+
+bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
+    const int32_t src = FSource[size_t(AIndex)];
+    if (FMap.FollowsDefinitions(src)) return false;
+    if (FirstLineIndent(FMap.Block(src)) < 4) return true;
+    if (ADoc.Blocks(AIndex).Kind != mbCodeBlock) return false;
+    if (APrevious < 0) return true;
+    switch (ADoc.Blocks(APrevious).Kind) {
+    case mbParagraph:
+    case mbHeading:
+    case mbRule:
+    case mbTable:
+        return true;
+    case mbCodeBlock: {
+        const int32_t before = FSource[size_t(APrevious)];
+        return before < 0 || FirstLineIndent(FMap.Block(before)) < 4;
+    }
+    default:
+        return false;
+    }
+}
+
+// Which gaps the blocks as kept will write in place; an unclosed fence at the end
+// is written normally when definitions have to follow it.
+void TZTKeptOutput::PredictGaps(const TZTDocument& ADoc) {
+    for (int pass = 0; pass < 2; ++pass) {
+        FGapWritten.assign(size_t(FMap.Count() + 1), false);
+        int32_t last = -1; // source of the block written last
+        bool any = false;
+        for (int32_t i = 0; i < ADoc.Count(); ++i) {
+            if (WritesNothing(ADoc.Blocks(i))) continue;
+            const int32_t src = FSource[size_t(i)];
+            if (src >= 0 && (any ? last >= 0 && src == last + 1 : src == 0))
+                FGapWritten[size_t(src)] = true;
+            last = src;
+            any = true;
+        }
+        const int32_t end = FMap.Count();
+        FGapWritten[size_t(end)] = any ? last == end - 1 && last >= 0 : end == 0;
+        if (!FMap.EndsOpen() || last != end - 1 || last < 0) return;
+        bool dropped = false;
+        for (int32_t k = 0; k < FMap.DefinitionCount(); ++k)
+            dropped = dropped || !FGapWritten[size_t(FMap.DefinitionGap(k))];
+        if (!dropped) return;
+        for (int32_t& s : FSource)
+            if (s == end - 1) s = -1;
+    }
+}
+
+bool TZTKeptOutput::DefinitionsCollide() const {
+    TZTLinkRefs inPlace, moved, all;
+    bool anyMoved = false;
+    for (int32_t k = 0; k < FMap.DefinitionCount(); ++k) {
+        const bool written = FGapWritten[size_t(FMap.DefinitionGap(k))];
+        AddDefinitions(FMap.Definition(k), written ? inPlace : moved);
+        AddDefinitions(FMap.Definition(k), all);
+        anyMoved = anyMoved || !written;
+    }
+    return anyMoved && all.Count() < inPlace.Count() + moved.Count();
+}
+
+void TZTKeptOutput::AppendNormal(std::string& AOut, std::string_view APiece) {
+    if (FMap.LineBreak() == "\n") {
+        AOut += APiece;
+        return;
+    }
+    for (char c : APiece) {
+        if (c == '\n')
+            AOut += FMap.LineBreak();
+        else
+            AOut += c;
+    }
+}
+
+void TZTKeptOutput::Add(std::string& AOut, std::string_view APiece, int ABreaks, int32_t ASource) {
+    if (FEmpty) {
+        AOut += FMap.ByteOrderMark();
+        if (ASource == 0) {
+            AOut += FMap.Gap(0);
+            FGapWritten[0] = true;
+        }
+    } else if (ASource >= 0 && FLastSource >= 0 && ASource == FLastSource + 1) {
+        AOut += FMap.Gap(ASource);
+        FGapWritten[size_t(ASource)] = true;
+    } else {
+        for (int k = 0; k < ABreaks; ++k) AOut += FMap.LineBreak();
+    }
+    if (ASource >= 0)
+        AOut += FMap.Block(ASource);
+    else
+        AppendNormal(AOut, APiece);
+    FLastSource = ASource;
+    FEmpty = false;
+}
+
+void TZTKeptOutput::Finish(std::string& AOut) {
+    if (!FMap.Valid()) return;
+    const int32_t end = FMap.Count();
+    if (FEmpty) AOut += FMap.ByteOrderMark();
+    if (FEmpty ? end == 0 : FLastSource == end - 1 && FLastSource >= 0) {
+        AOut += FMap.Gap(end);
+        FGapWritten[size_t(end)] = true;
+    } else if (!FEmpty && FMap.EndsWithBreak()) {
+        AOut += FMap.LineBreak();
+    }
+    bool moved = false;
+    for (int32_t k = 0; k < FMap.DefinitionCount(); ++k) {
+        if (FGapWritten[size_t(FMap.DefinitionGap(k))]) continue;
+        // A blank line first, so the definition starts a paragraph of its own.
+        if (AOut.size() > FMap.ByteOrderMark().size()) {
+            const char last = AOut.back();
+            AOut += FMap.LineBreak();
+            if (last != '\n' && last != '\r') AOut += FMap.LineBreak();
+        }
+        const std::string_view def = FMap.Definition(k);
+        AOut += def.substr(std::min(def.find_first_not_of(" \t"), def.size()));
+        moved = true;
+    }
+    if (moved && FMap.EndsWithBreak()) AOut += FMap.LineBreak();
+}

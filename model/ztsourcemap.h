@@ -1,0 +1,99 @@
+#pragma once
+// The source text a document was read from, kept so that saving can write the
+// blocks nobody changed exactly as they stood in the file (see ZTWriteMarkdown
+// with a source map). The reader fills it when TZTReadOptions::Source points to
+// one: one copy of the text, and for each top-level block of the document the
+// byte span of its lines and the fingerprint of its content as read. The text
+// between two spans (blank lines, link reference definitions, anything that made
+// no block) is the gap before the later block.
+//
+// It is owned beside the document it describes and is not told about edits:
+// whether a block is still the one read is decided by its content alone.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/ztblockhash.h"
+#include "model/ztmodel.h"
+
+class TZTSourceMap {
+public:
+    // Nothing recorded, or a text the spans cannot describe: saving writes normally.
+    bool Valid() const { return FValid; }
+    void Clear();
+
+    int32_t Count() const { return int32_t(FBlocks.size()); }
+    // The source lines of block AIndex, without the line break after the last.
+    std::string_view Block(int32_t AIndex) const;
+    // The text before block AIndex, after the block before it; Gap(0) is the text
+    // before the first block (without a byte-order mark), Gap(Count()) the rest of
+    // the file after the last block.
+    std::string_view Gap(int32_t AIndex) const;
+    const TZTBlockHash& Hash(int32_t AIndex) const { return FBlocks[size_t(AIndex)].Hash; }
+    // Block AIndex is a list item and the block before it is none: a list starts.
+    bool StartsList(int32_t AIndex) const { return FStartsList[size_t(AIndex)]; }
+    // Block AIndex is what was left of a paragraph after the definitions that
+    // began it: its first line was read as a continuation line.
+    bool FollowsDefinitions(int32_t AIndex) const { return FFollowsDefinitions[size_t(AIndex)]; }
+    // The last block is a code fence that the file ended without closing: text
+    // written after it would become code.
+    bool EndsOpen() const { return FEndsOpen; }
+
+    // "\xEF\xBB\xBF" when the file began with a byte-order mark, else empty.
+    std::string_view ByteOrderMark() const;
+    // The file's line break ("\n", "\r\n" or "\r"), by its first line.
+    std::string_view LineBreak() const { return FLineBreak; }
+    // The file ended with a line break.
+    bool EndsWithBreak() const { return FEndsWithBreak; }
+
+    // Link reference definitions: their spans, each lying in the gap before block
+    // DefinitionGap(k). Saving must keep them wherever their gap is dropped.
+    int32_t DefinitionCount() const { return int32_t(FDefinitions.size()); }
+    std::string_view Definition(int32_t AIndex) const;
+    int32_t DefinitionGap(int32_t AIndex) const { return FDefinitions[size_t(AIndex)].Gap; }
+
+    // Bytes held: the copy of the text and the spans.
+    size_t MemoryUsed() const;
+
+    // ---- Recording, for the reader. Lines are views into the text Start returned.
+    // Keeps a copy of AText and returns the part to read (without byte-order mark).
+    std::string_view Start(std::string_view AText);
+    // The next block read spans the lines AFirst … ALast.
+    void AddBlock(std::string_view AFirst, std::string_view ALast);
+    // The lines AFirst … ALast held link reference definitions; AContinued: the
+    // paragraph they began goes on after them as the next block.
+    void AddDefinitions(std::string_view AFirst, std::string_view ALast, bool AContinued);
+    void SetEndsOpen() { FEndsOpen = true; }
+    // Fingerprints the blocks of ADoc, read from the text; the map stays invalid
+    // unless it holds one span for each of them.
+    void Finish(const TZTDocument& ADoc);
+
+private:
+    struct TSpan {
+        uint32_t Begin;
+        uint32_t End;
+    };
+    struct TBlock {
+        TSpan Span;
+        TZTBlockHash Hash;
+    };
+    struct TDefinition {
+        TSpan Span;
+        int32_t Gap;
+        bool Continued;
+    };
+    TSpan SpanOf(std::string_view AFirst, std::string_view ALast) const;
+    std::string_view Bytes(TSpan ASpan) const;
+
+    std::string FText;
+    uint32_t FBodyStart = 0; // after the byte-order mark
+    std::vector<TBlock> FBlocks;
+    std::vector<bool> FStartsList;
+    std::vector<bool> FFollowsDefinitions;
+    std::vector<TDefinition> FDefinitions;
+    std::string_view FLineBreak = "\n";
+    bool FEndsWithBreak = false;
+    bool FEndsOpen = false;
+    bool FValid = false;
+};

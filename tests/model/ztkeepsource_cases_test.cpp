@@ -1,0 +1,130 @@
+// Kept-source saving, case by case: which lines an edit changes, and which stay
+// as they were in the file.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/ztgapfill.h"
+#include "model/ztwriter.h"
+#include "support/ztdump.h"
+#include "support/ztkeptread.h"
+
+namespace {
+
+using TEdit = std::function<void(TZTDocument&)>;
+
+TEdit Append(int32_t ABlock, std::string_view AText) {
+    return [=](TZTDocument& D) { D.Blocks(ABlock).Runs.AddText(AText, {}, {}); };
+}
+
+TEdit Delete(int32_t ABlock) {
+    return [=](TZTDocument& D) {
+        D.DeleteBlock(ABlock);
+        D.RenumberLists(0, D.Count() - 1);
+    };
+}
+
+TEdit InsertParagraph(int32_t AAt, std::string_view AText) {
+    return [=](TZTDocument& D) { D.InsertBlock(AAt, mbParagraph).Runs.AddText(AText, {}, {}); };
+}
+
+TEdit InsertItem(int32_t AAt, std::string_view AText) {
+    return [=](TZTDocument& D) {
+        TZTBlock& item = D.InsertBlock(AAt, mbListItem);
+        item.Ordered = true;
+        item.Number = 1;
+        item.Runs.AddText(AText, {}, {});
+        D.RenumberLists(0, D.Count() - 1);
+    };
+}
+
+TEdit AddTableRow(int32_t ABlock) {
+    return [=](TZTDocument& D) {
+        TZTTableRow& row = D.Blocks(ABlock).AddRow();
+        for (int k = 0; k < 2; ++k) {
+            row.Cells.push_back(std::make_unique<TZTTableCell>());
+            row.Cells.back()->Runs.AddText("n", {}, {});
+        }
+    };
+}
+
+TEdit Fill(std::string_view AName, std::string_view AValue) {
+    return [=](TZTDocument& D) { ZTFillGaps(D, AName, AValue); };
+}
+
+TEdit Nothing() {
+    return [](TZTDocument&) {};
+}
+
+struct TCase {
+    const char* Name;
+    std::string Source;
+    TEdit Edit;
+    std::string Expected;
+    bool Foreign = true;
+};
+
+const TCase Cases[] = {
+    {"CR LF stays in untouched blocks, a new block follows the file",
+     "# T\r\n\r\nOne\r\ntwo\r\n\r\nLast\r\n", InsertParagraph(2, "New"),
+     "# T\r\n\r\nOne\r\ntwo\r\n\r\nNew\r\n\r\nLast\r\n"},
+    {"CR LF in an edited paragraph", "# T\r\n\r\nOne\r\ntwo\r\n", Append(1, "!"),
+     "# T\r\n\r\nOne two!\r\n"},
+    {"no final line break", "a\n\nb", Append(1, "c"), "a\n\nbc"},
+    {"no final line break, first block edited", "a\n\nb", Append(0, "c"), "ac\n\nb"},
+    {"byte-order mark kept when the first block changes", "\xEF\xBB\xBFone\n\ntwo\n",
+     Append(0, "!"), "\xEF\xBB\xBFone!\n\ntwo\n"},
+    {"tabs in an untouched list", "- a\n\t- b\tc\n\npara\n", Append(2, "!"),
+     "- a\n\t- b\tc\n\npara!\n"},
+    {"hard-break spaces kept", "line one  \nline two\n\nother\n", Append(1, "!"),
+     "line one  \nline two\n\nother!\n"},
+    {"lazy continuation kept", "> quote\nlazy\n\npara\n", Append(1, "!"),
+     "> quote\nlazy\n\npara!\n"},
+    {"setext heading kept beside an edited paragraph", "Title\n=====\ntext\n", Append(1, "!"),
+     "Title\n=====\n\ntext!\n"},
+    {"edited setext heading", "Title\n=====\n\ntext\n", Append(0, "!"), "# Title!\n\ntext\n"},
+    {"paragraph above a kept setext heading deleted", "para\n\nTitle\n---\n", Delete(0),
+     "Title\n---\n"},
+    {"loose list kept", "- a\n\n- b\n\npara\n", Append(2, "!"), "- a\n\n- b\n\npara!\n"},
+    {"tight list, one item edited: the list is written", "* a\n* b\n\npara\n", Append(1, "!"),
+     "- a\n- b!\n\npara\n"},
+    {"edit inside a nested list item", "* a\n    * b\n* c\n\nend\n", Append(1, "!"),
+     "- a\n  - b!\n- c\n\nend\n"},
+    {"deleting the first item keeps the others' numbers and text", "1. a\n2. b\n3. c\n\nend\n",
+     Delete(0), "2. b\n3. c\n\nend\n"},
+    {"renumbered items are written", "1) a\n2) b\n\nend\n", InsertItem(0, "z"),
+     "1. z\n2. a\n3. b\n\nend\n"},
+    {"joined quotes kept", "> a\n>\n> b\n\npara\n", Append(2, "!"), "> a\n>\n> b\n\npara!\n"},
+    {"joined quotes, one edited: the chain is written", "> a\n>\n>   b\n", Append(0, "!"),
+     "> a!\n>\n> b\n"},
+    {"a table row added", "| a | b |\n|---|---|\n| 1 | 2 |\n\nSome *text*\nwrapped\n",
+     AddTableRow(0), "| a | b |\n| --- | --- |\n| 1 | 2 |\n| n | n |\n\nSome *text*\nwrapped\n"},
+    {"a gap filled", "Dear {{?Name}},\n\nsome *text*\nwrapped\n", Fill("Name", "Anna"),
+     "Dear {{?Name=Anna}},\n\nsome *text*\nwrapped\n"},
+    {"a field untouched", "Date: {{datum}}\n\n__bold__\n", Nothing(),
+     "Date: {{datum}}\n\n__bold__\n"},
+    {"references keep their definition when its paragraph is written",
+     "[a]: http://x\nText\n\nsee [a]\n", Append(0, "!"), "Text!\n\nsee [a]\n\n[a]: http://x\n"},
+    {"an unclosed fence at the end stays open", "para\n\n```\ncode", Append(0, "!"),
+     "para!\n\n```\ncode"},
+    {"an unclosed fence closes when a block follows it", "para\n\n```\ncode\n",
+     InsertParagraph(2, "after"), "para\n\n```\ncode\n```\n\nafter\n"},
+    {"indented code after a new list", "para\n\n    code\n", InsertParagraph(0, "x"),
+     "x\n\npara\n\n    code\n"},
+};
+
+TEST(KeepSourceCases, EditsChangeOnlyTheirBlocks) {
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        TZTKeptDoc doc;
+        ZTReadKept(c.Source, c.Foreign, doc);
+        ASSERT_NO_THROW(c.Edit(doc.Doc)) << ZTDumpDocument(doc.Doc);
+        const std::string kept = ZTWriteMarkdown(doc.Doc, doc.Map);
+        EXPECT_EQ(kept, c.Expected) << c.Name;
+        EXPECT_EQ(ZTReadFileDump(kept, c.Foreign),
+                  ZTReadFileDump(ZTWriteMarkdown(doc.Doc), c.Foreign))
+            << c.Name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+// The control's accessible interface, as assistive technology sees it through Qt.
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "assist/qt/ztemojipopup.h"
+#include "assist/qt/ztkeyhelppopup.h"
+#include "assist/qt/ztminibar.h"
+#include "assist/qt/ztsnippetpopup.h"
+#include "control/ztedit_access.h"
+#include "export/ztplaintext.h"
+#include "ztedit_fixture.h"
+
+namespace {
+
+struct TEventRecord {
+    QAccessible::Event Type = QAccessible::InvalidEvent;
+    int Position = -1;
+    QString Text;
+    int SelStart = -1;
+    int SelEnd = -1;
+};
+
+std::vector<TEventRecord>* GEvents = nullptr;
+
+void RecordEvent(QAccessibleEvent* AEvent) {
+    if (!GEvents) return;
+    TEventRecord r;
+    r.Type = AEvent->type();
+    switch (AEvent->type()) {
+    case QAccessible::TextInserted: {
+        auto* e = static_cast<QAccessibleTextInsertEvent*>(AEvent);
+        r.Position = e->changePosition();
+        r.Text = e->textInserted();
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* e = static_cast<QAccessibleTextRemoveEvent*>(AEvent);
+        r.Position = e->changePosition();
+        r.Text = e->textRemoved();
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        r.Position = static_cast<QAccessibleTextCursorEvent*>(AEvent)->cursorPosition();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        auto* e = static_cast<QAccessibleTextSelectionEvent*>(AEvent);
+        r.SelStart = e->selectionStart();
+        r.SelEnd = e->selectionEnd();
+        break;
+    }
+    default:
+        break;
+    }
+    GEvents->push_back(r);
+}
+
+class TZTAccessibleTest : public TZTEditTest {
+protected:
+    void SetUp() override {
+        TZTEditTest::SetUp();
+        TZTEditAccess::SetEventSink(RecordEvent);
+        GEvents = &Events;
+    }
+    void TearDown() override {
+        GEvents = nullptr;
+        TZTEditAccess::SetEventSink(nullptr);
+    }
+
+    QAccessibleInterface* Iface() { return QAccessible::queryAccessibleInterface(Edit.get()); }
+    QAccessibleTextInterface* TextIface() { return Iface()->textInterface(); }
+    QAccessibleEditableTextInterface* EditIface() { return Iface()->editableTextInterface(); }
+    QString AllText() { return TextIface()->text(0, TextIface()->characterCount()); }
+    // Lets the reports of the last operation go out, then forgets what came before.
+    // Typed as a keyboard delivers it, any character included.
+    void TypeText(const QString& AText) {
+        for (const QChar c : AText) KeyWithText(Qt::Key_unknown, Qt::NoModifier, QString(c));
+    }
+    void Settle() {
+        QApplication::processEvents();
+        Events.clear();
+    }
+    std::vector<TEventRecord> Of(QAccessible::Event AType) {
+        QApplication::processEvents();
+        std::vector<TEventRecord> out;
+        for (const TEventRecord& r : Events)
+            if (r.Type == AType) out.push_back(r);
+        return out;
+    }
+    int OffsetOfText(const QString& ANeedle) {
+        const int at = int(AllText().indexOf(ANeedle));
+        EXPECT_GE(at, 0) << ANeedle.toStdString();
+        return at;
+    }
+
+    std::vector<TEventRecord> Events;
+};
+
+TEST_F(TZTAccessibleTest, RoleStatesAndTextEqualThePlainTextExport) {
+    const char* fixtures[] = {
+        "# Titel\n\nEin **fetter** Satz mit [Link](https://a.b) und ![Bild](x.png).\n",
+        "- eins\n- zwei\n  - drei\n\n1. a\n2. b\n\n> Zitat  \n> weiter\n",
+        "| A | B |\n|---|---|\n| 1 | 2 |\n\n```\ncode 👍🏽\n```\n\n---\n\n{{?Name*}} "
+        "{{datum}}\n",
+        "",
+    };
+    ASSERT_NE(Iface(), nullptr);
+    EXPECT_EQ(Iface()->role(), QAccessible::EditableText);
+    ASSERT_NE(TextIface(), nullptr);
+    ASSERT_NE(EditIface(), nullptr);
+    for (const char* md : fixtures) {
+        Load(md);
+        EXPECT_EQ(AllText().toStdString(), ZTToPlainText(Edit->Document())) << md;
+    }
+    EXPECT_TRUE(Iface()->state().editable);
+    EXPECT_FALSE(Iface()->state().readOnly);
+    Settle();
+    Edit->SetReadOnly(true);
+    EXPECT_TRUE(Iface()->state().readOnly);
+    EXPECT_FALSE(Iface()->state().editable);
+    EXPECT_EQ(Of(QAccessible::StateChanged).size(), 1u);
+    Edit->SetReadOnly(false);
+    Settle();
+    Edit->SetFormMode(true);
+    EXPECT_TRUE(Iface()->state().readOnly);
+    EXPECT_EQ(Iface()->text(QAccessible::Name), "Formular");
+    EXPECT_EQ(Of(QAccessible::StateChanged).size(), 1u);
+    EXPECT_EQ(Of(QAccessible::NameChanged).size(), 1u);
+}
+
+TEST_F(TZTAccessibleTest, CharacterRectsAgreeWithTheLayoutAndHitTesting) {
+    Edit->resize(220, 400);
+    Load("Ein recht langer Absatz, der in diesem schmalen Fenster über mehrere Zeilen "
+         "umbricht 👍🏽 und weiter geht.\n\n- Punkt **fett**\n");
+    const TZTAccessText& text = Edit->Access().DocText();
+    const QRect widget(Edit->mapToGlobal(QPoint(0, 0)), Edit->size());
+    int checked = 0;
+    for (int o = 0; o < TextIface()->characterCount(); ++o) {
+        int start = 0, end = 0;
+        text.CharBounds(o, start, end);
+        if (start != o || !text.FormatAt(o, {}).Content || AllText().at(o) == u'\n') continue;
+        const QRect r = TextIface()->characterRect(o);
+        ASSERT_TRUE(widget.contains(r.topLeft())) << o;
+        int32_t x = 0, y = 0, h = 0;
+        ASSERT_TRUE(Edit->Layout().PosToPoint(text.PosAt(o), x, y, h));
+        EXPECT_EQ(r.topLeft(), Edit->mapToGlobal(QPoint(x, y - Edit->ScrollY()) +
+                                                 Edit->contentsRect().topLeft()))
+            << o;
+        EXPECT_EQ(r.height(), h);
+        if (r.width() > 3) {
+            EXPECT_EQ(TextIface()->offsetAtPoint(QPoint(r.left() + 1, r.center().y())), o) << o;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 80);
+    EXPECT_EQ(TextIface()->offsetAtPoint(widget.bottomRight() + QPoint(5, 5)), -1);
+}
+
+TEST_F(TZTAccessibleTest, LinesWordsAndCharactersOnWrappedText) {
+    Edit->resize(220, 400);
+    Load("- Ein recht langer Listenpunkt, der in diesem schmalen Fenster umbricht\n"
+         "- zwei 👍🏽\n");
+    const TZTContainer& c = *Edit->Layout().Blocks(0).Containers[0];
+    ASSERT_GT(c.LineCount(), 2);
+    // The lines tile the text; the first carries the marker, each ends where the layout breaks.
+    std::vector<QString> lines;
+    for (int o = 0; o < TextIface()->characterCount();) {
+        int s = -1, e = -1;
+        lines.push_back(TextIface()->textAtOffset(o, QAccessible::LineBoundary, &s, &e));
+        ASSERT_EQ(s, o);
+        ASSERT_GT(e, o);
+        o = e;
+    }
+    ASSERT_EQ(int(lines.size()), c.LineCount() + 1);
+    EXPECT_TRUE(lines[0].startsWith("- Ein "));
+    EXPECT_EQ(lines.back(), QString::fromUtf8("- zwei 👍🏽"));
+    const QString item = AllText().mid(2);
+    for (int32_t i = 1; i < c.LineCount(); ++i) {
+        const TZTLine& l = c.Lines[size_t(i)];
+        const QString feed = i == c.LineCount() - 1 ? "\n" : "";
+        EXPECT_EQ(lines[size_t(i)], item.mid(l.CharStart, l.CharCount) + feed);
+    }
+    int s = -1, e = -1;
+    const int inLong = OffsetOfText("langer") + 2;
+    EXPECT_EQ(TextIface()->textAtOffset(inLong, QAccessible::WordBoundary, &s, &e), "langer");
+    EXPECT_EQ(TextIface()->textAfterOffset(inLong, QAccessible::LineBoundary, &s, &e), lines[1]);
+    EXPECT_EQ(
+        TextIface()->textBeforeOffset(OffsetOfText("zwei"), QAccessible::LineBoundary, &s, &e),
+        lines[lines.size() - 2]);
+    const int emoji = OffsetOfText(QString::fromUtf8("👍"));
+    EXPECT_EQ(TextIface()->textAtOffset(emoji + 1, QAccessible::CharBoundary, &s, &e),
+              QString::fromUtf8("👍🏽"));
+    EXPECT_EQ(e - s, 4);
+}
+
+TEST_F(TZTAccessibleTest, EditingThroughTheInterfaceEqualsEditingWithKeys) {
+    const std::string start = "# Titel\n\nEin Satz mit Worten.";
+    TZTEdit byKeys;
+    byKeys.SetMarkdown(start);
+    Load(start);
+    // Insert "neuer " before "Satz".
+    byKeys.Core().SetCaret(ZTPos(1, 0, 4), false);
+    for (const char* k : {"n", "e", "u", "e", "r", " "}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(k));
+        QApplication::sendEvent(&byKeys, &press);
+    }
+    EditIface()->insertText(OffsetOfText("Satz"), "neuer ");
+    EXPECT_EQ(Md(), byKeys.Markdown());
+    // Delete " mit Worten" (Backspace over a selection).
+    const int from = OffsetOfText(" mit"), to = OffsetOfText(".");
+    byKeys.Core().SetCaret(ZTPos(1, 0, from - OffsetOfText("Ein")), false);
+    byKeys.Core().SetCaret(ZTPos(1, 0, to - OffsetOfText("Ein")), true);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&byKeys, &backspace);
+    EditIface()->deleteText(from, to);
+    EXPECT_EQ(Md(), byKeys.Markdown());
+    EXPECT_EQ(Md(), "# Titel\n\nEin neuer Satz.");
+    // Replacing is one step, and each change undoes on its own.
+    EditIface()->replaceText(OffsetOfText("Titel"), OffsetOfText("Titel") + 5, "Kopf");
+    EXPECT_EQ(Md(), "# Kopf\n\nEin neuer Satz.");
+    ASSERT_TRUE(Edit->Undo());
+    EXPECT_EQ(Md(), "# Titel\n\nEin neuer Satz.");
+    ASSERT_TRUE(Edit->Undo());
+    EXPECT_EQ(Md(), "# Titel\n\nEin neuer Satz mit Worten.");
+    ASSERT_TRUE(Edit->Undo());
+    EXPECT_EQ(Md(), start);
+    // Caret and selection set through the interface are the editor's.
+    TextIface()->setSelection(0, OffsetOfText("Satz"), OffsetOfText("Satz") + 4);
+    EXPECT_EQ(Edit->SelectedText(), "Satz");
+    int s = 0, e = 0;
+    TextIface()->selection(0, &s, &e);
+    EXPECT_EQ(AllText().mid(s, e - s), "Satz");
+    TextIface()->setCursorPosition(OffsetOfText("mit"));
+    EXPECT_EQ(Edit->Core().Caret(), ZTPos(1, 0, 9));
+    EXPECT_EQ(TextIface()->selectionCount(), 0);
+    // A read-only editor refuses.
+    Edit->SetReadOnly(true);
+    EditIface()->insertText(0, "x");
+    EXPECT_EQ(Md(), start);
+}
+
+TEST_F(TZTAccessibleTest, EventsCarryTheRightOffsets) {
+    Load("Ein Satz.\n\nZweiter 👍🏽 Absatz\n");
+    const int second = OffsetOfText("Absatz");
+    TextIface()->setCursorPosition(second);
+    Settle();
+    Type("a");
+    QApplication::processEvents();
+    Type("b");
+    auto inserts = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserts.size(), 2u);
+    EXPECT_EQ(inserts[0].Position, second);
+    EXPECT_EQ(inserts[0].Text, "a");
+    EXPECT_EQ(inserts[1].Position, second + 1);
+    auto carets = Of(QAccessible::TextCaretMoved);
+    ASSERT_FALSE(carets.empty());
+    EXPECT_EQ(carets.back().Position, second + 2);
+
+    Settle();
+    Key(Qt::Key_Backspace);
+    auto removes = Of(QAccessible::TextRemoved);
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0].Position, second + 1);
+    EXPECT_EQ(removes[0].Text, "b");
+
+    // Backspace after the emoji removes the whole cluster: four code units at its offset.
+    const int emoji = OffsetOfText(QString::fromUtf8("👍"));
+    TextIface()->setCursorPosition(emoji + 4);
+    Settle();
+    Key(Qt::Key_Backspace);
+    removes = Of(QAccessible::TextRemoved);
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0].Position, emoji);
+    EXPECT_EQ(removes[0].Text, QString::fromUtf8("👍🏽"));
+
+    TextIface()->setCursorPosition(0);
+    Settle();
+    QGuiApplication::clipboard()->setText("Neu ");
+    ASSERT_TRUE(Edit->PasteAsPlainText());
+    // Later tests expect the clipboard as they found it.
+    QGuiApplication::clipboard()->clear();
+    inserts = Of(QAccessible::TextInserted);
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts[0].Position, 0);
+    EXPECT_EQ(inserts[0].Text, "Neu ");
+
+    Settle();
+    ASSERT_TRUE(Edit->Undo());
+    removes = Of(QAccessible::TextRemoved);
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0].Position, 0);
+    EXPECT_EQ(removes[0].Text, "Neu ");
+
+    Settle();
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    const auto selections = Of(QAccessible::TextSelectionChanged);
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back().SelStart, 0);
+    EXPECT_EQ(selections.back().SelEnd, 2);
+    EXPECT_EQ(Of(QAccessible::TextCaretMoved).back().Position, 2);
+    EXPECT_TRUE(Of(QAccessible::TextInserted).empty());
+}
+
+TEST_F(TZTAccessibleTest, FormattingGapsLinksAndImagesAreDescribed) {
+    Load("**fett** [Seite](https://a.b/x;y) ![Ein Baum](b.png) {{?Name*}} {{?Ort=Berlin}}\n\n## "
+         "Kopf\n");
+    int s = 0, e = 0;
+    EXPECT_TRUE(TextIface()->attributes(1, &s, &e).contains("font-weight:bold;"));
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 4);
+    EXPECT_TRUE(TextIface()
+                    ->attributes(OffsetOfText("Seite"), &s, &e)
+                    .contains("link:https%3A//a.b/x%3By;"));
+    EXPECT_TRUE(TextIface()->attributes(OffsetOfText("Kopf"), &s, &e).contains("heading-level:2;"));
+    auto describedAt = [&](const QString& ANeedle) {
+        TextIface()->setCursorPosition(OffsetOfText(ANeedle));
+        return Iface()->text(QAccessible::Description);
+    };
+    EXPECT_EQ(describedAt("Seite"), "Seite, Link");
+    EXPECT_EQ(describedAt("Ein Baum"), "Bild, Ein Baum");
+    EXPECT_EQ(describedAt("________"), "Lücke Name, Pflichtfeld, leer");
+    Load("Name: {{?Name*}}");
+    EXPECT_EQ(describedAt("________"), "Lücke Name, Pflichtfeld, leer");
+    Load("**fett** [Seite](https://a.b/x;y) ![Ein Baum](b.png) {{?Name*}} {{?Ort=Berlin}}\n\n## "
+         "Kopf\n");
+    Settle();
+    EXPECT_EQ(describedAt("Berlin"), "Lücke Ort, Berlin");
+    EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
+}
+
+TEST_F(TZTAccessibleTest, TheGapEditorExposesTheValueInFormMode) {
+    Load("Name: {{?Name*}}, Ort: {{?Ort=Berlin}}\n");
+    Edit->SetFormMode(true);
+    ASSERT_TRUE(Edit->FocusGap(1));
+    EXPECT_EQ(Iface()->text(QAccessible::Name), "Lücke Ort");
+    EXPECT_EQ(AllText(), "Berlin");
+    EXPECT_FALSE(Iface()->state().readOnly);
+    EXPECT_FALSE(Iface()->state().multiLine);
+    int s = 0, e = 0;
+    TextIface()->selection(0, &s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 6);
+    Settle();
+    TypeText(QString::fromUtf8("Köln"));
+    EXPECT_EQ(AllText(), "Köln");
+    EXPECT_EQ(Of(QAccessible::TextCaretMoved).back().Position, 4);
+    EditIface()->insertText(4, " 👍🏽");
+    EXPECT_EQ(Edit->GetGapValue("Ort"), "Köln 👍🏽");
+    EXPECT_EQ(TextIface()->cursorPosition(), 9);
+    const QRect first = TextIface()->characterRect(0);
+    EXPECT_GT(first.width(), 0);
+    EXPECT_EQ(TextIface()->offsetAtPoint(QPoint(first.left() + 1, first.center().y())), 0);
+    Settle();
+    ASSERT_TRUE(Edit->GapPrevious());
+    EXPECT_EQ(Iface()->text(QAccessible::Name), "Lücke Name, Pflichtfeld");
+    EXPECT_EQ(AllText(), "");
+    EXPECT_EQ(Of(QAccessible::NameChanged).size(), 1u);
+}
+
+TEST_F(TZTAccessibleTest, PanelsHaveGermanNamesAndAnnounceTheirEntry) {
+    Edit->SetCommandList(true);
+    Load("Titel");
+    Key(Qt::Key_End);
+    Type(" h");
+    Settle();
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(Edit->SnippetListVisible());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Edit->SnippetPopup());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Textbausteine");
+    const TZTSnippetItem* first = Edit->SnippetPopup()->SelectedItem();
+    const QString count = QString::number(Edit->SnippetPopup()->Items().size());
+    const QString firstEntry =
+        QString::fromStdString(first->Kuerzel() + ", " + first->DisplayTitle()) + ", 1 von " +
+        count;
+    EXPECT_EQ(list->text(QAccessible::Value), firstEntry);
+    // The focus stays in the editor, which announces the highlighted entry.
+    EXPECT_EQ(Iface()->text(QAccessible::Description), "Textbausteine: " + firstEntry);
+    EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
+    Settle();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
+    EXPECT_TRUE(Iface()->text(QAccessible::Description).endsWith(", 2 von " + count));
+    Key(Qt::Key_Escape);
+
+    Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Edit->EmojiPickerVisible());
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(Edit->EmojiPopup());
+    EXPECT_EQ(picker->text(QAccessible::Name), "Emoji-Auswahl");
+    EXPECT_TRUE(picker->text(QAccessible::Value).contains(":, 1 von "));
+    Key(Qt::Key_Escape);
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Edit->KeyHelpVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Edit->KeyHelpPopup())->text(QAccessible::Name),
+              "Tastenübersicht");
+    Key(Qt::Key_Escape);
+
+    Edit->SetMiniToolbar(true);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Edit->ShowMiniBar();
+    ASSERT_TRUE(Edit->MiniBarVisible());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Edit->MiniBar());
+    EXPECT_EQ(bar->role(), QAccessible::ToolBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Format-Leiste");
+    EXPECT_TRUE(bar->text(QAccessible::Description).contains("Fett"));
+}
+
+} // namespace
