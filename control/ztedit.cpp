@@ -116,10 +116,9 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     CancelComposition();
     FDoc.Clear();
-    ZTParseMarkdown(AValue, FDoc,
-                    TZTReadOptions{.Align = FCore->ParagraphAlign(),
-                                   .Foreign = FForeignMarkdown,
-                                   .Source = SourceToRecord()});
+    TZTReadOptions Options = FCore->ReadOptions();
+    Options.Source = SourceToRecord();
+    ZTParseMarkdown(AValue, FDoc, Options);
     FMarkdown = AValue;
     FZTDirty = false;
     FChangePending = false;

@@ -204,11 +204,13 @@ public:
     void SetAutoInline(bool AValue) { FCore->SetAutoInline(AValue); }
     bool AutoFields() const { return FCore->AutoFields(); }
     void SetAutoFields(bool AValue) { FCore->SetAutoFields(AValue); }
-    // SetMarkdown and LoadFromFile also read what Markdown written elsewhere uses and
-    // the editor never writes: setext headings, indented code and reference links.
-    // Off by default: then only the editor's own Markdown is read.
-    bool ForeignMarkdown() const { return FForeignMarkdown; }
-    void SetForeignMarkdown(bool AValue) { FForeignMarkdown = AValue; }
+    // Markdown handed to the editor (SetMarkdown, LoadFromFile, AppendMarkdown,
+    // InsertMarkdown, InsertMarkdownFile, pasted Markdown) is also read with what
+    // Markdown written elsewhere uses and the editor never writes: setext headings,
+    // indented code and reference links. Off by default: then only the editor's own
+    // Markdown is read.
+    bool ForeignMarkdown() const { return FCore->ForeignMarkdown(); }
+    void SetForeignMarkdown(bool AValue) { FCore->SetForeignMarkdown(AValue); }
     // The Markdown getter, SaveToFile and the toolbar's save keep the source text of
     // every block unchanged since SetMarkdown or LoadFromFile (its line breaks,
     // markers, blank lines, CR LF, byte-order mark), so that saving changes only the
@@ -714,7 +716,6 @@ private:
     std::string FHoverUrl;
     bool FOutlineNumbers = true;
     bool FPasteHtml = true;
-    bool FForeignMarkdown = false;
     bool FKeepSourceFormatting = false;
     std::unique_ptr<TZTSourceMap> FSource; // the text last set, while sources are kept
     TZTSourceMap* SourceToRecord();

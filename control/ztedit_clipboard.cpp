@@ -47,7 +47,7 @@ bool TZTEdit::PasteInternal(bool AAllowRich) {
     std::string Data;
     TZTDocument Fragment;
     if (AAllowRich && ZTClipboardGetMarkdown(Data))
-        ZTParseMarkdown(Data, Fragment, FCore->ParagraphAlign());
+        ZTParseMarkdown(Data, Fragment, FCore->ReadOptions());
     if (AAllowRich && Fragment.Count() == 0 && FPasteHtml && ZTClipboardGetHtml(Data) &&
         Data.size() <= ZT_HTML_IMPORT_MAX_BYTES)
         ZTParseHtml(Data, Fragment);

@@ -63,7 +63,7 @@ bool TZTEdit::SelectedImageSize(int32_t& AWidth, int32_t& AHeight) const {
 
 bool TZTEdit::AppendMarkdown(const std::string& AMarkdown, bool AFollow) {
     TZTDocument Fragment;
-    ZTParseMarkdown(AMarkdown, Fragment, FCore->ParagraphAlign());
+    ZTParseMarkdown(AMarkdown, Fragment, FCore->ReadOptions());
     if (Fragment.Count() == 0) return false;
     // The transaction covers only the last block: the selection stands there while
     // it opens and comes back before it closes.

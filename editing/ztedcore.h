@@ -18,6 +18,7 @@
 #include "editing/ztundo.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
+#include "model/ztparser.h"
 #include "model/ztpos.h"
 
 // The block format as commands and the toolbar see it.
@@ -64,6 +65,13 @@ public:
     void SetAutoFields(bool AValue) { FAutoFields = AValue; }
     bool ParagraphAlign() const { return FParagraphAlign; }
     void SetParagraphAlign(bool AValue) { FParagraphAlign = AValue; }
+    // Whether Markdown handed in is also read with what other editors write (setext
+    // headings, indented code, reference links); see TZTReadOptions.
+    bool ForeignMarkdown() const { return FForeignMarkdown; }
+    void SetForeignMarkdown(bool AValue) { FForeignMarkdown = AValue; }
+    TZTReadOptions ReadOptions() const {
+        return {.Align = FParagraphAlign, .Foreign = FForeignMarkdown};
+    }
     bool StandardOnly() const { return FStandardOnly; }
     void SetStandardOnly(bool AValue) { FStandardOnly = AValue; }
     int32_t GetUndoLimit() const { return FUndo.Limit(); }
@@ -343,6 +351,7 @@ private:
     bool FAutoInline = true;
     bool FAutoFields = true;
     bool FParagraphAlign = true;
+    bool FForeignMarkdown = false;
     bool FStandardOnly = false;
     mutable std::vector<int32_t> FGapBlocks;
     mutable bool FGapBlocksValid = false;

@@ -131,7 +131,7 @@ bool TZTEditCore::PastePlainText(std::string_view AText, bool AAsMarkdown) {
         return InsertText(AText);
     TZTDocument frag;
     if (AAsMarkdown)
-        ZTParseMarkdown(text, frag, FParagraphAlign);
+        ZTParseMarkdown(text, frag, ReadOptions());
     else
         ZTPlainTextToDocument(text, frag);
     return frag.Count() == 0 ? InsertText(AText) : InsertFragment(&frag);

@@ -1,5 +1,6 @@
 #include "model/ztlinkrefs.h"
 
+#include "model/ztcasefold.h"
 #include "model/ztchars.h"
 #include "model/ztinline_internal.h"
 
@@ -113,9 +114,9 @@ std::string TZTLinkRefs::NormalLabel(std::string_view ALabel) {
         }
         if (blank) out += ' ';
         blank = false;
-        out += ZTLowerAscii(c);
+        out += c;
     }
-    return out;
+    return ZTFoldCase(out);
 }
 
 bool ZTIsLinkLabel(std::string_view ALabel) {

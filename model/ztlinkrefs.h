@@ -15,8 +15,8 @@ public:
     // How many labels are defined.
     size_t Count() const { return FUrls.size(); }
 
-    // Labels match ignoring ASCII case, surrounding blanks and the length of
-    // blank runs inside ("Foo  Bar" is "foo bar").
+    // Labels match ignoring case (ZTFoldCase: "Straße" is "STRASSE"), surrounding
+    // blanks and the length of blank runs inside ("Foo  Bar" is "foo bar").
     static std::string NormalLabel(std::string_view ALabel);
 
 private:

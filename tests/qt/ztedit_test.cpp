@@ -1,5 +1,8 @@
 // The control's properties: the Markdown cache, zoom, colour schemes, listeners.
+#include <functional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 
@@ -45,6 +48,24 @@ TEST_F(TZTEditTest, ForeignMarkdownReadsWhatOtherEditorsWrite) {
     EXPECT_NE(Html.find("<a href=\"https://a.b/\" rel=\"noopener noreferrer\">Doku</a>"),
               std::string::npos)
         << Html;
+}
+
+// Every way Markdown is handed to the editor follows the property, and only it.
+TEST_F(TZTEditTest, ForeignMarkdownCoversAppendAndInsert) {
+    const std::string Foreign = "Titel\n=====\n\nSiehe [Doku].\n\n[doku]: https://a.b/\n";
+    const std::string Read = "# Titel\n\nSiehe [Doku](https://a.b/).";
+    const std::vector<std::pair<const char*, std::function<bool()>>> Ways = {
+        {"Append", [&] { return Edit->AppendMarkdown(Foreign, false); }},
+        {"Insert", [&] { return Edit->InsertMarkdown(Foreign); }},
+    };
+    for (const auto& [Name, Hand] : Ways)
+        for (const bool On : {false, true}) {
+            Edit->SetForeignMarkdown(On);
+            Load("");
+            EXPECT_TRUE(Hand()) << Name;
+            EXPECT_EQ(Edit->Markdown() == Read, On) << Name << " " << On << "\n"
+                                                    << Edit->Markdown();
+        }
 }
 
 TEST_F(TZTEditTest, NumbersAreClamped) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "export/zttextfile.h"
+#include "model/ztwriter.h"
 #include "toolbar/qt/zttoolbar.h"
 #include "ztedit_fixture.h"
 #include "ztfakedialogs.h"
@@ -188,6 +189,26 @@ TEST_F(TZTToolbarFilesTest, FilesThatAreNotUtf8AreOpenedOnlyWithConsent) {
     EXPECT_NE(Dialogs->Shown.back().find("1 Nullbytes"), std::string::npos)
         << Dialogs->Shown.back();
     EXPECT_EQ(Md(), "Grüße € 5\n");
+}
+
+// Open and Insert file read what other editors write, whatever the host's setting,
+// and leave that setting as it was.
+TEST_F(TZTToolbarFilesTest, OpenAndInsertReadMarkdownWrittenElsewhere) {
+    Write(Path("fremd.md"), "Titel\n=====\n\n    code\n\nSiehe [Doku].\n\n[doku]: https://a.b/\n");
+    const std::string Read = "# Titel\n\n```\ncode\n```\n\nSiehe [Doku](https://a.b/).";
+    ASSERT_FALSE(Edit->ForeignMarkdown());
+    ASSERT_TRUE(Bar->OpenFile(Path("fremd.md")));
+    EXPECT_EQ(ZTWriteMarkdown(Edit->Document()), Read);
+    EXPECT_FALSE(Edit->ForeignMarkdown());
+
+    Load("");
+    ASSERT_TRUE(Bar->InsertFile(Path("fremd.md")));
+    EXPECT_EQ(Md(), Read);
+    EXPECT_FALSE(Edit->ForeignMarkdown());
+
+    Edit->SetForeignMarkdown(true);
+    ASSERT_TRUE(Bar->OpenFile(Path("fremd.md")));
+    EXPECT_TRUE(Edit->ForeignMarkdown());
 }
 
 TEST_F(TZTToolbarFilesTest, ExportsTakeTheirExtension) {

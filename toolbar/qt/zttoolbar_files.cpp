@@ -16,6 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Files opened or inserted here may come from any editor, so they are read also with
+// what Markdown written elsewhere uses; the host's own setting comes back afterwards.
+class TForeignReading {
+public:
+    explicit TForeignReading(TZTEdit& AEditor) : FEditor(AEditor), FWas(AEditor.ForeignMarkdown()) {
+        FEditor.SetForeignMarkdown(true);
+    }
+    ~TForeignReading() { FEditor.SetForeignMarkdown(FWas); }
+    TForeignReading(const TForeignReading&) = delete;
+    TForeignReading& operator=(const TForeignReading&) = delete;
+
+private:
+    TZTEdit& FEditor;
+    bool FWas;
+};
+
 // "Text (*.a;*.b)|*.a;*.b|Alle|*.*" -> "Text (*.a *.b);;Alle (*)": the toolkit's filter
 // form for the dialog service.
 std::string QtFilter(const std::string& AFilter) {
@@ -124,7 +140,10 @@ TZTToolbar::TReadResult TZTToolbar::OpenDocument(const std::string& AFileName) {
     std::string Text;
     const TReadResult Result = ReadDocumentFile(AFileName, Text);
     if (Result != rrRead) return Result;
-    FEditor->SetMarkdown(Text);
+    {
+        const TForeignReading Foreign(*FEditor);
+        FEditor->SetMarkdown(Text);
+    }
     FEditor->ClearUndo();
     FEditor->SetFileName(AFileName);
     FFileName = AFileName;
@@ -156,6 +175,7 @@ bool TZTToolbar::SaveFile(const std::string& AFileName) {
 bool TZTToolbar::InsertFile(const std::string& AFileName) {
     if (!FEditor) return false;
     std::string Text;
+    const TForeignReading Foreign(*FEditor);
     const bool Done = ReadDocumentFile(AFileName, Text) == rrRead && FEditor->InsertMarkdown(Text);
     UpdateState();
     return Done;
