@@ -272,7 +272,14 @@ std::string ZTBlocksToHtml(int32_t ACount,
     return writer.Finish();
 }
 
-struct TZTHtmlStream::TWriter : THtmlWriter {};
+// A stream writes documents without chips of a caller's own (fields are filled first).
+struct TZTHtmlStream::TWriter : THtmlWriter {
+    TWriter() : THtmlWriter(NoChips()) {}
+    static const TZTHtmlChipWriter& NoChips() {
+        static const TZTHtmlChipWriter none;
+        return none;
+    }
+};
 
 TZTHtmlStream::TZTHtmlStream() : FWriter(std::make_unique<TWriter>()) {}
 
