@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 
+#include "control/ztfindbar.h"
 #include "ztbenchedit.h"
 
 namespace {
@@ -136,5 +139,46 @@ void BM_PageThroughDocument(benchmark::State& AState) {
     ReportSteps(AState, std::move(Steps));
 }
 BENCHMARK(BM_PageThroughDocument)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Typing "Absatz" into the find bar's search field, over and over: each key starts
+// the search anew and the document is searched in slices between the keys. A key
+// step runs from the key event to the editor's paint; after each key the event loop
+// runs for 30 ms, and each of its turns (a search slice, a paint) is a frame of its own.
+void BM_TypeInSearchField(benchmark::State& AState) {
+    TZTEdit& Edit = LoadedEditor();
+    PlaceCaret(Edit, 1);
+    Edit.ShowFind(false);
+    QLineEdit& Field = *Edit.FindBar()->SearchField();
+    const QString Word = QStringLiteral("Absatz");
+    std::vector<double> Keys, Turns;
+    int Typed = 0;
+    for (auto _ : AState) {
+        if (Typed % Word.size() == 0) {
+            AState.PauseTiming();
+            Field.clear();
+            QApplication::processEvents();
+            AState.ResumeTiming();
+        }
+        const QChar C = Word[Typed++ % Word.size()];
+        const auto Start = TZTBenchClock::now();
+        ZTBenchKeyStep(Field, Qt::Key(C.toUpper().unicode()), QString(C));
+        Edit.repaint();
+        const double Seconds = ZTBenchSecondsSince(Start);
+        Keys.push_back(Seconds);
+        AState.SetIterationTime(Seconds);
+        const auto Idle = TZTBenchClock::now();
+        while (ZTBenchSecondsSince(Idle) < 0.03) {
+            const auto Turn = TZTBenchClock::now();
+            QApplication::processEvents();
+            Turns.push_back(ZTBenchSecondsSince(Turn));
+        }
+    }
+    Edit.FindBar()->Close();
+    const TZTStepStats Frames = ZTBenchStats(std::move(Turns));
+    AState.counters["frame_p99_ms"] = Frames.P99Ms;
+    AState.counters["frame_max_ms"] = Frames.MaxMs;
+    ReportSteps(AState, std::move(Keys));
+}
+BENCHMARK(BM_TypeInSearchField)->UseManualTime()->Iterations(60);
 
 } // namespace
