@@ -39,6 +39,8 @@ private:
               int ACount, Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
     void DuringBackgroundLayout();
     void SteadySteps();
+    // The load's figures under their names, each behind APrefix.
+    void RecordLoad(const std::string& APrefix, const TLoad& ALoad);
     void LongBlock(const std::string& APrefix, const std::string& AMarkdown);
     void PeerQTextEdit();
     void Print() const;
@@ -97,15 +99,19 @@ void TJsonRun::DuringBackgroundLayout() {
     FFigures["background_layout_pending_after_keys"] = Edit->LayoutPending() ? 1 : 0;
 }
 
+void TJsonRun::RecordLoad(const std::string& APrefix, const TLoad& ALoad) {
+    FFigures[APrefix + "load_read_ms"] = ALoad.ReadMs;
+    FFigures[APrefix + "first_paint_ms"] = ALoad.FirstPaintMs;
+    FFigures[APrefix + "layout_done_ms"] = ALoad.LayoutDoneMs;
+    FFigures[APrefix + "load_read_cpu_ms"] = ALoad.ReadCpuMs;
+    FFigures[APrefix + "first_paint_cpu_ms"] = ALoad.FirstPaintCpuMs;
+    FFigures[APrefix + "layout_done_cpu_ms"] = ALoad.LayoutDoneCpuMs;
+}
+
 void TJsonRun::SteadySteps() {
     auto Edit = ZTBenchNewEditor();
     const TLoad Warm = Load(*Edit, ZTBenchTenMegabytes());
-    FFigures["warm_load_read_ms"] = Warm.ReadMs;
-    FFigures["warm_first_paint_ms"] = Warm.FirstPaintMs;
-    FFigures["warm_layout_done_ms"] = Warm.LayoutDoneMs;
-    FFigures["warm_load_read_cpu_ms"] = Warm.ReadCpuMs;
-    FFigures["warm_first_paint_cpu_ms"] = Warm.FirstPaintCpuMs;
-    FFigures["warm_layout_done_cpu_ms"] = Warm.LayoutDoneCpuMs;
+    RecordLoad("warm_", Warm);
     const char* Places[] = {"start", "middle", "end"};
     for (int Where = 0; Where < 3; ++Where) {
         ZTBenchPlaceCaret(*Edit, Where);
@@ -205,12 +211,7 @@ int TJsonRun::Run() {
         // Cold: the process's first load pays for its page faults.
         auto Edit = ZTBenchNewEditor();
         const TLoad Cold = Load(*Edit, Text);
-        FFigures["load_read_ms"] = Cold.ReadMs;
-        FFigures["first_paint_ms"] = Cold.FirstPaintMs;
-        FFigures["layout_done_ms"] = Cold.LayoutDoneMs;
-        FFigures["load_read_cpu_ms"] = Cold.ReadCpuMs;
-        FFigures["first_paint_cpu_ms"] = Cold.FirstPaintCpuMs;
-        FFigures["layout_done_cpu_ms"] = Cold.LayoutDoneCpuMs;
+        RecordLoad("", Cold);
         FFigures["peak_rss_mb"] = ZTBenchPeakRssMb();
         FFigures["editor_rss_mb"] = ZTBenchRssMb() - Before;
     }
