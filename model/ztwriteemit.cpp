@@ -77,7 +77,8 @@ public:
     TStyledWriter(const TZTRunList& ARuns, const TZTRawOptions& AOptions, bool AInLink,
                   bool& ALineStart, std::string& AOut)
         : FRuns(ARuns), FInCell(AOptions.InCell), FNoBreak(AOptions.NoBreak), FInLink(AInLink),
-          FItalicUnderscore(AOptions.ItalicUnderscore), FLineStart(ALineStart), FOut(AOut) {}
+          FItalicUnderscore(AOptions.ItalicUnderscore), FShorterInside(AOptions.ShorterInside),
+          FLineStart(ALineStart), FOut(AOut) {}
 
     void Write(int32_t AFrom, int32_t ATo) {
         FFrom = AFrom;
@@ -191,17 +192,38 @@ private:
         if (!entity.empty()) AText.replace(0, size_t(len), entity);
     }
 
+    // How many runs from AIndex on keep AStyle open. Fields, gaps and images
+    // leave the open styles alone, so a style goes on over them.
+    int32_t StyleLength(TZTInlineStyle AStyle, int32_t AIndex) const {
+        int32_t len = 0;
+        for (int32_t i = AIndex; i < FTo; ++i) {
+            const TZTRun& r = FRuns[i];
+            if (r.Kind == mrBreak || (r.Kind == mrText && !r.Styles.Has(AStyle))) break;
+            ++len;
+        }
+        return len;
+    }
+
+    // The open styles to keep when AWant is written from AIndex on: with
+    // ShorterInside, none that ends before a style still to be opened.
+    TZTInlineStyles StylesToKeep(TZTInlineStyles AWant, int32_t AIndex) const {
+        if (!FShorterInside) return AWant;
+        int32_t longestNew = 0;
+        for (TZTInlineStyle st : MarkerStyles) {
+            if (AWant.Has(st) && !IsOpen(st))
+                longestNew = std::max(longestNew, StyleLength(st, AIndex));
+        }
+        TZTInlineStyles keep = AWant;
+        for (TZTInlineStyle st : FStack) {
+            if (StyleLength(st, AIndex) < longestNew) keep.Exclude(st);
+        }
+        return keep;
+    }
+
     std::vector<TZTInlineStyle> StylesToOpen(TZTInlineStyles AWant, int32_t AIndex) const {
         std::vector<std::pair<int32_t, TZTInlineStyle>> open;
         for (TZTInlineStyle st : MarkerStyles) {
-            if (!AWant.Has(st) || IsOpen(st)) continue;
-            int32_t len = 0;
-            for (int32_t i = AIndex; i < FTo; ++i) {
-                const TZTRun& r = FRuns[i];
-                if (r.Kind != mrText || !r.Styles.Has(st)) break;
-                ++len;
-            }
-            open.emplace_back(len, st);
+            if (AWant.Has(st) && !IsOpen(st)) open.emplace_back(StyleLength(st, AIndex), st);
         }
         // The style that lasts longest goes outermost.
         std::stable_sort(open.begin(), open.end(),
@@ -262,7 +284,9 @@ private:
         want.Exclude(misCode);
         FlushPending(want, AIndex);
         const TZTInlineStyles continuing = want * OpenStyles();
-        CloseFor(want);
+        // Leading blanks stay inside the styles that go on, so only a run
+        // without them can reorder those.
+        CloseFor(lead > 0 ? want : StylesToKeep(want, AIndex));
         if (lead > 0) {
             // Blanks inside emphasis that goes on stay inside it.
             std::string blanks(text.substr(0, lead));
@@ -314,7 +338,7 @@ private:
         TZTInlineStyles want = r.Styles;
         want.Exclude(misCode);
         FlushPending(want, AIndex);
-        CloseFor(want);
+        CloseFor(StylesToKeep(want, AIndex));
         std::string code = ZTFormatCodeSpan(r.Text, FInCell);
         Open(StylesToOpen(want, AIndex), code);
         Put(code);
@@ -342,7 +366,7 @@ private:
     }
 
     const TZTRunList& FRuns;
-    const bool FInCell, FNoBreak, FInLink, FItalicUnderscore;
+    const bool FInCell, FNoBreak, FInLink, FItalicUnderscore, FShorterInside;
     bool& FLineStart;
     std::string& FOut;
     int32_t FFrom = 0, FTo = 0;

@@ -10,6 +10,10 @@ struct TZTRawOptions {
     bool NoBreak = false;
     // Italic as "_" instead of "*".
     bool ItalicUnderscore = false;
+    // A style that ends before a style about to open is closed and opened again
+    // inside it, instead of the longer style being closed and opened again
+    // where the shorter one ends (an opener cannot stand before a tab there).
+    bool ShorterInside = false;
 };
 
 // Writes the runs as they are, without reading the result back.

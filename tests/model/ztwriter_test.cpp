@@ -317,6 +317,23 @@ const TInlineCase InlineCases[] = {
               Bold);
      },
      false, "&#97;**&#160;b&#160;**"},
+    // An opener cannot stand before a tab: of two overlapping styles, the one
+    // that ends first is split, so the other need not open again there.
+    {"OverlapIsSplitWhereNoTabFollows",
+     [](TZTRunList& r) {
+         Text(r, "a", Under);
+         Text(r, "b", Italic + Under);
+         Text(r, "\tc", Italic);
+     },
+     false, "++a++*++b++\tc*"},
+    {"StylesGoOnOverAField",
+     [](TZTRunList& r) {
+         Text(r, "a", Italic + Under);
+         r.Add(std::make_unique<TZTRun>(mrField, "datum"));
+         Text(r, "b", Italic + Under);
+         Text(r, "\tc", Under);
+     },
+     false, "++*a{{datum}}b*\tc++"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},
