@@ -2,14 +2,15 @@
 #include "editing/ztedcore.h"
 #include "model/zttext.h"
 
-void TZTEditCore::PrepareTarget() {
+bool TZTEditCore::PrepareTarget() {
     if (FDoc.Count() == 0) {
         FDoc.InsertBlock(0, mbParagraph);
         SetSel(ZTPos(0, 0, 0), ZTPos(0, 0, 0));
-        return;
+        return false;
     }
     TZTPos p = SnapPos(FCaret);
-    if (!BlockHasText(p.Block)) {
+    const bool madeLine = !BlockHasText(p.Block);
+    if (madeLine) {
         const int32_t n = FDoc.Count();
         TxCover(n - 1, n - 1);
         FDoc.AddBlock(mbParagraph);
@@ -17,6 +18,7 @@ void TZTEditCore::PrepareTarget() {
     }
     FCaret = p;
     if (!HasSelection()) FAnchor = p;
+    return madeLine;
 }
 
 void TZTEditCore::InsertAtCaret(std::string_view AText) {
@@ -65,8 +67,9 @@ bool TZTEditCore::InsertText(std::string_view AText) {
     const bool oneCp = ZTUTF8Length(txt) == 1;
     BeginTx(!hadSel && oneCp && txt != "\n" ? ukTyping : ukOther, hadSel ? 1 : 0);
     DeleteSelectionInternal();
-    PrepareTarget();
+    const bool madeLine = PrepareTarget();
     if (inTable() != wasInTable) txt = CleanText(AText, !wasInTable);
+    if (madeLine && txt.starts_with('\n')) txt.erase(0, 1);
     InsertAtCaret(txt);
     RenumberTx();
     FNextNoCoalesce = txt == " " || txt == "\t";
