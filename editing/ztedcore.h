@@ -51,7 +51,7 @@ public:
     TZTEditCore& operator=(const TZTEditCore&) = delete;
     ~TZTEditCore();
 
-    TZTDocument& Doc() const { return FDoc; }
+    const TZTDocument& Doc() const { return FDoc; }
     TZTPos Anchor() const { return FAnchor; }
     TZTPos Caret() const { return FCaret; }
 
