@@ -16,14 +16,15 @@ bool TZTEditCore::PrepareTarget() {
         FDoc.AddBlock(mbParagraph);
         p = ZTPos(n, 0, 0);
     }
-    FCaret = p;
     if (!HasSelection()) FAnchor = p;
+    FCaret = p;
     return madeLine;
 }
 
 void TZTEditCore::InsertAtCaret(std::string_view AText) {
     const TZTPos p = FCaret;
-    if (p.Block < 0 || p.Block >= FDoc.Count()) return;
+    // Nothing to insert must not fill up a ragged table row either.
+    if (AText.empty() || p.Block < 0 || p.Block >= FDoc.Count()) return;
     TZTBlock& b = FDoc.Blocks(p.Block);
     if (b.Kind == mbCodeBlock) {
         b.Code.insert(size_t(ZTUTF8Offset(b.Code, p.Offset)), AText);

@@ -16,6 +16,9 @@ TEST(EditRegression, ReplayedSessions) {
         {514, {"home"}},
         {105, {"extend 0 0 6", "type \177", "undo"}},
         {1222, {"compose 3 3 "}},
+        {17675, {"caret 1 5 1", "type \"", "undo", "compose 0 3 "}},
+        {17987, {"end", "compose -2 4 "}},
+        {18642, {"caret 3 4 1", "compose 2 0 "}},
     };
     for (const auto& s : sessions) EXPECT_EQ(ZTRunSession(s.Seed, s.Lines), "") << s.Seed;
 }
