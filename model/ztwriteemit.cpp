@@ -29,6 +29,9 @@ std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore) {
     }
 }
 
+bool IsMarkerChar(char C) {
+    return C == '*' || C == '_' || C == '~' || C == '+';
+}
 bool IsWordCP(uint32_t CP) {
     return !ZTIsWhitespaceCP(CP) && !ZTIsPunctCP(CP);
 }
@@ -179,10 +182,30 @@ private:
 
     void EncodeLastChar() { EncodeCharBefore(FOut.size()); }
 
-    void EncodeCharBefore(size_t AEnd) {
+    // The start of the character, entity or not, that ended at AEnd; npos when
+    // it has no entity.
+    size_t EncodeCharBefore(size_t AEnd) {
         const size_t len = LastCharLen(std::string_view(FOut).substr(0, AEnd));
         const std::string entity = ZTNumericEntity(std::string_view(FOut).substr(AEnd - len, len));
-        if (!entity.empty()) FOut.replace(AEnd - len, len, entity);
+        if (entity.empty()) return std::string::npos;
+        FOut.replace(AEnd - len, len, entity);
+        return AEnd - len;
+    }
+
+    // An entity starts with "&", which is punctuation: markers written right
+    // before the encoded character then stand before punctuation, and an
+    // opener among them needs something other than a word character before it.
+    void EncodeBeforeMarkers(size_t AEnd) {
+        for (;;) {
+            const size_t start = EncodeCharBefore(AEnd);
+            if (start == std::string::npos) return;
+            size_t markers = start;
+            while (markers > 0 && IsMarkerChar(FOut[markers - 1]) &&
+                   !IsEscapedAt(FOut, markers - 1))
+                --markers;
+            if (markers == start || markers == 0 || !IsWordCP(CharBefore(markers))) return;
+            AEnd = markers;
+        }
     }
 
     static void EncodeFirstChar(std::string& AText) {
@@ -256,7 +279,7 @@ private:
         }
         if (runStart > 0 && (severalRuns || ZTIsPunctCP(ZTCodePointAt(ANext, 1))) &&
             IsWordCP(CharBefore(runStart))) {
-            EncodeCharBefore(runStart);
+            EncodeBeforeMarkers(runStart);
         }
         for (TZTInlineStyle st : AStyles) {
             PutMarker(Marker(st));

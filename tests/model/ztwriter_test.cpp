@@ -299,6 +299,14 @@ const TInlineCase InlineCases[] = {
          Text(r, ".b", Italic);
      },
      false, "&#97;*.b*"},
+    // The entity before "++" puts "&" after "**", which then needs one before it.
+    {"EntityAfterAnOpenerGuardsItToo",
+     [](TZTRunList& r) {
+         Text(r, "a");
+         Text(r, "b", Bold);
+         Text(r, ".c", Bold + Under);
+     },
+     false, "&#97;**&#98;++.c++**"},
     // "*" for italic would pair with the bold run; "_" never does.
     {"ItalicAsUnderscoreInsideBold",
      [](TZTRunList& r) {
