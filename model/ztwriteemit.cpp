@@ -80,8 +80,8 @@ public:
     TStyledWriter(const TZTRunList& ARuns, const TZTRawOptions& AOptions, bool AInLink,
                   bool& ALineStart, std::string& AOut)
         : FRuns(ARuns), FInCell(AOptions.InCell), FNoBreak(AOptions.NoBreak), FInLink(AInLink),
-          FItalicUnderscore(AOptions.ItalicUnderscore), FShorterInside(AOptions.ShorterInside),
-          FLineStart(ALineStart), FOut(AOut) {}
+          FItalicByPlace(AOptions.ItalicByPlace), FItalicUnderscore(AOptions.ItalicUnderscore),
+          FShorterInside(AOptions.ShorterInside), FLineStart(ALineStart), FOut(AOut) {}
 
     void Write(int32_t AFrom, int32_t ATo) {
         FFrom = AFrom;
@@ -151,7 +151,7 @@ private:
         CloseFor(keep);
         std::string blanks = std::move(FPending);
         FPending.clear();
-        Open(StylesToOpen(keep, AIndex), blanks);
+        Open(StylesToOpen(keep, AIndex), AIndex, blanks);
         Put(blanks);
     }
 
@@ -243,6 +243,16 @@ private:
         return keep;
     }
 
+    // Whether the stretch of AStyle from AIndex on is followed by a word character,
+    // before which a "_" could not close.
+    bool WordAfterStretch(TZTInlineStyle AStyle, int32_t AIndex) const {
+        const int32_t next = AIndex + StyleLength(AStyle, AIndex);
+        if (next >= FTo) return false;
+        const TZTRun& r = FRuns[next];
+        return r.Kind == mrText && !r.Styles.Has(misCode) && !r.Text.empty() &&
+               IsWordCP(ZTCodePointAt(r.Text, 1));
+    }
+
     std::vector<TZTInlineStyle> StylesToOpen(TZTInlineStyles AWant, int32_t AIndex) const {
         std::vector<std::pair<int32_t, TZTInlineStyle>> open;
         for (TZTInlineStyle st : MarkerStyles) {
@@ -259,8 +269,10 @@ private:
     // An opener before whitespace, or between a word character and punctuation
     // (another opener, say), cannot open; an entity on either side puts
     // punctuation there instead.
-    void Open(std::vector<TZTInlineStyle> AStyles, std::string& ANext) {
+    void Open(std::vector<TZTInlineStyle> AStyles, int32_t AIndex, std::string& ANext) {
         if (AStyles.empty()) return;
+        if (FItalicByPlace && std::find(AStyles.begin(), AStyles.end(), misItalic) != AStyles.end())
+            FItalicUnderscore = !IsWordCP(LastChar()) && !WordAfterStretch(misItalic, AIndex);
         if (ZTIsWhitespaceCP(ZTCodePointAt(ANext, 1))) EncodeFirstChar(ANext);
         // Start with another character than the closers just written, so that
         // closers and openers stay separate delimiter runs.
@@ -313,7 +325,7 @@ private:
         if (lead > 0) {
             // Blanks inside emphasis that goes on stay inside it.
             std::string blanks(text.substr(0, lead));
-            Open(StylesToOpen(continuing, AIndex), blanks);
+            Open(StylesToOpen(continuing, AIndex), AIndex, blanks);
             Put(blanks);
         }
         const std::vector<TZTInlineStyle> toOpen = StylesToOpen(want, AIndex);
@@ -322,7 +334,7 @@ private:
             ZTEscapeMarkdown(text.substr(lead, coreEnd - lead), FLineStart && toOpen.empty(),
                              FInCell, FInLink, underline);
         GuardPlusEdges(AIndex, underline, core);
-        Open(toOpen, core);
+        Open(toOpen, AIndex, core);
         GuardAfterCloser(core);
         Put(core);
         FPending.assign(text.substr(coreEnd));
@@ -363,7 +375,7 @@ private:
         FlushPending(want, AIndex);
         CloseFor(StylesToKeep(want, AIndex));
         std::string code = ZTFormatCodeSpan(r.Text, FInCell);
-        Open(StylesToOpen(want, AIndex), code);
+        Open(StylesToOpen(want, AIndex), AIndex, code);
         Put(code);
     }
 
@@ -389,7 +401,9 @@ private:
     }
 
     const TZTRunList& FRuns;
-    const bool FInCell, FNoBreak, FInLink, FItalicUnderscore, FShorterInside;
+    const bool FInCell, FNoBreak, FInLink, FItalicByPlace;
+    bool FItalicUnderscore; // chosen anew at each opening with FItalicByPlace
+    const bool FShorterInside;
     bool& FLineStart;
     std::string& FOut;
     int32_t FFrom = 0, FTo = 0;

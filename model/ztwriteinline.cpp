@@ -300,10 +300,11 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
         return text;
     };
     // Before anything is given up, other ways of writing the same emphasis:
-    // italic as "_" keeps it apart from bold, and overlapping styles can be
-    // split at the other end.
+    // italic as "_" keeps it apart from bold (where a word does not hold it),
+    // and overlapping styles can be split at the other end.
     constexpr TZTRawOptions otherWays[] = {
         {.ItalicUnderscore = true},
+        {.ItalicByPlace = true},
         {.ShorterInside = true},
         {.ItalicUnderscore = true, .ShorterInside = true},
     };

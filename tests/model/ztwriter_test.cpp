@@ -315,6 +315,14 @@ const TInlineCase InlineCases[] = {
          Text(r, "$", Bold + Italic);
      },
      false, "**_both_\\_\\_\\__$_**"},
+    // "_" cannot close inside "a_b", and "*" after a literal star would join it.
+    {"ItalicMarkerChosenByPlace",
+     [](TZTRunList& r) {
+         Text(r, "a", Bold + Italic);
+         Text(r, "b*", Bold);
+         Text(r, "-", Bold + Italic);
+     },
+     false, "***a*b\\*_-_**"},
     // A no-break space next to a marker would keep it from opening or closing.
     {"WhitespaceInsideEmphasisEdgesBecomesEntity",
      [](TZTRunList& r) {
