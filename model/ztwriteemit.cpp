@@ -104,7 +104,7 @@ public:
                 break;
             case mrField:
             case mrGap:
-                FlushPending(r.Styles, i);
+                CloseBeforeObject(i);
                 Put(ZTFieldToken(r, FInCell));
                 break;
             }
@@ -379,8 +379,27 @@ private:
         Put(code);
     }
 
+    // The styles of the text after the fields and images from AIndex on.
+    TZTInlineStyles StylesGoingOn(int32_t AIndex) const {
+        for (int32_t i = AIndex; i < FTo; ++i) {
+            const TZTRun& r = FRuns[i];
+            if (r.Kind == mrBreak) break;
+            if (r.Kind == mrText) return r.Styles - TZTInlineStyles{misCode};
+        }
+        return {};
+    }
+
+    // Styles that end at a field or image close before it: a closer before "{{"
+    // or "![" stands before punctuation, one after "}}" or ")" may stand before
+    // a word, where it cannot close.
+    void CloseBeforeObject(int32_t AIndex) {
+        const TZTInlineStyles goingOn = StylesGoingOn(AIndex + 1);
+        FlushPending(goingOn, AIndex);
+        CloseFor(goingOn);
+    }
+
     void WriteImage(const TZTRun& ARun, int32_t AIndex) {
-        FlushPending(ARun.Styles, AIndex);
+        CloseBeforeObject(AIndex);
         std::string out = "![";
         out += ZTImageLabel(ARun, FInCell);
         out += "](";

@@ -350,6 +350,15 @@ const TInlineCase InlineCases[] = {
          Text(r, "\tc", Under);
      },
      false, "++*a{{datum}}b*\tc++"},
+    // A closer after "}}" could not stand before a control character, which has
+    // no entity; before "{{" it always closes.
+    {"StylesCloseBeforeAField",
+     [](TZTRunList& r) {
+         Text(r, "a", Bold);
+         r.Add(std::make_unique<TZTRun>(mrField, "datum"));
+         Text(r, "\x01", {});
+     },
+     false, "**a**{{datum}}\x01"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},
