@@ -11,6 +11,7 @@
 #include "assist/qt/ztemojisuggestpopup.h"
 #include "assist/qt/ztkeyhelppopup.h"
 #include "assist/qt/ztminibar.h"
+#include "assist/qt/ztpanelitems.h"
 #include "assist/qt/ztpopup_accessible.h"
 #include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit.h"
@@ -147,12 +148,13 @@ QString TZTEditAccess::Name() {
 
 bool TZTEditAccess::eventFilter(QObject* AWatched, QEvent* AEvent) {
     const QEvent::Type type = AEvent->type();
-    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel ||
+        (AWatched != &FEdit && (type == QEvent::MouseMove || type == QEvent::MouseButtonPress)))
         Schedule();
     return QObject::eventFilter(AWatched, AEvent);
 }
 
-const QWidget* TZTEditAccess::OpenPanel() const {
+QWidget* TZTEditAccess::OpenPanel() const {
     if (FEdit.SnippetListVisible()) return FEdit.SnippetPopup();
     if (FEdit.EmojiPickerVisible()) return FEdit.EmojiPopup();
     if (FEdit.EmojiSuggestVisible()) return FEdit.EmojiSuggestPopup();
@@ -164,7 +166,7 @@ const QWidget* TZTEditAccess::OpenPanel() const {
 // An open panel and its highlighted entry; else what stands at the caret when it is
 // more than text: a gap, a field, a link, an image.
 QString TZTEditAccess::Description() {
-    if (const QWidget* panel = OpenPanel()) {
+    if (QWidget* panel = OpenPanel()) {
         const QString item = ZTPanelCurrentItem(panel);
         return ZTPanelName(panel) + (item.isEmpty() ? QString() : QStringLiteral(": ") + item);
     }
@@ -207,6 +209,11 @@ TZTEditAccess::TReport TZTEditAccess::Current() {
     r.ReadOnly = ReadOnlyView();
     r.Name = Name();
     r.Description = Description();
+    QWidget* panel = OpenPanel();
+    r.Panel = panel;
+    r.PanelItem = ZTPanelCurrentIndex(panel);
+    // The mouse moves the highlight in the panel itself.
+    if (panel) panel->installEventFilter(this);
     return r;
 }
 
@@ -233,6 +240,19 @@ void TZTEditAccess::Flush() {
         Send(QAccessibleTextSelectionEvent(&FEdit, now.SelStart, now.SelEnd));
     if (old.Description != now.Description)
         Send(QAccessibleEvent(&FEdit, QAccessible::DescriptionChanged));
+    ReportPanel(old, now);
+}
+
+// The entry a panel highlights takes the focus as far as assistive technology is
+// concerned; when the panel closes, the editor has it again.
+void TZTEditAccess::ReportPanel(const TReport& AOld, const TReport& ANew) {
+    if (ANew.Panel == AOld.Panel && ANew.PanelItem == AOld.PanelItem) return;
+    if (ANew.Panel) {
+        if (QAccessibleInterface* item = ZTPanelCurrentAccessible(OpenPanel()))
+            Send(QAccessibleEvent(item, QAccessible::Focus));
+    } else if (FEdit.hasFocus()) {
+        Send(QAccessibleEvent(&FEdit, QAccessible::Focus));
+    }
 }
 
 // One removal and one insertion cover the stretch between the common start and end.

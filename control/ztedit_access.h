@@ -58,7 +58,7 @@ protected:
 
 private:
     // The panel shown for the editor, if any.
-    const QWidget* OpenPanel() const;
+    QWidget* OpenPanel() const;
     struct TReport {
         bool Valid = false;
         QString Text;
@@ -68,9 +68,13 @@ private:
         bool ReadOnly = false;
         QString Name;
         QString Description;
+        // The open panel and the entry it highlights (-1 for none); compared only.
+        const QWidget* Panel = nullptr;
+        int PanelItem = -1;
     };
     TReport Current();
     void ReportText(const QString& AOld, const QString& ANew);
+    void ReportPanel(const TReport& AOld, const TReport& ANew);
     const QString& GapText() const;
 
     TZTEdit& FEdit;
