@@ -148,8 +148,10 @@ QString TZTEditAccess::Name() {
 
 bool TZTEditAccess::eventFilter(QObject* AWatched, QEvent* AEvent) {
     const QEvent::Type type = AEvent->type();
-    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel ||
-        (AWatched != &FEdit && (type == QEvent::MouseMove || type == QEvent::MouseButtonPress)))
+    // A panel repaints whenever what it shows changes, whoever changed it.
+    if (AWatched == &FEdit ? type == QEvent::KeyPress || type == QEvent::MouseButtonRelease ||
+                                 type == QEvent::Wheel
+                           : type == QEvent::UpdateRequest)
         Schedule();
     return QObject::eventFilter(AWatched, AEvent);
 }
@@ -212,7 +214,7 @@ TZTEditAccess::TReport TZTEditAccess::Current() {
     QWidget* panel = OpenPanel();
     r.Panel = panel;
     r.PanelItem = ZTPanelCurrentIndex(panel);
-    // The mouse moves the highlight in the panel itself.
+    // The mouse and assistive technology move the highlight in the panel itself.
     if (panel) panel->installEventFilter(this);
     return r;
 }
@@ -244,9 +246,13 @@ void TZTEditAccess::Flush() {
 }
 
 // The entry a panel highlights takes the focus as far as assistive technology is
-// concerned; when the panel closes, the editor has it again.
+// concerned; when the panel closes, the editor has it again. The description names
+// the entry: an entry whose place stays but whose content changes (another category
+// of emoji) is announced as well.
 void TZTEditAccess::ReportPanel(const TReport& AOld, const TReport& ANew) {
-    if (ANew.Panel == AOld.Panel && ANew.PanelItem == AOld.PanelItem) return;
+    if (ANew.Panel == AOld.Panel && ANew.PanelItem == AOld.PanelItem &&
+        ANew.Description == AOld.Description)
+        return;
     if (ANew.Panel) {
         if (QAccessibleInterface* item = ZTPanelCurrentAccessible(OpenPanel()))
             Send(QAccessibleEvent(item, QAccessible::Focus));

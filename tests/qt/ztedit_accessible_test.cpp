@@ -86,6 +86,8 @@ protected:
         Events.clear();
     }
     std::vector<TEventRecord> Of(QAccessible::Event AType) {
+        // A panel's repaint request comes first, then the report it schedules.
+        QApplication::processEvents();
         QApplication::processEvents();
         std::vector<TEventRecord> out;
         for (const TEventRecord& r : Events)
@@ -518,11 +520,18 @@ TEST_F(TZTAccessibleTest, TheHighlightTakesTheFocusAndEntriesCanBePressed) {
     Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     TZTEmojiPopup* picker = Edit->EmojiPopup();
     ASSERT_TRUE(Edit->EmojiPickerVisible());
+    Settle();
     EntryNamed(picker, "Tiere und Natur")
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(ZTEmojiCategoryName(picker->Category()), "Tiere und Natur");
     EXPECT_TRUE(EntryNamed(picker, "Tiere und Natur")->state().selected);
+    // The first animal takes the place of the first smiley and is announced.
+    ASSERT_FALSE(Of(QAccessible::Focus).empty());
+    EXPECT_EQ(Of(QAccessible::Focus).back().Iface, ZTPanelCurrentAccessible(picker));
+    EXPECT_TRUE(ZTPanelCurrentAccessible(picker)
+                    ->text(QAccessible::Name)
+                    .startsWith(QString::fromStdString(picker->SelectedEmoji() + " ")));
     // The mouse moves the highlight in the panel itself; that is announced too.
     Settle();
     const QRect cell = picker->CellRect(3);
