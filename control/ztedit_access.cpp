@@ -93,11 +93,7 @@ bool TZTEditAccess::ReadOnlyView() const {
 }
 
 const TZTAccessText& TZTEditAccess::DocText() {
-    if (!FDocText) {
-        FDocText = std::make_unique<TZTAccessText>(FEdit.Document());
-        const std::u16string& text = FDocText->Text16();
-        FDocQText = QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-    }
+    if (!FDocText) FDocText = std::make_unique<TZTAccessText>(FEdit.Document());
     return *FDocText;
 }
 
@@ -109,7 +105,11 @@ const QString& TZTEditAccess::GapText() const {
 
 const QString& TZTEditAccess::Text() {
     if (GapView()) return GapText();
-    DocText();
+    if (!FDocQTextValid) {
+        const std::u16string& text = DocText().Text16();
+        FDocQText = QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+        FDocQTextValid = true;
+    }
     return FDocQText;
 }
 
@@ -183,7 +183,20 @@ QString TZTEditAccess::Description() {
 
 void TZTEditAccess::DocumentChanged() {
     FDocText.reset();
+    FDocQTextValid = false;
     Schedule();
+}
+
+// The text follows the change while assistive technology listens; else it is
+// written afresh when asked for.
+void TZTEditAccess::DocumentChanged(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    if (FDocText && Listening()) {
+        FDocText->Changed(AFirst, AOldCount, ANewCount);
+        FDocQTextValid = false;
+        Schedule();
+        return;
+    }
+    DocumentChanged();
 }
 
 void TZTEditAccess::Schedule() {

@@ -45,7 +45,10 @@ public:
     int GapOffset(int32_t AIndex) const;
     int32_t GapIndex(int AOffset) const;
 
+    // The document was replaced as a whole.
     void DocumentChanged();
+    // Blocks AFirst .. AFirst + AOldCount - 1 became ANewCount blocks.
+    void DocumentChanged(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     // Something may have changed: caret, selection, a state.
     void Schedule();
     // Reports what changed since the last report.
@@ -80,6 +83,7 @@ private:
     TZTEdit& FEdit;
     std::unique_ptr<TZTAccessText> FDocText;
     QString FDocQText;
+    bool FDocQTextValid = false;
     mutable QString FGapText;
     TReport FReported;
     bool FPending = false;
