@@ -22,6 +22,10 @@ QString Q(const std::string& AText) {
     return QString::fromStdString(AText);
 }
 
+QStringView View(std::u16string_view AText) {
+    return QStringView(AText.data(), qsizetype(AText.size()));
+}
+
 TZTEditAccess::TEventSink& Sink() {
     static TZTEditAccess::TEventSink sink;
     return sink;
@@ -74,6 +78,7 @@ TZTEditAccess::~TZTEditAccess() {
 
 void TZTEditAccess::TakeBaseline() {
     FReported = Current();
+    FDocChange.Clear();
 }
 
 void TZTEditAccess::SetEventSink(TEventSink ASink) {
@@ -103,14 +108,9 @@ const QString& TZTEditAccess::GapText() const {
     return FGapText;
 }
 
-const QString& TZTEditAccess::Text() {
+QStringView TZTEditAccess::Text() {
     if (GapView()) return GapText();
-    if (!FDocQTextValid) {
-        const std::u16string& text = DocText().Text16();
-        FDocQText = QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-        FDocQTextValid = true;
-    }
-    return FDocQText;
+    return View(DocText().Text16());
 }
 
 // Gap values are indexed by code points, the interface counts UTF-16 units.
@@ -181,22 +181,26 @@ QString TZTEditAccess::Description() {
     return own.isEmpty() || at.isEmpty() ? own + at : own + QStringLiteral(", ") + at;
 }
 
+// While assistive technology listens, the text follows each change and what changed
+// is kept for the next report; else it is written afresh when asked for.
 void TZTEditAccess::DocumentChanged() {
-    FDocText.reset();
-    FDocQTextValid = false;
+    if (FDocText && Listening())
+        NoteChange(FDocText->Replaced());
+    else
+        FDocText.reset();
     Schedule();
 }
 
-// The text follows the change while assistive technology listens; else it is
-// written afresh when asked for.
 void TZTEditAccess::DocumentChanged(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
-    if (FDocText && Listening()) {
-        FDocText->Changed(AFirst, AOldCount, ANewCount);
-        FDocQTextValid = false;
-        Schedule();
-        return;
-    }
-    DocumentChanged();
+    if (FDocText && Listening())
+        NoteChange(FDocText->Changed(AFirst, AOldCount, ANewCount));
+    else
+        FDocText.reset();
+    Schedule();
+}
+
+void TZTEditAccess::NoteChange(const TZTAccessChange& AChange) {
+    FDocChange.Add(AChange, FDocText->Text16());
 }
 
 void TZTEditAccess::Schedule() {
@@ -205,10 +209,10 @@ void TZTEditAccess::Schedule() {
         FReported.Valid = false;
         return;
     }
-    if (FPending) return;
-    FPending = true;
+    if (FScheduled) return;
+    FScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        FPending = false;
+        FScheduled = false;
         Flush();
     });
 }
@@ -216,7 +220,8 @@ void TZTEditAccess::Schedule() {
 TZTEditAccess::TReport TZTEditAccess::Current() {
     TReport r;
     r.Valid = true;
-    r.Text = Text();
+    r.GapView = GapView();
+    if (r.GapView) r.GapText = GapText();
     r.Caret = Caret();
     const int anchor = Anchor();
     r.SelStart = std::min(anchor, r.Caret);
@@ -234,13 +239,13 @@ TZTEditAccess::TReport TZTEditAccess::Current() {
 
 void TZTEditAccess::Flush() {
     if (!Listening()) return;
-    TReport now = Current();
     if (!FReported.Valid) {
         // Accessibility came on without telling: nothing to compare with.
-        FReported = std::move(now);
+        TakeBaseline();
         return;
     }
-    const TReport old = std::exchange(FReported, now);
+    const TReport old = std::exchange(FReported, Current());
+    const TReport& now = FReported;
     if (old.ReadOnly != now.ReadOnly) {
         QAccessible::State changed;
         changed.readOnly = true;
@@ -248,8 +253,7 @@ void TZTEditAccess::Flush() {
         Send(QAccessibleStateChangeEvent(&FEdit, changed));
     }
     if (old.Name != now.Name) Send(QAccessibleEvent(&FEdit, QAccessible::NameChanged));
-    const bool textChanged = old.Text != now.Text;
-    if (textChanged) ReportText(old.Text, now.Text);
+    const bool textChanged = ReportTextChange(old, now);
     if (textChanged || old.Caret != now.Caret) Send(QAccessibleTextCursorEvent(&FEdit, now.Caret));
     if (old.SelStart != now.SelStart || old.SelEnd != now.SelEnd)
         Send(QAccessibleTextSelectionEvent(&FEdit, now.SelStart, now.SelEnd));
@@ -274,8 +278,28 @@ void TZTEditAccess::ReportPanel(const TReport& AOld, const TReport& ANew) {
     }
 }
 
+// The document's text is compared only where it changed; a switch between the
+// document and a gap's value changes all of it.
+bool TZTEditAccess::ReportTextChange(const TReport& AOld, const TReport& ANew) {
+    bool changed = false;
+    if (!AOld.GapView && !ANew.GapView) {
+        if (FDocChange.Any()) {
+            changed = ReportText(View(FDocChange.Removed()),
+                                 Text().mid(FDocChange.From(), FDocChange.InsertedLength()),
+                                 FDocChange.From());
+        }
+    } else if (AOld.GapView != ANew.GapView || AOld.GapText != ANew.GapText) {
+        // What the document's text was when it was last reported.
+        const std::u16string doc =
+            AOld.GapView ? std::u16string() : FDocChange.Reported(DocText().Text16());
+        changed = ReportText(AOld.GapView ? QStringView(AOld.GapText) : View(doc), Text(), 0);
+    }
+    FDocChange.Clear();
+    return changed;
+}
+
 // One removal and one insertion cover the stretch between the common start and end.
-void TZTEditAccess::ReportText(const QString& AOld, const QString& ANew) {
+bool TZTEditAccess::ReportText(QStringView AOld, QStringView ANew, int ABase) {
     const qsizetype shorter = std::min(AOld.size(), ANew.size());
     qsizetype head = 0;
     while (head < shorter && AOld.at(head) == ANew.at(head)) ++head;
@@ -287,8 +311,10 @@ void TZTEditAccess::ReportText(const QString& AOld, const QString& ANew) {
     if (head > 0 && AOld.size() > head && AOld.at(head - 1).isHighSurrogate()) --head;
     if (tail > 0 && AOld.size() - tail > head && AOld.at(AOld.size() - tail).isLowSurrogate())
         --tail;
-    const QString removed = AOld.mid(head, AOld.size() - head - tail);
-    const QString inserted = ANew.mid(head, ANew.size() - head - tail);
-    if (!removed.isEmpty()) Send(QAccessibleTextRemoveEvent(&FEdit, int(head), removed));
-    if (!inserted.isEmpty()) Send(QAccessibleTextInsertEvent(&FEdit, int(head), inserted));
+    const QString removed = AOld.mid(head, AOld.size() - head - tail).toString();
+    const QString inserted = ANew.mid(head, ANew.size() - head - tail).toString();
+    const int at = ABase + int(head);
+    if (!removed.isEmpty()) Send(QAccessibleTextRemoveEvent(&FEdit, at, removed));
+    if (!inserted.isEmpty()) Send(QAccessibleTextInsertEvent(&FEdit, at, inserted));
+    return !removed.isEmpty() || !inserted.isEmpty();
 }

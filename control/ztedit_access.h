@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "export/ztaccesschange.h"
 #include "export/ztaccesstext.h"
 #include "model/ztpos.h"
 
@@ -28,9 +29,10 @@ public:
     using TEventSink = std::function<void(QAccessibleEvent* AEvent)>;
     static void SetEventSink(TEventSink ASink);
 
-    // The value of the gap being edited is the text; else the document's.
+    // The value of the gap being edited is the text; else the document's. Valid
+    // until the next change.
     bool GapView() const;
-    const QString& Text();
+    QStringView Text();
     int Caret();
     int Anchor();
     QString Name();
@@ -64,7 +66,9 @@ private:
     QWidget* OpenPanel() const;
     struct TReport {
         bool Valid = false;
-        QString Text;
+        bool GapView = false;
+        // The gap's value in the gap view; the document's text is followed by FDocChange.
+        QString GapText;
         int Caret = 0;
         int SelStart = 0;
         int SelEnd = 0;
@@ -76,15 +80,19 @@ private:
         int PanelItem = -1;
     };
     TReport Current();
-    void ReportText(const QString& AOld, const QString& ANew);
+    // The text was AOld where it is ANew now, from ABase on; false when they are equal.
+    bool ReportText(QStringView AOld, QStringView ANew, int ABase);
+    // Reports what changed in the text since the last report; false when nothing did.
+    bool ReportTextChange(const TReport& AOld, const TReport& ANew);
+    void NoteChange(const TZTAccessChange& AChange);
     void ReportPanel(const TReport& AOld, const TReport& ANew);
     const QString& GapText() const;
 
     TZTEdit& FEdit;
     std::unique_ptr<TZTAccessText> FDocText;
-    QString FDocQText;
-    bool FDocQTextValid = false;
+    // How the document's text changed since the last report.
+    TZTPendingChange FDocChange;
     mutable QString FGapText;
     TReport FReported;
-    bool FPending = false;
+    bool FScheduled = false;
 };

@@ -57,7 +57,7 @@ void ReplaceRange(std::vector<T>& AVec, size_t AFrom, size_t ATo, std::vector<T>
 } // namespace
 
 TZTAccessText::TZTAccessText(const TZTDocument& ADoc) : FDoc(ADoc) {
-    Changed(0, 0, FDoc.Count());
+    Replaced();
 }
 
 uint32_t TZTAccessText::CodePoint(int64_t AByte, int64_t AEnd, int& ALen) const {
@@ -136,7 +136,8 @@ int32_t TZTAccessText::BlockU16(int32_t ABlock) const {
     return seg < FSegs.size() ? FSegs[seg].U16 : Length();
 }
 
-void TZTAccessText::Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&& APart) {
+TZTAccessChange TZTAccessText::Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo,
+                                      TPart&& APart) {
     const int32_t segFrom = FBlockSegs[size_t(AFrom)], segTo = FBlockSegs[size_t(AOldTo)];
     const int64_t byteFrom = BlockByte(AFrom), byteTo = BlockByte(AOldTo);
     const int32_t u16From = BlockU16(AFrom), u16To = BlockU16(AOldTo);
@@ -144,8 +145,8 @@ void TZTAccessText::Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&
     const int32_t u16Shift = int32_t(APart.Text16.size()) - (u16To - u16From);
     const int32_t segShift = int32_t(APart.Segs.size()) - (segTo - segFrom);
     const int32_t blockShift = ANewTo - AOldTo;
-    const auto contentFrom = size_t(
-        std::lower_bound(FContent.begin(), FContent.end(), segFrom) - FContent.begin());
+    const auto contentFrom =
+        size_t(std::lower_bound(FContent.begin(), FContent.end(), segFrom) - FContent.begin());
     const auto contentTo =
         size_t(std::lower_bound(FContent.begin(), FContent.end(), segTo) - FContent.begin());
     // What follows keeps its text and moves.
@@ -165,26 +166,33 @@ void TZTAccessText::Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&
     for (int32_t& seg : APart.Content) seg += segFrom;
     for (int32_t& seg : APart.BlockSegs) seg += segFrom;
     FText.replace(size_t(byteFrom), size_t(byteTo - byteFrom), APart.Text);
+    TZTAccessChange change{u16From, FText16.substr(size_t(u16From), size_t(u16To - u16From)),
+                           int32_t(APart.Text16.size())};
     FText16.replace(size_t(u16From), size_t(u16To - u16From), APart.Text16);
     ReplaceRange(FSegs, size_t(segFrom), size_t(segTo), std::move(APart.Segs));
     ReplaceRange(FContent, contentFrom, contentTo, std::move(APart.Content));
     ReplaceRange(FBlockSegs, size_t(AFrom), size_t(AOldTo), std::move(APart.BlockSegs));
+    return change;
 }
 
-void TZTAccessText::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+TZTAccessChange TZTAccessText::Replaced() {
+    TPart part = MakePart(ZTPlainTextPiece(FDoc, 0, FDoc.Count()), 0);
+    TZTAccessChange all{0, std::move(FText16), int32_t(part.Text16.size())};
+    FText = std::move(part.Text);
+    FText16 = std::move(part.Text16);
+    FSegs = std::move(part.Segs);
+    FContent = std::move(part.Content);
+    FBlockSegs = std::move(part.BlockSegs);
+    FBlockSegs.push_back(int32_t(FSegs.size()));
+    return all;
+}
+
+TZTAccessChange TZTAccessText::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     const int32_t oldCount = int32_t(FBlockSegs.size()) - 1;
     const int32_t count = FDoc.Count();
     if (oldCount < 0 || AFirst < 0 || AOldCount < 0 || ANewCount < 0 ||
-        AFirst > oldCount - AOldCount || oldCount - AOldCount + ANewCount != count) {
-        TPart part = MakePart(ZTPlainTextPiece(FDoc, 0, count), 0);
-        FText = std::move(part.Text);
-        FText16 = std::move(part.Text16);
-        FSegs = std::move(part.Segs);
-        FContent = std::move(part.Content);
-        FBlockSegs = std::move(part.BlockSegs);
-        FBlockSegs.push_back(int32_t(FSegs.size()));
-        return;
-    }
+        AFirst > oldCount - AOldCount || oldCount - AOldCount + ANewCount != count)
+        return Replaced();
     const int32_t shift = ANewCount - AOldCount;
     const int32_t newTo = AFirst + ANewCount;
     // The blocks after the change are written again until one writes as it did; the
@@ -195,22 +203,20 @@ void TZTAccessText::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount
         const std::string_view written = piece.Text;
         for (int32_t b = newTo; b < end; ++b) {
             const int64_t start = piece.BlockStarts[size_t(b - AFirst)];
-            const int64_t stop = b + 1 < end ? piece.BlockStarts[size_t(b + 1 - AFirst)]
-                                             : int64_t(written.size());
+            const int64_t stop =
+                b + 1 < end ? piece.BlockStarts[size_t(b + 1 - AFirst)] : int64_t(written.size());
             const int64_t was = BlockByte(b - shift);
             if (written.substr(size_t(start), size_t(stop - start)) !=
                 std::string_view(FText).substr(size_t(was), size_t(BlockByte(b - shift + 1) - was)))
                 continue;
             piece.Text.resize(size_t(start));
-            while (!piece.Spans.empty() && piece.Spans.back().Pos.Block >= b) piece.Spans.pop_back();
+            while (!piece.Spans.empty() && piece.Spans.back().Pos.Block >= b)
+                piece.Spans.pop_back();
             piece.BlockStarts.resize(size_t(b - AFirst));
-            Splice(AFirst, b - shift, b, MakePart(std::move(piece), AFirst));
-            return;
+            return Splice(AFirst, b - shift, b, MakePart(std::move(piece), AFirst));
         }
-        if (end == count) {
-            Splice(AFirst, oldCount, count, MakePart(std::move(piece), AFirst));
-            return;
-        }
+        if (end == count)
+            return Splice(AFirst, oldCount, count, MakePart(std::move(piece), AFirst));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ztaccesschange.h"
 #include "export/ztplaintext.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
@@ -39,8 +40,10 @@ public:
     // core reports a change). Only they are written again, with the blocks after them
     // whose text depends on them (the line feeds before the next block, the numbers
     // of a list that goes on); what follows keeps its text and shifts. A range that
-    // does not fit the document writes everything again.
-    void Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    // does not fit the document writes everything again. Returns what changed.
+    TZTAccessChange Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    // The document was replaced as a whole: everything is written again.
+    TZTAccessChange Replaced();
 
     const std::string& Text() const { return FText; }
     const std::u16string& Text16() const { return FText16; }
@@ -86,7 +89,7 @@ private:
     // The part of APiece, the text of the blocks from AFrom on.
     static TPart MakePart(TZTTextPiece&& APiece, int32_t AFrom);
     // Puts APart in the place of blocks [AFrom, AOldTo); ANewTo is where they end now.
-    void Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&& APart);
+    TZTAccessChange Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&& APart);
     // Where the text of block ABlock begins (ABlock == the block count: the end).
     int64_t BlockByte(int32_t ABlock) const;
     int32_t BlockU16(int32_t ABlock) const;

@@ -76,8 +76,7 @@ void TTextWriter::Put(std::string_view AText) {
 }
 
 void TTextWriter::Record(int64_t AStart, const TZTPos& APos, bool AAtom, int32_t ARun) {
-    if (FPiece)
-        FPiece->Spans.push_back({AStart, int64_t(FOut.size()) - AStart, APos, AAtom, ARun});
+    if (FPiece) FPiece->Spans.push_back({AStart, int64_t(FOut.size()) - AStart, APos, AAtom, ARun});
 }
 
 void TTextWriter::Atom(std::string_view AText, const TZTPos& APos, int32_t ARun) {

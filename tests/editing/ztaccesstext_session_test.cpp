@@ -43,7 +43,16 @@ TEST_P(AccessTextSession, FollowsEveryChangeAsAFreshTextReads) {
     session.Core().OnChange = [&text, oracle = session.Core().OnChange](
                                   TZTEditCore& ACore, int32_t AFirst, int32_t AOld, int32_t ANew) {
         oracle(ACore, AFirst, AOld, ANew);
-        text.Changed(AFirst, AOld, ANew);
+        const std::u16string before = text.Text16();
+        const TZTAccessChange c = text.Changed(AFirst, AOld, ANew);
+        // Outside the stretch it reports, the text stayed.
+        const std::u16string& after = text.Text16();
+        const auto oldLength = int32_t(c.Removed.size());
+        ASSERT_EQ(int32_t(before.size()) - oldLength, int32_t(after.size()) - c.NewLength);
+        EXPECT_EQ(before.substr(0, size_t(c.From)), after.substr(0, size_t(c.From)));
+        EXPECT_EQ(before.substr(size_t(c.From), size_t(oldLength)), c.Removed);
+        EXPECT_EQ(before.substr(size_t(c.From + oldLength)),
+                  after.substr(size_t(c.From + c.NewLength)));
     };
     std::string script;
     const int32_t steps = ZTUniform(rng, 1, 30);

@@ -65,6 +65,40 @@ TEST_P(AccessTextRandom, OffsetsAndPositionsMapBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AccessTextRandom, testing::ValuesIn(ZTTestSeeds(200)));
 
+// Changes merged since the last report give back the text as it was reported, and
+// the stretch they name holds every difference.
+class PendingChangeRandom : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PendingChangeRandom, MergedChangesGiveBackTheReportedText) {
+    TZTRandom rng(GetParam());
+    std::u16string text = u"Ein Text, der sich ändert.";
+    std::u16string reported = text;
+    TZTPendingChange pending;
+    for (int step = 0; step < 60; ++step) {
+        const auto size = int32_t(text.size());
+        const int32_t from = ZTUniform(rng, 0, size);
+        const int32_t length = ZTUniform(rng, 0, std::min(size - from, 6));
+        const std::u16string inserted(size_t(ZTUniform(rng, 0, 5)), char16_t(u'a' + step % 26));
+        const TZTAccessChange change{from, text.substr(size_t(from), size_t(length)),
+                                     int32_t(inserted.size())};
+        text.replace(size_t(from), size_t(length), inserted);
+        pending.Add(change, text);
+        ASSERT_EQ(pending.Reported(text), reported) << "step " << step;
+        const std::u16string_view now(text);
+        ASSERT_EQ(now.substr(0, size_t(pending.From())),
+                  std::u16string_view(reported).substr(0, size_t(pending.From())));
+        ASSERT_EQ(now.substr(size_t(pending.From() + pending.InsertedLength())),
+                  std::u16string_view(reported).substr(size_t(pending.From()) +
+                                                       pending.Removed().size()));
+        if (ZTUniform(rng, 0, 7) == 0) {
+            pending.Clear();
+            reported = text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PendingChangeRandom, testing::ValuesIn(ZTTestSeeds(200)));
+
 TEST(AccessText, FixturesMapBothWays) {
     const char* fixtures[] = {
         "# Titel\n\nEin **fetter** Satz mit [Link](https://a.b) und ![Bild](x.png).\n",

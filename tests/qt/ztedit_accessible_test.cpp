@@ -11,6 +11,7 @@
 #include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit_access.h"
 #include "export/ztplaintext.h"
+#include "support/ztrandomdoc.h"
 #include "ztedit_fixture.h"
 
 namespace {
@@ -364,6 +365,77 @@ TEST_F(TZTAccessibleTest, TheGapEditorExposesTheValueInFormMode) {
     EXPECT_EQ(AllText(), "");
     EXPECT_EQ(Of(QAccessible::NameChanged).size(), 1u);
 }
+
+// What a screen reader holds: the text it read once, kept up to date by the removal
+// and insertion reports alone. After each random key and each step of several keys
+// between two turns of the event loop it must equal the text the interface shows.
+class TZTAccessibleSession : public TZTAccessibleTest,
+                             public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TZTAccessibleSession, TheReportsDescribeEveryChangeOfTheText) {
+    TZTRandom rng(GetParam());
+    Load("# Titel\n\nEin Satz mit **fett** und 👍🏽.\n\n1. eins\n2. zwei\n\n- a\n- b\n\n> "
+         "Zitat\n\n"
+         "| A | B |\n|---|---|\n| 1 | 2 |\n\nEnde\n");
+    QString mirror = AllText();
+    Settle();
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Text;
+    };
+    const TKey keys[] = {
+        {Qt::Key_X, Qt::NoModifier, "x"},
+        {Qt::Key_unknown, Qt::NoModifier, "ä"},
+        {Qt::Key_unknown, Qt::NoModifier, "👍"},
+        {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_Return, Qt::NoModifier, "\r"},
+        {Qt::Key_Backspace, Qt::NoModifier, ""},
+        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},
+        {Qt::Key_Right, Qt::ShiftModifier, ""},
+        {Qt::Key_Down, Qt::NoModifier, ""},
+        {Qt::Key_Up, Qt::ShiftModifier, ""},
+        {Qt::Key_Home, Qt::NoModifier, ""},
+        {Qt::Key_End, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},
+        {Qt::Key_Y, Qt::ControlModifier, ""},
+        {Qt::Key_1, Qt::ControlModifier, ""},
+        {Qt::Key_0, Qt::ControlModifier, ""},
+        {Qt::Key_8, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {Qt::Key_B, Qt::ControlModifier, ""},
+    };
+    std::string script;
+    for (int step = 0; step < 40; ++step) {
+        // Up to three keys before the reports go out.
+        for (int n = ZTUniform(rng, 1, 3); n > 0; --n) {
+            const TKey& k = keys[size_t(ZTUniform(rng, 0, int32_t(std::size(keys)) - 1))];
+            script += std::to_string(int(k.Key)) + "/" + std::to_string(int(k.Mods)) + " ";
+            KeyWithText(k.Key, k.Mods, QString::fromUtf8(k.Text));
+        }
+        script += "| ";
+        QApplication::processEvents();
+        for (const TEventRecord& e : Events) {
+            if (e.Type == QAccessible::TextRemoved) {
+                ASSERT_EQ(mirror.mid(e.Position, e.Text.size()), e.Text) << script;
+                mirror.remove(e.Position, e.Text.size());
+            } else if (e.Type == QAccessible::TextInserted) {
+                ASSERT_LE(e.Position, mirror.size()) << script;
+                mirror.insert(e.Position, e.Text);
+            } else if (e.Type == QAccessible::TextCaretMoved) {
+                ASSERT_EQ(e.Position, TextIface()->cursorPosition()) << script;
+            }
+        }
+        Events.clear();
+        ASSERT_EQ(AllText().toStdString(), ZTToPlainText(Edit->Document())) << script;
+        ASSERT_EQ(mirror, AllText()) << "seed " << GetParam() << ": " << script;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TZTAccessibleSession, testing::ValuesIn(ZTTestSeeds(12)));
 
 // The children of a panel's accessible object.
 std::vector<QAccessibleInterface*> Entries(QWidget* APanel) {
