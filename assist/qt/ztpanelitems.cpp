@@ -28,6 +28,14 @@ void NameEmoji(TZTPanelItem& AItem, int32_t ACatalogueIndex) {
     AItem.Description = Q(':' + info.Shortcode + ':');
 }
 
+// Pressing an entry highlights and picks it, as a click does.
+template <class TPanel> std::function<void()> PickAction(TPanel& APanel, int32_t AIndex) {
+    return [&APanel, AIndex] {
+        APanel.SetSelected(AIndex);
+        APanel.Pick();
+    };
+}
+
 // The index of the shown button that is the AIndex-th shown one, or -1.
 int32_t ShownButton(const TZTMiniBar& ABar, int AIndex) {
     for (int32_t i = 0; i < ABar.ButtonCount(); ++i)
@@ -86,10 +94,7 @@ TZTPanelItem EmojiPickerItem(TZTEmojiPopup& APicker, int AIndex) {
     NameEmoji(item, APicker.Hits()[size_t(cell)]);
     item.Rect = APicker.CellRect(cell);
     item.Current = cell == APicker.Selected();
-    item.Press = [&APicker, cell] {
-        APicker.SetSelected(cell);
-        APicker.Pick();
-    };
+    item.Press = PickAction(APicker, cell);
     return item;
 }
 
@@ -98,10 +103,7 @@ TZTPanelItem ListRow(TZTListPopup& AList, int AIndex) {
     TZTPanelItem item;
     item.Rect = AList.RowRect(AIndex);
     item.Current = AIndex == AList.Selected();
-    item.Press = [&AList, AIndex] {
-        AList.SetSelected(AIndex);
-        AList.Pick();
-    };
+    item.Press = PickAction(AList, AIndex);
     return item;
 }
 
