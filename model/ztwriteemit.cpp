@@ -14,12 +14,12 @@ namespace {
 
 constexpr TZTInlineStyle MarkerStyles[] = {misBold, misItalic, misStrike, misUnderline};
 
-// Italic may be written with "_": it never pairs with the "**" of bold, which
-// some overlaps of bold and italic need.
-std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore) {
+// Italic or bold may be written with "_": it never pairs with the "*" of the
+// other, which some overlaps of bold and italic need.
+std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore, bool ABoldUnderscore) {
     switch (AStyle) {
     case misBold:
-        return "**";
+        return ABoldUnderscore ? "__" : "**";
     case misItalic:
         return AItalicUnderscore ? "_" : "*";
     case misStrike:
@@ -81,7 +81,8 @@ public:
                   bool& ALineStart, std::string& AOut)
         : FRuns(ARuns), FInCell(AOptions.InCell), FNoBreak(AOptions.NoBreak), FInLink(AInLink),
           FItalicByPlace(AOptions.ItalicByPlace), FItalicUnderscore(AOptions.ItalicUnderscore),
-          FShorterInside(AOptions.ShorterInside), FLineStart(ALineStart), FOut(AOut) {}
+          FShorterInside(AOptions.ShorterInside), FBoldUnderscore(AOptions.BoldUnderscore),
+          FLineStart(ALineStart), FOut(AOut) {}
 
     void Write(int32_t AFrom, int32_t ATo) {
         FFrom = AFrom;
@@ -116,7 +117,7 @@ public:
 
 private:
     std::string_view Marker(TZTInlineStyle AStyle) const {
-        return MarkerOf(AStyle, FItalicUnderscore);
+        return MarkerOf(AStyle, FItalicUnderscore, FBoldUnderscore);
     }
 
     void Put(std::string_view S) {
@@ -422,7 +423,7 @@ private:
     const TZTRunList& FRuns;
     const bool FInCell, FNoBreak, FInLink, FItalicByPlace;
     bool FItalicUnderscore; // chosen anew at each opening with FItalicByPlace
-    const bool FShorterInside;
+    const bool FShorterInside, FBoldUnderscore;
     bool& FLineStart;
     std::string& FOut;
     int32_t FFrom = 0, FTo = 0;

@@ -301,12 +301,12 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
     };
     // Before anything is given up, other ways of writing the same emphasis:
     // italic as "_" keeps it apart from bold (where a word does not hold it),
-    // and overlapping styles can be split at the other end.
+    // overlapping styles can be split at the other end, and bold as "__" keeps
+    // it apart from italic stars that can both open and close.
     constexpr TZTRawOptions otherWays[] = {
-        {.ItalicUnderscore = true},
-        {.ItalicByPlace = true},
-        {.ShorterInside = true},
-        {.ItalicUnderscore = true, .ShorterInside = true},
+        {.ItalicUnderscore = true}, {.ItalicByPlace = true},
+        {.ShorterInside = true},    {.ItalicUnderscore = true, .ShorterInside = true},
+        {.BoldUnderscore = true},
     };
     for (int32_t attempt = 1;; ++attempt) {
         const TZTRunList& runs = copy ? *copy : ARuns;

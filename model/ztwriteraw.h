@@ -17,6 +17,10 @@ struct TZTRawOptions {
     // inside it, instead of the longer style being closed and opened again
     // where the shorter one ends (an opener cannot stand before a tab there).
     bool ShorterInside = false;
+    // Bold as "__" instead of "**": a "*" between word characters may close as
+    // well as open, and then closes what is left of a "***" opener ("***a*b*a***"
+    // has no bold); "*" never pairs with "_".
+    bool BoldUnderscore = false;
 };
 
 // Writes the runs as they are, without reading the result back.

@@ -323,6 +323,15 @@ const TInlineCase InlineCases[] = {
          Text(r, "-", Bold + Italic);
      },
      false, "***a*b\\*_-_**"},
+    // "*" between word characters may close: the second "*" would close the
+    // outer run's first star instead of opening. Bold as "__" leaves it none.
+    {"OpenerInsideAWordCannotClose",
+     [](TZTRunList& r) {
+         Text(r, "a", Bold + Italic);
+         Text(r, "b", Bold);
+         Text(r, "a", Bold + Italic);
+     },
+     false, "__*a*b*a*__"},
     // A no-break space next to a marker would keep it from opening or closing.
     {"WhitespaceInsideEmphasisEdgesBecomesEntity",
      [](TZTRunList& r) {
