@@ -27,8 +27,12 @@
 //    fenced code.
 // 4. A code fence the file left unclosed runs to the end of the text: it keeps its
 //    source only as the last block, with nothing written after it.
-// 5. What the normal writer leaves out (blank paragraphs, empty quotes, tables
-//    without columns) is left out here too, and never kept.
+// 5. What the normal writer leaves out (empty quotes, tables without columns,
+//    blank paragraphs) is left out here too, with one exception: a blank
+//    paragraph outside a list or quote whose source lines read the same anywhere
+//    keeps them. Its line (control characters, say) is the user's text, which
+//    leaving it out would drop from an untouched file. Between the items of a
+//    list or the paragraphs of a quote it is left out: kept, it would end them.
 //
 // Link reference definitions make no blocks; they lie in the gaps. A definition
 // whose gap is not written in place is written after the last block, so that the
@@ -120,7 +124,8 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
     int32_t previous = -1;
     for (int32_t i = 0; i < ADoc.Count(); ++i) {
         const TZTBlock& b = ADoc.Blocks(i);
-        if (WritesNothing(b)) continue;
+        const bool blank = WritesNothing(b);
+        if (blank && b.Kind != mbParagraph) continue;
         const TZTBlockHash hash = ZTBlockHash(b, scratch);
         const auto it = bySource.find(hash);
         if (it == bySource.end()) continue;
@@ -139,6 +144,7 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
             }
             pick = *free;
         }
+        if (blank && !ReadsAnywhere(pick)) continue;
         used[size_t(pick)] = true;
         FSource[size_t(i)] = pick;
         previous = pick;
@@ -149,14 +155,14 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
     int32_t previous = -1; // the block written before, -1 at the start
     int32_t lastWritten = -1;
     for (int32_t i = 0; i < ADoc.Count(); ++i)
-        if (!WritesNothing(ADoc.Blocks(i))) lastWritten = i;
+        if (Written(ADoc, i)) lastWritten = i;
     for (int32_t i = 0; i < ADoc.Count();) {
         const TZTBlock& b = ADoc.Blocks(i);
         if (b.Kind == mbListItem || b.Kind == mbQuote) {
             i = KeepUnit(ADoc, i, previous);
             continue;
         }
-        if (WritesNothing(b)) {
+        if (!Written(ADoc, i)) {
             ++i;
             continue;
         }
@@ -181,13 +187,17 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
     const bool list = ADoc.Blocks(AFirst).Kind == mbListItem;
     std::vector<int32_t> members{AFirst};
     int32_t end = AFirst + 1;
-    for (; end < ADoc.Count(); ++end) {
-        const TZTBlock& b = ADoc.Blocks(end);
+    for (int32_t k = end; k < ADoc.Count(); ++k) {
+        const TZTBlock& b = ADoc.Blocks(k);
         // An empty quote is left out of a list, but belongs to a quote: whether the
         // quote goes on across it depends on its Joined.
         const bool member = list ? b.Kind == mbListItem : b.Kind == mbQuote && b.Joined;
         if (member) {
-            members.push_back(end);
+            // The normal writer goes on with the list or quote across the blank
+            // paragraphs it leaves out; a kept one would end it.
+            for (int32_t m = end; m < k; ++m) FSource[size_t(m)] = -1;
+            members.push_back(k);
+            end = k + 1;
         } else if (!WritesNothing(b) || (!list && b.Kind == mbQuote)) {
             break;
         }
@@ -198,15 +208,23 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
         keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
     for (int32_t m : members) {
         if (!keep) FSource[size_t(m)] = -1;
-        if (!WritesNothing(ADoc.Blocks(m))) APrevious = m;
+        if (Written(ADoc, m)) APrevious = m;
     }
     return end;
 }
 
+bool TZTKeptOutput::Written(const TZTDocument& ADoc, int32_t AIndex) const {
+    return FSource[size_t(AIndex)] >= 0 || !WritesNothing(ADoc.Blocks(AIndex));
+}
+
+bool TZTKeptOutput::ReadsAnywhere(int32_t ASource) const {
+    return !FMap.FollowsDefinitions(ASource) && FirstLineIndent(FMap.Block(ASource)) < 4;
+}
+
 bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
     const int32_t src = FSource[size_t(AIndex)];
+    if (ReadsAnywhere(src)) return true;
     if (FMap.FollowsDefinitions(src)) return false;
-    if (FirstLineIndent(FMap.Block(src)) < 4) return true;
     if (ADoc.Blocks(AIndex).Kind != mbCodeBlock) return false;
     if (APrevious < 0) return true;
     switch (ADoc.Blocks(APrevious).Kind) {
@@ -232,7 +250,7 @@ void TZTKeptOutput::PredictGaps(const TZTDocument& ADoc) {
         int32_t last = -1; // source of the block written last
         bool any = false;
         for (int32_t i = 0; i < ADoc.Count(); ++i) {
-            if (WritesNothing(ADoc.Blocks(i))) continue;
+            if (!Written(ADoc, i)) continue;
             const int32_t src = FSource[size_t(i)];
             if (src >= 0 && (any ? last >= 0 && src == last + 1 : src == 0))
                 FGapWritten[size_t(src)] = true;

@@ -25,6 +25,11 @@ private:
     void Match(const TZTDocument& ADoc);
     void ApplyContext(const TZTDocument& ADoc);
     int32_t KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious);
+    // The block is written: kept, or written normally and not left out.
+    bool Written(const TZTDocument& ADoc, int32_t AIndex) const;
+    // Source block ASource reads as the same block after a blank line, whatever
+    // came before it.
+    bool ReadsAnywhere(int32_t ASource) const;
     bool Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     void PredictGaps(const TZTDocument& ADoc);
     bool DefinitionsCollide() const;

@@ -16,7 +16,9 @@ std::string ZTWriteMarkdown(const TZTDocument& ADoc);
 // every block whose content is unchanged since keeps its exact source text where
 // its neighbours allow (and the gaps between such blocks theirs), while changed
 // and new blocks are written as above, in the file's line breaks. The result
-// reads back as the normal writer's does. Without a valid source: as above.
+// reads back as the normal writer's does, but for blank paragraphs that keep
+// their source line (the normal writer leaves them out). Without a valid
+// source: as above.
 std::string ZTWriteMarkdown(const TZTDocument& ADoc, const TZTSourceMap& ASource);
 // A paragraph of nothing but blanks and breaks, which Markdown cannot hold: the
 // writer leaves it out.

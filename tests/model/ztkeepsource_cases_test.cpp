@@ -111,6 +111,14 @@ const TCase Cases[] = {
      InsertParagraph(2, "after"), "para\n\n```\ncode\n```\n\nafter\n"},
     {"indented code after a new list", "para\n\n    code\n", InsertParagraph(0, "x"),
      "x\n\npara\n\n    code\n"},
+    // A line of control characters reads as a blank paragraph, which the normal
+    // writer leaves out; kept, the line stays.
+    {"a blank centred paragraph keeps its line", "a\n\n\x01 {.center}\n\nb\n", Append(0, "!"),
+     "a!\n\n\x01 {.center}\n\nb\n"},
+    {"a blank paragraph after a written list keeps its line", "- a\n\n\x01\n\npara\n",
+     Append(0, "!"), "- a!\n\n\x01\n\npara\n"},
+    {"a blank paragraph between list items is left out with the list", "- a\n\n\x01\n\n- b\n",
+     Append(0, "!"), "- a!\n- b\n"},
 };
 
 TEST(KeepSourceCases, EditsChangeOnlyTheirBlocks) {

@@ -1,6 +1,7 @@
 #include "support/ztkeptread.h"
 
 #include "model/ztparser.h"
+#include "model/ztwriter.h"
 #include "support/ztdump.h"
 
 void ZTReadKept(std::string_view AText, bool AForeign, TZTKeptDoc& ADoc) {
@@ -11,6 +12,9 @@ void ZTReadKept(std::string_view AText, bool AForeign, TZTKeptDoc& ADoc) {
 std::string ZTReadFileDump(std::string_view AText, bool AForeign) {
     TZTKeptDoc doc;
     ZTReadKept(AText, AForeign, doc);
+    for (int32_t i = doc.Doc.Count() - 1; i >= 0; --i)
+        if (doc.Doc.Blocks(i).Kind == mbParagraph && ZTIsBlankParagraph(doc.Doc.Blocks(i)))
+            doc.Doc.DeleteBlock(i);
     return ZTDumpDocument(doc.Doc);
 }
 

@@ -15,7 +15,8 @@ struct TZTKeptDoc {
 
 // Reads AText into ADoc recording its source.
 void ZTReadKept(std::string_view AText, bool AForeign, TZTKeptDoc& ADoc);
-// The model dump of AText read as a file is read: a byte-order mark is no text.
+// The model dump of AText read as a file is read: a byte-order mark is no text, and
+// blank paragraphs, which only a kept source line can write, are left out.
 std::string ZTReadFileDump(std::string_view AText, bool AForeign);
 // Markdown-like text that also holds what Markdown from elsewhere uses: link
 // reference definitions and references, setext underlines, indented code, tabs,
