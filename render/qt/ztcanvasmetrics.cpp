@@ -45,6 +45,7 @@ void TZTCanvasMetrics::ClearWidths() const {
 void TZTCanvasMetrics::Reset() {
     FSelected = false;
     ClearWidths();
+    FGlyphs.Clear();
     for (auto& metrics : FMetrics) metrics.reset();
     FAscents.fill(-1);
     FDescents.fill(-1);

@@ -2,7 +2,8 @@
 // Text and image measurement for the screen: Qt fonts chosen by the style set,
 // measured at the widget's logical resolution, emoji measured through the image
 // cache's emoji set. Widths of short texts (words) are cached per font and text;
-// font metrics, ascent and descent per font request.
+// font metrics, ascent and descent per font request. The glyph runs painting draws
+// live here too, so that whatever changes the fonts forgets them with the widths.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "model/ztfields.h"
+#include "render/qt/ztglyphcache.h"
 #include "render/ztlayout.h"
 
 class TZTImageCache;
@@ -38,6 +40,9 @@ public:
     int32_t Descent(const TZTFontSpec& AFont) const override;
     bool ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const override;
     std::string FieldText(const std::string& AName, bool& AResolved) const override;
+
+    // The shaped texts of the screen's paint.
+    TZTGlyphCache& Glyphs() const { return FGlyphs; }
 
     TZTFieldResolver OnResolve;
 
@@ -75,4 +80,5 @@ private:
     mutable std::vector<TRecentWidth> FRecent;
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
+    mutable TZTGlyphCache FGlyphs;
 };
