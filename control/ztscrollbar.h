@@ -1,0 +1,34 @@
+#pragma once
+// The editor's scroll bar. Every repaint of the editor repaints the bar lying on it,
+// and styles draw a bar with gradients over its whole height, which costs about as
+// much as a screen of text. This bar keeps its last picture and draws it again for as
+// long as nothing it shows changed: range, value, steps, size, state, palette, style.
+// While the mouse is over it or holds it, the bar is drawn live (hover and pressed
+// parts are not part of what the picture is kept for).
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+
+class TZTScrollBar : public QScrollBar {
+public:
+    explicit TZTScrollBar(Qt::Orientation AOrientation, QWidget* AParent = nullptr);
+
+    // How often the bar was drawn by its style: the kept picture saves the rest.
+    int StyleDraws() const { return FStyleDraws; }
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+
+private:
+    bool SameLook(const QStyleOptionSlider& AOption, qreal ARatio) const;
+
+    QPixmap FPicture;
+    QStyleOptionSlider FLook;
+    qreal FRatio = 0;
+    const QStyle* FStyle = nullptr;
+    qint64 FPalette = 0;
+    bool FPressed = false;
+    int FStyleDraws = 0;
+};
