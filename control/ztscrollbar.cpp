@@ -6,20 +6,28 @@
 TZTScrollBar::TZTScrollBar(Qt::Orientation AOrientation, QWidget* AParent)
     : QScrollBar(AOrientation, AParent) {}
 
-bool TZTScrollBar::SameLook(const QStyleOptionSlider& AOption, qreal ARatio) const {
-    const QStyleOptionSlider& k = FLook;
-    return !FPicture.isNull() && FRatio == ARatio && FStyle == style() &&
-           FPalette == AOption.palette.cacheKey() && k.rect == AOption.rect &&
-           k.state == AOption.state && k.direction == AOption.direction &&
-           k.orientation == AOption.orientation && k.minimum == AOption.minimum &&
-           k.maximum == AOption.maximum && k.sliderPosition == AOption.sliderPosition &&
-           k.sliderValue == AOption.sliderValue && k.singleStep == AOption.singleStep &&
-           k.pageStep == AOption.pageStep && k.upsideDown == AOption.upsideDown &&
-           k.subControls == AOption.subControls && k.activeSubControls == AOption.activeSubControls;
+TZTScrollBar::TLook TZTScrollBar::LookOf(const QStyleOptionSlider& AOption, qreal ARatio) const {
+    // The numbers reach the picture only through where the slider lies and whether the
+    // ends are reached (a style may grey out an arrow): a value or range change that moves the
+    // slider by less than a pixel draws nothing new.
+    return {
+        AOption.rect,
+        style()->subControlRect(QStyle::CC_ScrollBar, &AOption, QStyle::SC_ScrollBarSlider, this),
+        AOption.sliderValue <= AOption.minimum,
+        AOption.sliderValue >= AOption.maximum,
+        AOption.state,
+        AOption.direction,
+        AOption.orientation,
+        AOption.upsideDown,
+        AOption.palette.cacheKey(),
+        style(),
+        ARatio};
 }
 
 void TZTScrollBar::paintEvent(QPaintEvent* AEvent) {
-    if (FPressed || underMouse() || isSliderDown() ||
+    // Some styles fill a disabled bar with a dither pattern whose phase follows the
+    // window; a bar that cannot scroll is drawn live too.
+    if (FPressed || underMouse() || isSliderDown() || !isEnabled() || minimum() >= maximum() ||
         style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
         ++FStyleDraws;
         QScrollBar::paintEvent(AEvent);
@@ -31,17 +39,15 @@ void TZTScrollBar::paintEvent(QPaintEvent* AEvent) {
     option.subControls = QStyle::SC_All;
     option.activeSubControls = QStyle::SC_None;
     const qreal ratio = devicePixelRatioF();
-    if (!SameLook(option, ratio)) {
+    const TLook look = LookOf(option, ratio);
+    if (FPicture.isNull() || !(look == FLook)) {
         ++FStyleDraws;
         FPicture = QPixmap(size() * ratio);
         FPicture.setDevicePixelRatio(ratio);
         FPicture.fill(Qt::transparent);
         QPainter painter(&FPicture);
         style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        FLook = option;
-        FRatio = ratio;
-        FStyle = style();
-        FPalette = option.palette.cacheKey();
+        FLook = look;
     }
     QPainter(this).drawPixmap(0, 0, FPicture);
 }

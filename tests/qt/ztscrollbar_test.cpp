@@ -5,15 +5,23 @@
 
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <memory>
 
 #include "control/ztscrollbar.h"
 #include "ztedit_fixture.h"
 
 namespace {
 
-TEST(ScrollBarTest, LooksLikeAPlainScrollBarThroughEveryChange) {
+class ScrollBarStyleTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScrollBarStyleTest, LooksLikeAPlainScrollBarThroughEveryChange) {
+    std::unique_ptr<QStyle> style(QStyleFactory::create(GetParam()));
+    ASSERT_NE(style, nullptr);
     TZTScrollBar kept(Qt::Vertical);
     QScrollBar plain(Qt::Vertical);
+    kept.setStyle(style.get());
+    plain.setStyle(style.get());
     struct TChange {
         const char* What;
         std::function<void(QScrollBar&)> Apply;
@@ -23,6 +31,10 @@ TEST(ScrollBarTest, LooksLikeAPlainScrollBarThroughEveryChange) {
         {"value", [](QScrollBar& ABar) { ABar.setValue(400); }},
         {"value at the end", [](QScrollBar& ABar) { ABar.setValue(1000); }},
         {"range", [](QScrollBar& ABar) { ABar.setRange(0, 5000); }},
+        {"long range", [](QScrollBar& ABar) { ABar.setRange(0, 10000000); }},
+        {"value moves the slider by less than a pixel",
+         [](QScrollBar& ABar) { ABar.setValue(1003); }},
+        {"value at the start", [](QScrollBar& ABar) { ABar.setValue(0); }},
         {"page step", [](QScrollBar& ABar) { ABar.setPageStep(900); }},
         {"height", [](QScrollBar& ABar) { ABar.resize(16, 150); }},
         {"disabled", [](QScrollBar& ABar) { ABar.setEnabled(false); }},
@@ -44,6 +56,25 @@ TEST(ScrollBarTest, LooksLikeAPlainScrollBarThroughEveryChange) {
         // Drawn again from the kept picture.
         EXPECT_TRUE(kept.grab().toImage() == plain.grab().toImage()) << change.What << ", kept";
     }
+}
+
+// Two styles that draw grooves, sliders and disabled bars in different ways.
+INSTANTIATE_TEST_SUITE_P(Styles, ScrollBarStyleTest, ::testing::Values("Fusion", "Windows"));
+
+TEST(ScrollBarTest, MovesOfLessThanAPixelKeepThePicture) {
+    TZTScrollBar bar(Qt::Vertical);
+    bar.resize(16, 300);
+    bar.setRange(0, 10000000);
+    bar.setValue(5000000);
+    bar.grab();
+    const int draws = bar.StyleDraws();
+    bar.setValue(5000100);
+    bar.setRange(0, 10000200);
+    bar.grab();
+    EXPECT_EQ(bar.StyleDraws(), draws);
+    bar.setValue(10000200);
+    bar.grab();
+    EXPECT_EQ(bar.StyleDraws(), draws + 1) << "the end is reached";
 }
 
 class ScrollBarInEditorTest : public TZTEditTest {
