@@ -16,6 +16,8 @@ QList<QGlyphRun> Shape(const QFont& AFont, const QPaintDevice* ADevice,
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(ADirection);
     layout.setTextOption(option);
+    // Without it the layout drops its glyphs at its end and shapes again for the runs.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
