@@ -91,12 +91,15 @@ template <typename F> void ForEachLine(std::string_view AText, F AOnLine) {
     }
 }
 
-// Definitions as the reader collects them: lines trimmed, joined by line feeds.
+// Definitions as the reader collects them: lines trimmed, joined by line feeds;
+// inside a quote, each line after its marker.
 void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
     std::string text;
     ForEachLine(ASource, [&](std::string_view ALine) {
         if (!text.empty()) text += '\n';
-        text += ZTTrimBlanks(ALine);
+        ALine = ZTTrimBlanks(ALine);
+        if (!ALine.empty() && ALine.front() == '>') ALine = ZTTrimBlanks(ALine.substr(1));
+        text += ALine;
     });
     ZTTakeLinkRefDefs(text, ARefs);
 }

@@ -627,9 +627,8 @@ private:
 
     // Definitions at the start of a quote paragraph or a list item, whose text
     // begins on line AFirst or, after an empty item line, the one after it. The
-    // source map gets each without the marker, so that it can be written on its
-    // own; a definition over several quote lines cannot be cut out that way, and
-    // such a text is saved normally.
+    // source map gets each as text that reads as the same definition on its own:
+    // from its bracket, or with its quote marker when it goes on over quote lines.
     void TakeContainedDefinitions(std::string& AText, size_t AFirst, bool AQuoted) {
         if (AText.empty() || AText.front() != '[') return;
         if (FLines[AFirst].Text.find('[') == std::string_view::npos) ++AFirst;
@@ -639,14 +638,26 @@ private:
             const size_t lines = size_t(std::count(def.begin(), def.end(), '\n')) +
                                  (def.back() == '\n' ? 0 : 1);
             taken += len;
-            if (!FSource) continue;
-            if (AQuoted && lines > 1) FSource->GiveUp();
-            const std::string_view first = FLines[AFirst].Text;
-            FSource->AddDefinitions(first.substr(std::min(first.find('['), first.size())),
-                                    FLines[AFirst + lines - 1].Text, false);
+            if (FSource) RecordDefinition(AFirst, AFirst + lines - 1, AQuoted);
             AFirst += lines;
         }
         AText.erase(0, taken);
+    }
+
+    void RecordDefinition(size_t AFirst, size_t ALast, bool AQuoted) {
+        const TLine& first = FLines[AFirst];
+        std::string_view content;
+        size_t from = first.Text.find('[');
+        if (AQuoted && ALast > AFirst) {
+            bool quoted = false;
+            for (size_t k = AFirst + 1; k <= ALast; ++k) quoted = quoted || QuoteLine(FLines[k], content);
+            if (QuoteLine(first, content))
+                from = first.Start;
+            else if (quoted)
+                return FSource->GiveUp(); // a lazy line, then quote lines: no text of its own
+        }
+        FSource->AddDefinitions(first.Text.substr(std::min(from, first.Text.size())),
+                                FLines[ALast].Text, false);
     }
 
     bool TableStart(const TLine& L, TZTAlignArray& AAligns) {

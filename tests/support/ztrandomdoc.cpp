@@ -273,7 +273,8 @@ std::string ZTRandomMarkdown(TZTRandom& ARng, int32_t ALines) {
     static const std::string_view Starts[] = {
         "",    "",        "",       "# ",  "### ", "####### ",  "> ",   ">",
         "- ",  "  - ",    "    - ", "* ",  "1. ",  "2) ",       "\t- ", "    ",
-        "```", "~~~~ py", "---",    "***", "| ",   "|:--|--:|", "===",  "- [ ] "};
+        "```", "~~~~ py", "---",    "***", "| ",   "|:--|--:|", "===",  "- [ ] ",
+        "  ```", "      ", "> ```", ">     ", "> ===", "   ~~~"};
     static const std::string_view Ends[] = {"", "", "", "  ", "\\", " {.center}", " |", " #"};
     std::string s;
     for (int32_t i = 0; i < ALines; ++i) {
