@@ -135,6 +135,7 @@ void AddRandomRun(TZTRandom& R, TZTRunList& ARuns, bool AAllowBreaks, bool ARead
         TZTRun& img = ARuns.AddImage(RandomText(R, AReaderNormal), ZTPick(R, Urls), 0, 0);
         if (Chance(R, 50)) img.Width = ZTUniform(R, 1, 10000);
         if (Chance(R, 30)) img.Height = ZTUniform(R, 1, 10000);
+        if (Chance(R, 25)) img.Value = ZTPick(R, Urls);
     } else if (k < 80) {
         if (AAllowBreaks) ARuns.AddBreak();
     } else if (k < 88) {
