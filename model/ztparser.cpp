@@ -329,9 +329,27 @@ private:
     bool TakeSetextText() {
         CleanCollected(FAcc);
         TakeDefinitions(FAcc, true);
-        for (char& c : FAcc)
-            if (c == '\n') c = ' ';
+        JoinHeadingLines(FAcc);
         return !FAcc.empty();
+    }
+
+    // A heading holds one line: its lines are joined by a blank, and a hard break
+    // (a backslash or two blanks at a line's end) becomes that blank.
+    static void JoinHeadingLines(std::string& AText) {
+        std::string out;
+        out.reserve(AText.size());
+        for (char c : AText) {
+            if (c != '\n') {
+                out += c;
+                continue;
+            }
+            while (!out.empty() && ZTIsBlank(out.back())) out.pop_back();
+            size_t slashes = 0;
+            while (slashes < out.size() && out[out.size() - 1 - slashes] == '\\') ++slashes;
+            if (slashes % 2 == 1) out.pop_back();
+            out += ' ';
+        }
+        AText = std::move(out);
     }
 
     // Line AIndex as the container sees it; false when the line ends the container.
@@ -620,8 +638,7 @@ private:
     bool TakeQuoteSetext(TQuoteText& APara) {
         CleanCollected(APara.Text);
         TakeContainedDefinitions(APara.Text, APara.First, true);
-        for (char& c : APara.Text)
-            if (c == '\n') c = ' ';
+        JoinHeadingLines(APara.Text);
         return !APara.Text.empty();
     }
 
