@@ -75,7 +75,8 @@ void AppendStyledText(std::string& AOut, const TZTRunList& ARuns, int32_t AFrom,
 void AppendImage(std::string& AOut, const TZTRun& ARun) {
     const std::string src = ZTSafeImageUrl(ARun.Url);
     const std::string href = ZTSafeLinkUrl(ARun.Value);
-    if (!href.empty()) AOut += "<a href=\"" + ZTEscapeHtml(href) + "\" rel=\"noopener noreferrer\">";
+    if (!href.empty())
+        AOut += "<a href=\"" + ZTEscapeHtml(href) + "\" rel=\"noopener noreferrer\">";
     if (src.empty()) {
         AOut += ZTEscapeHtml(ARun.Text);
     } else {

@@ -170,8 +170,8 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
         }
         const int32_t src = FSource[size_t(i)];
         if (src >= 0) {
-            bool keep = Follows(i, previous) ||
-                        (Movable(ADoc, i, previous) && Portable(ADoc, i, previous));
+            bool keep =
+                Follows(i, previous) || (Movable(ADoc, i, previous) && Portable(ADoc, i, previous));
             if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
             if (!keep) FSource[size_t(i)] = -1;
         }

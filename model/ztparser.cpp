@@ -486,8 +486,8 @@ private:
         TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
         block.Lang = AFence.Info.substr(0, AFence.Info.find_first_of(" \t"));
         const size_t opening = FI;
-        size_t end = FI + 1;  // after the last line that is not blank
-        size_t length = 0;    // of the code up to that line
+        size_t end = FI + 1; // after the last line that is not blank
+        size_t length = 0;   // of the code up to that line
         bool first = true;
         TLine inner;
         for (++FI; FI < FLines.size(); ++FI) {
@@ -652,8 +652,8 @@ private:
         size_t taken = 0;
         while (const size_t len = ZTReadLinkRefDef(std::string_view(AText).substr(taken), *FRefs)) {
             const std::string_view def = std::string_view(AText).substr(taken, len);
-            const size_t lines = size_t(std::count(def.begin(), def.end(), '\n')) +
-                                 (def.back() == '\n' ? 0 : 1);
+            const size_t lines =
+                size_t(std::count(def.begin(), def.end(), '\n')) + (def.back() == '\n' ? 0 : 1);
             taken += len;
             if (FSource) RecordDefinition(AFirst, AFirst + lines - 1, AQuoted);
             AFirst += lines;
@@ -667,7 +667,8 @@ private:
         size_t from = first.Text.find('[');
         if (AQuoted && ALast > AFirst) {
             bool quoted = false;
-            for (size_t k = AFirst + 1; k <= ALast; ++k) quoted = quoted || QuoteLine(FLines[k], content);
+            for (size_t k = AFirst + 1; k <= ALast; ++k)
+                quoted = quoted || QuoteLine(FLines[k], content);
             if (QuoteLine(first, content))
                 from = first.Start;
             else if (quoted)

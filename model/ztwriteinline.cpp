@@ -157,8 +157,8 @@ public:
         if (a.Kind != b.Kind) return false;
         switch (a.Kind) {
         case mrImage:
-            return a.Text == b.Text && a.Url == b.Url && a.Value == b.Value &&
-                   a.Width == b.Width && a.Height == b.Height;
+            return a.Text == b.Text && a.Url == b.Url && a.Value == b.Value && a.Width == b.Width &&
+                   a.Height == b.Height;
         case mrField:
             return a.Text == b.Text;
         case mrGap:

@@ -246,8 +246,8 @@ const TInlineCase InlineCases[] = {
      "![a\\|x50](x\\|y.png)"},
     {"LinkedImage", [](TZTRunList& r) { r.AddImage("a", "p.png", 0, 0).Value = "u v"; }, false,
      "[![a](p.png)](<u v>)"},
-    {"LinkedImageInCell", [](TZTRunList& r) { r.AddImage("a", "p.png", 9, 0).Value = "x|y"; },
-     true, "[![a\\|9](p.png)](x\\|y)"},
+    {"LinkedImageInCell", [](TZTRunList& r) { r.AddImage("a", "p.png", 9, 0).Value = "x|y"; }, true,
+     "[![a\\|9](p.png)](x\\|y)"},
     {"LinkedImageInsideItsLink",
      [](TZTRunList& r) {
          Text(r, "Logo ", {}, "u");

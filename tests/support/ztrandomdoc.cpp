@@ -272,10 +272,10 @@ void ZTRandomDocument(TZTRandom& ARng, TZTDocument& ADoc, const TZTRandomDocOpti
 
 std::string ZTRandomMarkdown(TZTRandom& ARng, int32_t ALines) {
     static const std::string_view Starts[] = {
-        "",    "",        "",       "# ",  "### ", "####### ",  "> ",   ">",
-        "- ",  "  - ",    "    - ", "* ",  "1. ",  "2) ",       "\t- ", "    ",
-        "```", "~~~~ py", "---",    "***", "| ",   "|:--|--:|", "===",  "- [ ] ",
-        "  ```", "      ", "> ```", ">     ", "> ===", "   ~~~"};
+        "",      "",        "",       "# ",     "### ",  "####### ",  "> ",   ">",
+        "- ",    "  - ",    "    - ", "* ",     "1. ",   "2) ",       "\t- ", "    ",
+        "```",   "~~~~ py", "---",    "***",    "| ",    "|:--|--:|", "===",  "- [ ] ",
+        "  ```", "      ",  "> ```",  ">     ", "> ===", "   ~~~"};
     static const std::string_view Ends[] = {"", "", "", "  ", "\\", " {.center}", " |", " #"};
     std::string s;
     for (int32_t i = 0; i < ALines; ++i) {
