@@ -740,6 +740,7 @@ private:
         ZTSplitPipeRow(ALine, FCells, ACols); // surplus cells are dropped
         const std::vector<std::string>& cells = FCells;
         TZTTableRow& row = ABlock.AddRow();
+        row.Cells.reserve(ACols);
         for (size_t k = 0; k < ACols; ++k) {
             row.Cells.push_back(std::make_unique<TZTTableCell>());
             if (k < cells.size() && !FCollectOnly)
