@@ -24,10 +24,10 @@ void BM_LongBlockKey(benchmark::State& AState) {
     TZTEdit& Edit = LongBlockEditor(int(AState.range(0)));
     const int Key = int(AState.range(1));
     for (auto _ : AState) {
-        const double Seconds =
-            Key == 0   ? ZTBenchKeyStep(Edit, Qt::Key_X, QStringLiteral("x"))
-            : Key == 1 ? ZTBenchKeyStep(Edit, Qt::Key_Return, QStringLiteral("\r"))
-                       : ZTBenchKeyStep(Edit, Qt::Key_Backspace, QString());
+        const double Seconds = Key == 0 ? ZTBenchKeyStep(Edit, Qt::Key_X, QStringLiteral("x"))
+                               : Key == 1
+                                   ? ZTBenchKeyStep(Edit, Qt::Key_Return, QStringLiteral("\r"))
+                                   : ZTBenchKeyStep(Edit, Qt::Key_Backspace, QString());
         AState.SetIterationTime(Seconds);
     }
 }
