@@ -13,7 +13,8 @@
 //   mbRule       "---"
 // Run kinds:
 //   mrText   text; Styles and Url (a link) apply
-//   mrImage  "![Text|WxH](Url)"
+//   mrImage  "![Text|WxH](Url)"; a picture that is a link, "[![Text](Url)](Value)",
+//            keeps the link's address in Value
 //   mrBreak  hard line break: two trailing spaces or a backslash before the line end
 //   mrField  "{{name}}", Text is the name
 //   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
