@@ -27,11 +27,14 @@ private:
     int32_t KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious);
     // The block is written: kept, or written normally and not left out.
     bool Written(const TZTDocument& ADoc, int32_t AIndex) const;
-    // Source block ASource reads as the same block after a blank line, whatever
-    // came before it.
+    // Source block ASource is neither indented code nor the rest of a paragraph
+    // begun by definitions: it may be moved wherever open lists allow (Movable).
     bool ReadsAnywhere(int32_t ASource) const;
     bool Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
+    bool Follows(int32_t AIndex, int32_t APrevious) const;
+    bool Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     void PredictGaps(const TZTDocument& ADoc);
+    bool DefinitionWritten(int32_t AIndex) const;
     bool DefinitionsCollide() const;
     void AppendNormal(std::string& AOut, std::string_view APiece);
 
@@ -39,6 +42,8 @@ private:
     std::vector<int32_t> FSource;
     // Which gaps of the source are written in place.
     std::vector<bool> FGapWritten;
+    // Which source blocks are written as they stand in the source.
+    std::vector<bool> FSourceWritten;
     int32_t FLastSource = -1; // source of the block written last; -1 normal or none
     bool FEmpty = true;
 };

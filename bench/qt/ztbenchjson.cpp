@@ -138,10 +138,7 @@ void TJsonRun::SteadySteps() {
 void TJsonRun::LongBlock(const std::string& APrefix, const std::string& AMarkdown) {
     auto Edit = ZTBenchNewEditor();
     Load(*Edit, AMarkdown);
-    const int32_t Middle = Edit->Core().ContainerLen(ZTPos(0, 0, 0)) / 2;
-    Edit->Core().SetCaret(ZTPos(0, 0, Middle), false);
-    Edit->AfterOperation();
-    Edit->repaint();
+    ZTBenchCaretInMiddleOfFirstBlock(*Edit);
     Keys(APrefix + "_type", *Edit, Qt::Key_X, QStringLiteral("x"), 60);
     Keys(APrefix + "_enter", *Edit, Qt::Key_Return, QStringLiteral("\r"), 10);
     Keys(APrefix + "_backspace", *Edit, Qt::Key_Backspace, QString(), 20);
@@ -181,20 +178,6 @@ void TJsonRun::PeerQTextEdit() {
     }
 }
 
-std::string LongParagraph() {
-    std::string Text;
-    while (Text.size() < (1u << 20)) Text += "Ein langer Absatz ohne Leerzeile, Wort für Wort. ";
-    return Text + "\n";
-}
-
-std::string LongCodeBlock() {
-    std::string Text = "```\n";
-    for (int I = 0; I < 10000; ++I)
-        Text +=
-            "    value_" + std::to_string(I) + " = compute(value_" + std::to_string(I) + ", 42);\n";
-    return Text + "```\n";
-}
-
 void TJsonRun::Print() const {
     std::printf("{");
     const char* Sep = "";
@@ -229,8 +212,8 @@ int TJsonRun::Run() {
     }
     DuringBackgroundLayout();
     SteadySteps();
-    LongBlock("long_paragraph", LongParagraph());
-    LongBlock("code_block", LongCodeBlock());
+    LongBlock("long_paragraph", ZTBenchLongParagraph());
+    LongBlock("code_block", ZTBenchLongCodeBlock());
     if (FPeer) PeerQTextEdit();
     Print();
     return 0;
