@@ -347,7 +347,9 @@ private:
             size_t slashes = 0;
             while (slashes < out.size() && out[out.size() - 1 - slashes] == '\\') ++slashes;
             if (slashes % 2 == 1) out.pop_back();
-            out += ' ';
+            while (!out.empty() && ZTIsBlank(out.back())) out.pop_back();
+            // A line holding only a hard break adds no blank before the text.
+            if (!out.empty()) out += ' ';
         }
         AText = std::move(out);
     }
