@@ -200,9 +200,8 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
         break;
     }
     try {
-        TZTDocument doc;
-        TZTBlockSnapshot::CopyInto(AJob.Blocks, doc);
-        const std::string bytes = ZTFormatJournal(AJob.Header, ZTWriteMarkdown(doc));
+        const std::string bytes =
+            ZTFormatJournal(AJob.Header, ZTWriteMarkdown(TZTLentSource(AJob.Blocks)));
         if (!ZTMakeJournalFolder(FFolder))
             throw std::system_error(errno, std::generic_category(), FFolder);
         ZTSaveTextFile(AJob.FileName, bytes);
