@@ -18,6 +18,7 @@
 #include "model/ztpos.h"
 #include "render/ztpreedit.h"
 #include "render/ztstyles.h"
+#include "render/zttextstore.h"
 
 struct TZTPreeditSplice;
 
@@ -37,24 +38,26 @@ public:
 
 enum TZTFragKind : uint8_t { mfkText, mfkImage, mfkChip, mfkTab, mfkBreak };
 
+// Text and Url are views into the container's text store (or constant text): they
+// live as long as the container and its last layout.
 struct TZTFragment {
-    TZTFragKind Kind = mfkText;
-    int32_t X = 0;      // alignment offset included
-    int32_t Width = 0;  // 0 for hanging spaces and line breaks
-    int32_t Height = 0; // images only
-    std::string Text;   // text, tab, alternative text of an image, chip caption
-    TZTFontSpec Font;
-    bool Strike = false;
-    bool Under = false;
-    std::string Url; // link target of text, source of an image
+    std::string_view Text; // text, tab, alternative text of an image, chip caption
+    std::string_view Url;  // link target of text, source of an image
+    int32_t X = 0;         // alignment offset included
+    int32_t Width = 0;     // 0 for hanging spaces and line breaks
+    int32_t Height = 0;    // images only
     int32_t CharStart = 0;
     int32_t CharCount = 0;
-    bool ChipGap = false;
-    bool ChipFilled = false;
-    bool ChipRequired = false;
     // Text of the composition: the index of its first character there; -1 for
     // document text. Composed text counts no document characters (CharCount 0).
     int32_t PreeditStart = -1;
+    TZTFragKind Kind = mfkText;
+    TZTFontSpec Font;
+    bool Strike = false;
+    bool Under = false;
+    bool ChipGap = false;
+    bool ChipFilled = false;
+    bool ChipRequired = false;
 
     friend bool operator==(const TZTFragment&, const TZTFragment&) = default;
 };
@@ -93,6 +96,7 @@ public:
     std::vector<TZTLine> Lines;
     std::vector<TZTFragment> Frags;
     int32_t CharCount = 0;
+    TZTTextStore Texts; // what the fragments' views show
 };
 
 enum TZTMarkerKind : uint8_t { mmkNone, mmkBullet, mmkNumber };
