@@ -185,13 +185,23 @@ public:
     // is laid out the result is exactly what Build gives.
     void BuildLazy(const TZTDocument* ADocument, int32_t AWidth);
     bool Complete() const { return FPendingCount == 0 && FStaleFrom == INT32_MAX; }
-    bool IsPending(int32_t AIndex) const { return !FBlocks[size_t(AIndex)]; }
+    bool IsPending(int32_t AIndex) const {
+        return !FBlocks[size_t(AIndex)] && !FGeometry[size_t(AIndex)].Released;
+    }
     // Lays out block ABlock and its neighbours until AAbove pixels above its top and
     // ABelow pixels below its top are exact; true when a block was laid out.
     bool EnsureAround(int32_t ABlock, int32_t AAbove, int32_t ABelow);
     // Lays out pending blocks in document order, asking AEnough after each, and brings
     // the tops up to date; true while some remain.
     bool LayoutSlice(const std::function<bool()>& AEnough);
+
+    // ---- Holding only the layouts in use (ztlayout_release.cpp) ----
+    // Drops the layout of every laid-out block AKeep does not want. Its height and place
+    // stay; a query of it lays it out again with the same result. Layouts Blocks handed
+    // out before are gone: call it where nobody holds one.
+    void ReleaseUnless(const std::function<bool(int32_t)>& AKeep);
+    // Blocks whose layout is held.
+    int32_t HeldCount() const { return FHeldCount; }
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // The block layout of a block index, its Top and GapBefore brought up to date.
@@ -242,7 +252,8 @@ private:
         int32_t Top = 0;
         int32_t Height = 0;
         int32_t GapBefore = 0;
-        uint32_t GapKey = 0; // what the gap rules read of the block
+        uint32_t GapKey = 0;   // what the gap rules read of the block
+        bool Released = false; // laid out, its layout dropped
     };
 
     // What a block's height is guessed from before it is laid out.
@@ -303,9 +314,10 @@ private:
     bool FDecimalAlign = false;
     char FDecimalChar = ',';
     const TZTDocument* FDocument = nullptr;
-    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks; // empty while pending
+    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks; // empty while pending or released
     std::vector<TGeometry> FGeometry;
     int32_t FPendingCount = 0;
+    int32_t FHeldCount = 0;
     int32_t FNextPending = 0; // no pending block before it
     // A query laid out a block without moving the ones after it: from here on the tops
     // are where the blocks were shown, until the next update of the tops.
