@@ -200,11 +200,13 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
         break;
     }
     try {
-        const std::string bytes =
-            ZTFormatJournal(AJob.Header, ZTWriteMarkdown(TZTLentSource(AJob.Blocks)));
+        const std::string markdown = ZTWriteMarkdown(TZTLentSource(AJob.Blocks));
         if (!ZTMakeJournalFolder(FFolder))
             throw std::system_error(errno, std::generic_category(), FFolder);
-        ZTSaveTextFile(AJob.FileName, bytes);
+        TZTTextFileWriter file(AJob.FileName);
+        file.Write(ZTJournalHead(AJob.Header, markdown));
+        file.Write(markdown);
+        file.Commit();
         return {};
     } catch (const std::system_error& e) {
         return FailureText(FFolder, e.code().value());
