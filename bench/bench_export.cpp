@@ -78,6 +78,24 @@ void BM_Export_AccessText(benchmark::State& AState) {
 }
 BENCHMARK(BM_Export_AccessText)->Unit(benchmark::kMillisecond);
 
+// A character typed into a paragraph in the middle of the document while a screen
+// reader listens: the accessible text follows the change instead of being written
+// again (BM_Export_AccessText).
+void BM_Export_AccessTextTyping(benchmark::State& AState) {
+    TZTDocument doc;
+    ZTParseMarkdown(BenchMarkdown(), doc, true);
+    int32_t block = doc.Count() / 2;
+    while (block < doc.Count() && doc.Blocks(block).Kind != mbParagraph) ++block;
+    TZTRunList& runs = doc.Blocks(block).Runs;
+    TZTAccessText text(doc);
+    for (auto _ : AState) {
+        runs.AddText("x", {}, "");
+        text.Changed(block, 1, 1);
+        benchmark::DoNotOptimize(text.Length());
+    }
+}
+BENCHMARK(BM_Export_AccessTextTyping)->Unit(benchmark::kMillisecond);
+
 void BM_Export_FormPage(benchmark::State& AState) {
     const TZTDocument& doc = BenchDocument();
     const TZTHtmlFormOptions options = ZTHtmlFormDefaultOptions();

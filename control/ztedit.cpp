@@ -156,7 +156,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FDragRun = nullptr;
     QueueRelayout(AFirst, AOldCount, ANewCount);
     if (FFinder) FFinder->DocumentChanged();
-    FAccess->DocumentChanged();
+    FAccess->DocumentChanged(AFirst, AOldCount, ANewCount);
     FSpelling->DocumentChanged();
 }
 

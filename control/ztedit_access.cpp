@@ -11,6 +11,7 @@
 #include "assist/qt/ztemojisuggestpopup.h"
 #include "assist/qt/ztkeyhelppopup.h"
 #include "assist/qt/ztminibar.h"
+#include "assist/qt/ztpanelitems.h"
 #include "assist/qt/ztpopup_accessible.h"
 #include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit.h"
@@ -19,6 +20,10 @@ namespace {
 
 QString Q(const std::string& AText) {
     return QString::fromStdString(AText);
+}
+
+QStringView View(std::u16string_view AText) {
+    return QStringView(AText.data(), qsizetype(AText.size()));
 }
 
 TZTEditAccess::TEventSink& Sink() {
@@ -73,6 +78,7 @@ TZTEditAccess::~TZTEditAccess() {
 
 void TZTEditAccess::TakeBaseline() {
     FReported = Current();
+    FDocChange.Clear();
 }
 
 void TZTEditAccess::SetEventSink(TEventSink ASink) {
@@ -92,11 +98,7 @@ bool TZTEditAccess::ReadOnlyView() const {
 }
 
 const TZTAccessText& TZTEditAccess::DocText() {
-    if (!FDocText) {
-        FDocText = std::make_unique<TZTAccessText>(FEdit.Document());
-        const std::u16string& text = FDocText->Text16();
-        FDocQText = QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
-    }
+    if (!FDocText) FDocText = std::make_unique<TZTAccessText>(FEdit.Document());
     return *FDocText;
 }
 
@@ -106,10 +108,9 @@ const QString& TZTEditAccess::GapText() const {
     return FGapText;
 }
 
-const QString& TZTEditAccess::Text() {
+QStringView TZTEditAccess::Text() {
     if (GapView()) return GapText();
-    DocText();
-    return FDocQText;
+    return View(DocText().Text16());
 }
 
 // Gap values are indexed by code points, the interface counts UTF-16 units.
@@ -147,12 +148,15 @@ QString TZTEditAccess::Name() {
 
 bool TZTEditAccess::eventFilter(QObject* AWatched, QEvent* AEvent) {
     const QEvent::Type type = AEvent->type();
-    if (type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Wheel)
+    // A panel repaints whenever what it shows changes, whoever changed it.
+    if (AWatched == &FEdit ? type == QEvent::KeyPress || type == QEvent::MouseButtonRelease ||
+                                 type == QEvent::Wheel
+                           : type == QEvent::UpdateRequest)
         Schedule();
     return QObject::eventFilter(AWatched, AEvent);
 }
 
-const QWidget* TZTEditAccess::OpenPanel() const {
+QWidget* TZTEditAccess::OpenPanel() const {
     if (FEdit.SnippetListVisible()) return FEdit.SnippetPopup();
     if (FEdit.EmojiPickerVisible()) return FEdit.EmojiPopup();
     if (FEdit.EmojiSuggestVisible()) return FEdit.EmojiSuggestPopup();
@@ -164,7 +168,7 @@ const QWidget* TZTEditAccess::OpenPanel() const {
 // An open panel and its highlighted entry; else what stands at the caret when it is
 // more than text: a gap, a field, a link, an image.
 QString TZTEditAccess::Description() {
-    if (const QWidget* panel = OpenPanel()) {
+    if (QWidget* panel = OpenPanel()) {
         const QString item = ZTPanelCurrentItem(panel);
         return ZTPanelName(panel) + (item.isEmpty() ? QString() : QStringLiteral(": ") + item);
     }
@@ -177,9 +181,26 @@ QString TZTEditAccess::Description() {
     return own.isEmpty() || at.isEmpty() ? own + at : own + QStringLiteral(", ") + at;
 }
 
+// While assistive technology listens, the text follows each change and what changed
+// is kept for the next report; else it is written afresh when asked for.
 void TZTEditAccess::DocumentChanged() {
-    FDocText.reset();
+    if (FDocText && Listening())
+        NoteChange(FDocText->Replaced());
+    else
+        FDocText.reset();
     Schedule();
+}
+
+void TZTEditAccess::DocumentChanged(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+    if (FDocText && Listening())
+        NoteChange(FDocText->Changed(AFirst, AOldCount, ANewCount));
+    else
+        FDocText.reset();
+    Schedule();
+}
+
+void TZTEditAccess::NoteChange(const TZTAccessChange& AChange) {
+    FDocChange.Add(AChange, FDocText->Text16());
 }
 
 void TZTEditAccess::Schedule() {
@@ -188,10 +209,10 @@ void TZTEditAccess::Schedule() {
         FReported.Valid = false;
         return;
     }
-    if (FPending) return;
-    FPending = true;
+    if (FScheduled) return;
+    FScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        FPending = false;
+        FScheduled = false;
         Flush();
     });
 }
@@ -199,7 +220,8 @@ void TZTEditAccess::Schedule() {
 TZTEditAccess::TReport TZTEditAccess::Current() {
     TReport r;
     r.Valid = true;
-    r.Text = Text();
+    r.GapView = GapView();
+    if (r.GapView) r.GapText = GapText();
     r.Caret = Caret();
     const int anchor = Anchor();
     r.SelStart = std::min(anchor, r.Caret);
@@ -207,18 +229,23 @@ TZTEditAccess::TReport TZTEditAccess::Current() {
     r.ReadOnly = ReadOnlyView();
     r.Name = Name();
     r.Description = Description();
+    QWidget* panel = OpenPanel();
+    r.Panel = panel;
+    r.PanelItem = ZTPanelCurrentIndex(panel);
+    // The mouse and assistive technology move the highlight in the panel itself.
+    if (panel) panel->installEventFilter(this);
     return r;
 }
 
 void TZTEditAccess::Flush() {
     if (!Listening()) return;
-    TReport now = Current();
     if (!FReported.Valid) {
         // Accessibility came on without telling: nothing to compare with.
-        FReported = std::move(now);
+        TakeBaseline();
         return;
     }
-    const TReport old = std::exchange(FReported, now);
+    const TReport old = std::exchange(FReported, Current());
+    const TReport& now = FReported;
     if (old.ReadOnly != now.ReadOnly) {
         QAccessible::State changed;
         changed.readOnly = true;
@@ -226,17 +253,53 @@ void TZTEditAccess::Flush() {
         Send(QAccessibleStateChangeEvent(&FEdit, changed));
     }
     if (old.Name != now.Name) Send(QAccessibleEvent(&FEdit, QAccessible::NameChanged));
-    const bool textChanged = old.Text != now.Text;
-    if (textChanged) ReportText(old.Text, now.Text);
+    const bool textChanged = ReportTextChange(old, now);
     if (textChanged || old.Caret != now.Caret) Send(QAccessibleTextCursorEvent(&FEdit, now.Caret));
     if (old.SelStart != now.SelStart || old.SelEnd != now.SelEnd)
         Send(QAccessibleTextSelectionEvent(&FEdit, now.SelStart, now.SelEnd));
     if (old.Description != now.Description)
         Send(QAccessibleEvent(&FEdit, QAccessible::DescriptionChanged));
+    ReportPanel(old, now);
+}
+
+// The entry a panel highlights takes the focus as far as assistive technology is
+// concerned; when the panel closes, the editor has it again. The description names
+// the entry: an entry whose place stays but whose content changes (another category
+// of emoji) is announced as well.
+void TZTEditAccess::ReportPanel(const TReport& AOld, const TReport& ANew) {
+    if (ANew.Panel == AOld.Panel && ANew.PanelItem == AOld.PanelItem &&
+        ANew.Description == AOld.Description)
+        return;
+    if (ANew.Panel) {
+        if (QAccessibleInterface* item = ZTPanelCurrentAccessible(OpenPanel()))
+            Send(QAccessibleEvent(item, QAccessible::Focus));
+    } else if (FEdit.hasFocus()) {
+        Send(QAccessibleEvent(&FEdit, QAccessible::Focus));
+    }
+}
+
+// The document's text is compared only where it changed; a switch between the
+// document and a gap's value changes all of it.
+bool TZTEditAccess::ReportTextChange(const TReport& AOld, const TReport& ANew) {
+    bool changed = false;
+    if (!AOld.GapView && !ANew.GapView) {
+        if (FDocChange.Any()) {
+            changed = ReportText(View(FDocChange.Removed()),
+                                 Text().mid(FDocChange.From(), FDocChange.InsertedLength()),
+                                 FDocChange.From());
+        }
+    } else if (AOld.GapView != ANew.GapView || AOld.GapText != ANew.GapText) {
+        // What the document's text was when it was last reported.
+        const std::u16string doc =
+            AOld.GapView ? std::u16string() : FDocChange.Reported(DocText().Text16());
+        changed = ReportText(AOld.GapView ? QStringView(AOld.GapText) : View(doc), Text(), 0);
+    }
+    FDocChange.Clear();
+    return changed;
 }
 
 // One removal and one insertion cover the stretch between the common start and end.
-void TZTEditAccess::ReportText(const QString& AOld, const QString& ANew) {
+bool TZTEditAccess::ReportText(QStringView AOld, QStringView ANew, int ABase) {
     const qsizetype shorter = std::min(AOld.size(), ANew.size());
     qsizetype head = 0;
     while (head < shorter && AOld.at(head) == ANew.at(head)) ++head;
@@ -248,8 +311,10 @@ void TZTEditAccess::ReportText(const QString& AOld, const QString& ANew) {
     if (head > 0 && AOld.size() > head && AOld.at(head - 1).isHighSurrogate()) --head;
     if (tail > 0 && AOld.size() - tail > head && AOld.at(AOld.size() - tail).isLowSurrogate())
         --tail;
-    const QString removed = AOld.mid(head, AOld.size() - head - tail);
-    const QString inserted = ANew.mid(head, ANew.size() - head - tail);
-    if (!removed.isEmpty()) Send(QAccessibleTextRemoveEvent(&FEdit, int(head), removed));
-    if (!inserted.isEmpty()) Send(QAccessibleTextInsertEvent(&FEdit, int(head), inserted));
+    const QString removed = AOld.mid(head, AOld.size() - head - tail).toString();
+    const QString inserted = ANew.mid(head, ANew.size() - head - tail).toString();
+    const int at = ABase + int(head);
+    if (!removed.isEmpty()) Send(QAccessibleTextRemoveEvent(&FEdit, at, removed));
+    if (!inserted.isEmpty()) Send(QAccessibleTextInsertEvent(&FEdit, at, inserted));
+    return !removed.isEmpty() || !inserted.isEmpty();
 }

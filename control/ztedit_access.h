@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "export/ztaccesschange.h"
 #include "export/ztaccesstext.h"
 #include "model/ztpos.h"
 
@@ -28,9 +29,10 @@ public:
     using TEventSink = std::function<void(QAccessibleEvent* AEvent)>;
     static void SetEventSink(TEventSink ASink);
 
-    // The value of the gap being edited is the text; else the document's.
+    // The value of the gap being edited is the text; else the document's. Valid
+    // until the next change.
     bool GapView() const;
-    const QString& Text();
+    QStringView Text();
     int Caret();
     int Anchor();
     QString Name();
@@ -45,7 +47,10 @@ public:
     int GapOffset(int32_t AIndex) const;
     int32_t GapIndex(int AOffset) const;
 
+    // The document was replaced as a whole.
     void DocumentChanged();
+    // Blocks AFirst .. AFirst + AOldCount - 1 became ANewCount blocks.
+    void DocumentChanged(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     // Something may have changed: caret, selection, a state.
     void Schedule();
     // Reports what changed since the last report.
@@ -58,25 +63,36 @@ protected:
 
 private:
     // The panel shown for the editor, if any.
-    const QWidget* OpenPanel() const;
+    QWidget* OpenPanel() const;
     struct TReport {
         bool Valid = false;
-        QString Text;
+        bool GapView = false;
+        // The gap's value in the gap view; the document's text is followed by FDocChange.
+        QString GapText;
         int Caret = 0;
         int SelStart = 0;
         int SelEnd = 0;
         bool ReadOnly = false;
         QString Name;
         QString Description;
+        // The open panel and the entry it highlights (-1 for none); compared only.
+        const QWidget* Panel = nullptr;
+        int PanelItem = -1;
     };
     TReport Current();
-    void ReportText(const QString& AOld, const QString& ANew);
+    // The text was AOld where it is ANew now, from ABase on; false when they are equal.
+    bool ReportText(QStringView AOld, QStringView ANew, int ABase);
+    // Reports what changed in the text since the last report; false when nothing did.
+    bool ReportTextChange(const TReport& AOld, const TReport& ANew);
+    void NoteChange(const TZTAccessChange& AChange);
+    void ReportPanel(const TReport& AOld, const TReport& ANew);
     const QString& GapText() const;
 
     TZTEdit& FEdit;
     std::unique_ptr<TZTAccessText> FDocText;
-    QString FDocQText;
+    // How the document's text changed since the last report.
+    TZTPendingChange FDocChange;
     mutable QString FGapText;
     TReport FReported;
-    bool FPending = false;
+    bool FScheduled = false;
 };

@@ -86,7 +86,7 @@ QString TZTEditAccessible::text(QAccessible::Text AType) const {
     case QAccessible::Description:
         return Access().Description();
     case QAccessible::Value:
-        return Access().Text();
+        return Access().Text().toString();
     default:
         return QAccessibleWidget::text(AType);
     }
@@ -129,10 +129,10 @@ void TZTEditAccessible::Select(int AAnchor, int ACaret) {
 }
 
 QString TZTEditAccessible::text(int AStart, int AEnd) const {
-    const QString& all = Access().Text();
+    const QStringView all = Access().Text();
     AStart = std::clamp(AStart, 0, int(all.size()));
     AEnd = std::clamp(AEnd, AStart, int(all.size()));
-    return all.mid(AStart, AEnd - AStart);
+    return all.mid(AStart, AEnd - AStart).toString();
 }
 
 // A layout line, widened at the container's edges to what the text shows around
@@ -140,7 +140,7 @@ QString TZTEditAccessible::text(int AStart, int AEnd) const {
 bool TZTEditAccessible::LineBounds(int AOffset, int& AStart, int& AEnd) const {
     TZTEdit& edit = Edit();
     const TZTAccessText& text = Access().DocText();
-    const QString& all = Access().Text();
+    const QStringView all = Access().Text();
     edit.UpdateLayout();
     const TZTLayout& layout = edit.Layout();
     const TZTPos pos = text.PosAt(AOffset);

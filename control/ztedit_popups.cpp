@@ -321,6 +321,7 @@ void TZTEdit::UpdateMiniBarState() {
         const TZTCommand* Command = ZTFindCommand(ID);
         if (!Command) continue;
         Bar.SetHint(ID, ZTCommandHint(*Command));
+        Bar.SetName(ID, Command->Caption);
         Bar.SetHidden(ID, Command->Extension && StandardMarkdownOnly());
         Bar.SetEnabled(ID, ZTCommandEnabled(*Command, *this));
         Bar.SetDown(ID, ZTCommandChecked(*Command, *this));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-TZTEditCore::TZTEditCore(TZTDocument& ADoc) : FDoc(ADoc), FGapEditor(*this) {}
+TZTEditCore::TZTEditCore(TZTDocument& ADoc) : FDoc(ADoc), FGapEditor(*this) {
+    FCaret = SnapPos(ZTPos(0, 0, 0));
+    FAnchor = FCaret;
+}
 
 TZTEditCore::~TZTEditCore() = default;
 

@@ -51,7 +51,7 @@ public:
     TZTEditCore& operator=(const TZTEditCore&) = delete;
     ~TZTEditCore();
 
-    TZTDocument& Doc() const { return FDoc; }
+    const TZTDocument& Doc() const { return FDoc; }
     TZTPos Anchor() const { return FAnchor; }
     TZTPos Caret() const { return FCaret; }
 
@@ -248,7 +248,9 @@ private:
     // --- Text and styles ---
     bool ApplyToSelection(TZTInlineStyle AStyle, bool AOn, std::string_view AUrl, bool AIsLink);
     // Makes sure the caret stands in a container before something is inserted.
-    void PrepareTarget();
+    // True when that took a new paragraph after the rules of a document without
+    // text: a line feed or Enter typed there has then made its line.
+    bool PrepareTarget();
 
     // --- Transactions and undo ---
     void SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const;

@@ -111,10 +111,10 @@ bool TZTEditCore::InsertEnter() {
     if (TryTableBeforeEnter()) return true;
     BeginTx(ukOther, 1);
     DeleteSelectionInternal();
-    PrepareTarget();
+    const bool madeLine = PrepareTarget();
     bool changed = FDoc.Count() != FTxCountBefore || !(FTxBefore.Anchor == FTxBefore.Caret);
     const TZTPos p = FCaret;
-    changed |= EnterInBlock(FDoc.Blocks(p.Block), p);
+    if (!madeLine) changed |= EnterInBlock(FDoc.Blocks(p.Block), p);
     FAnchor = FCaret;
     if (changed) RenumberTx();
     EndTx(changed);

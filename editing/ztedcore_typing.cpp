@@ -2,26 +2,29 @@
 #include "editing/ztedcore.h"
 #include "model/zttext.h"
 
-void TZTEditCore::PrepareTarget() {
+bool TZTEditCore::PrepareTarget() {
     if (FDoc.Count() == 0) {
         FDoc.InsertBlock(0, mbParagraph);
         SetSel(ZTPos(0, 0, 0), ZTPos(0, 0, 0));
-        return;
+        return false;
     }
     TZTPos p = SnapPos(FCaret);
-    if (!BlockHasText(p.Block)) {
+    const bool madeLine = !BlockHasText(p.Block);
+    if (madeLine) {
         const int32_t n = FDoc.Count();
         TxCover(n - 1, n - 1);
         FDoc.AddBlock(mbParagraph);
         p = ZTPos(n, 0, 0);
     }
-    FCaret = p;
     if (!HasSelection()) FAnchor = p;
+    FCaret = p;
+    return madeLine;
 }
 
 void TZTEditCore::InsertAtCaret(std::string_view AText) {
     const TZTPos p = FCaret;
-    if (p.Block < 0 || p.Block >= FDoc.Count()) return;
+    // Nothing to insert must not fill up a ragged table row either.
+    if (AText.empty() || p.Block < 0 || p.Block >= FDoc.Count()) return;
     TZTBlock& b = FDoc.Blocks(p.Block);
     if (b.Kind == mbCodeBlock) {
         b.Code.insert(size_t(ZTUTF8Offset(b.Code, p.Offset)), AText);
@@ -65,8 +68,9 @@ bool TZTEditCore::InsertText(std::string_view AText) {
     const bool oneCp = ZTUTF8Length(txt) == 1;
     BeginTx(!hadSel && oneCp && txt != "\n" ? ukTyping : ukOther, hadSel ? 1 : 0);
     DeleteSelectionInternal();
-    PrepareTarget();
+    const bool madeLine = PrepareTarget();
     if (inTable() != wasInTable) txt = CleanText(AText, !wasInTable);
+    if (madeLine && txt.starts_with('\n')) txt.erase(0, 1);
     InsertAtCaret(txt);
     RenumberTx();
     FNextNoCoalesce = txt == " " || txt == "\t";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ztaccesschange.h"
 #include "export/ztplaintext.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
@@ -31,8 +32,18 @@ struct TZTAccessFormat {
 
 class TZTAccessText {
 public:
-    // A snapshot: valid until the document changes.
+    // Follows ADoc, which must outlive it; each change of the document must be told
+    // through Changed before the next query.
     explicit TZTAccessText(const TZTDocument& ADoc);
+
+    // Blocks AFirst .. AFirst + AOldCount - 1 became ANewCount blocks (as the editing
+    // core reports a change). Only they are written again, with the blocks after them
+    // whose text depends on them (the line feeds before the next block, the numbers
+    // of a list that goes on); what follows keeps its text and shifts. A range that
+    // does not fit the document writes everything again. Returns what changed.
+    TZTAccessChange Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    // The document was replaced as a whole: everything is written again.
+    TZTAccessChange Replaced();
 
     const std::string& Text() const { return FText; }
     const std::u16string& Text16() const { return FText16; }
@@ -62,8 +73,26 @@ private:
         TZTPos Pos;
         int32_t Run = -1;
     };
+    // The text of a run of blocks cut into segments: each span of the plain text is
+    // one, and so is each stretch between them within one block. Offsets count from
+    // the start of the part.
+    struct TPart {
+        std::string Text;
+        std::u16string Text16;
+        std::vector<TSegment> Segs;
+        // Indices of the content segments, in document and text order.
+        std::vector<int32_t> Content;
+        // The first segment of each block (the one after it for a block without any).
+        std::vector<int32_t> BlockSegs;
+    };
 
-    void AddSegment(const TZTTextSpan& ASpan, TKind AKind);
+    // The part of APiece, the text of the blocks from AFrom on.
+    static TPart MakePart(TZTTextPiece&& APiece, int32_t AFrom);
+    // Puts APart in the place of blocks [AFrom, AOldTo); ANewTo is where they end now.
+    TZTAccessChange Splice(int32_t AFrom, int32_t AOldTo, int32_t ANewTo, TPart&& APart);
+    // Where the text of block ABlock begins (ABlock == the block count: the end).
+    int64_t BlockByte(int32_t ABlock) const;
+    int32_t BlockU16(int32_t ABlock) const;
     // The code point at byte AByte (from 0) of the segment ending at AEnd.
     uint32_t CodePoint(int64_t AByte, int64_t AEnd, int& ALen) const;
     // The last content segment starting at or before AOffset; -1 when none does.
@@ -81,8 +110,9 @@ private:
     std::string FText;
     std::u16string FText16;
     std::vector<TSegment> FSegs;
-    // Indices of the content segments, in document and text order.
     std::vector<int32_t> FContent;
+    // As in TPart, with one more entry for the end.
+    std::vector<int32_t> FBlockSegs;
 };
 
 // The name of a gap as its editor is announced: "Lücke Name, Pflichtfeld".

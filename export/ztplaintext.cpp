@@ -1,6 +1,8 @@
 // Plain-text output.
 #include "export/ztplaintext.h"
 
+#include <algorithm>
+
 #include "model/ztaddress.h"
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
@@ -17,9 +19,18 @@ std::string LinkAddress(std::string_view AText, std::string_view AUrl) {
     return " (" + safe + ")";
 }
 
+// A numbered item counts on from the one directly before it when that is numbered
+// too, at the same level; else it shows its own number.
+bool CountsOn(const TZTBlock* APrev, const TZTBlock& AItem) {
+    return AItem.Ordered && APrev && APrev->Kind == mbListItem && APrev->Ordered &&
+           APrev->Level == AItem.Level;
+}
+
 class TTextWriter {
 public:
-    explicit TTextWriter(std::vector<TZTTextSpan>* ASpans) : FSpans(ASpans) {}
+    explicit TTextWriter(TZTTextPiece* APiece) : FPiece(APiece) {}
+    // Goes on after block AFrom - 1 as if it had written every block up to it.
+    void Resume(const TZTDocument& ADoc, int32_t AFrom);
     void Block(const TZTBlock& ABlock, int32_t AIndex);
     std::string Finish() { return std::move(FOut); }
 
@@ -37,7 +48,8 @@ private:
     void ListItem(const TZTBlockStep& AStep, int32_t AIndex);
     void Table(const TZTBlock& ABlock, int32_t AIndex);
 
-    std::vector<TZTTextSpan>* FSpans;
+    // Receives spans and block starts; null for the text alone.
+    TZTTextPiece* FPiece;
     TZTBlockWalk FWalk;
     std::string FOut;
     bool FFirst = true;
@@ -64,7 +76,7 @@ void TTextWriter::Put(std::string_view AText) {
 }
 
 void TTextWriter::Record(int64_t AStart, const TZTPos& APos, bool AAtom, int32_t ARun) {
-    if (FSpans) FSpans->push_back({AStart, int64_t(FOut.size()) - AStart, APos, AAtom, ARun});
+    if (FPiece) FPiece->Spans.push_back({AStart, int64_t(FOut.size()) - AStart, APos, AAtom, ARun});
 }
 
 void TTextWriter::Atom(std::string_view AText, const TZTPos& APos, int32_t ARun) {
@@ -86,7 +98,7 @@ void TTextWriter::Text(std::string_view AText, TZTPos APos, int32_t ARun) {
         if (feed != std::string_view::npos) FOut.back() = FLineFeed[0];
         Record(start, APos, false, ARun);
         if (feed != std::string_view::npos) FOut += FLineFeed.substr(1);
-        if (FSpans) APos.Offset += int32_t(ZTUTF8Length(piece));
+        if (FPiece) APos.Offset += int32_t(ZTUTF8Length(piece));
         from = end;
     } while (from < AText.size());
 }
@@ -102,7 +114,7 @@ void TTextWriter::Runs(const TZTRunList& ARuns, TZTPos APos) {
             for (; i < ARuns.Count() && ARuns[i].Kind == mrText && ARuns[i].Url == run.Url; ++i) {
                 Text(ARuns[i].Text, APos, i);
                 // Positions only matter to the spans.
-                if (FSpans) APos.Offset += int32_t(ZTUTF8Length(ARuns[i].Text));
+                if (FPiece) APos.Offset += int32_t(ZTUTF8Length(ARuns[i].Text));
                 text += ARuns[i].Text;
             }
             if (!run.Url.empty()) Put(LinkAddress(text, run.Url));
@@ -139,8 +151,7 @@ void TTextWriter::ListItem(const TZTBlockStep& AStep, int32_t AIndex) {
     if (!item.Ordered) {
         FOut += "- ";
     } else {
-        const bool continues = prev && prev->Ordered && prev->Level == item.Level;
-        FPrevNumber = continues ? FPrevNumber + 1 : item.Number;
+        FPrevNumber = CountsOn(prev, item) ? FPrevNumber + 1 : item.Number;
         FOut += std::to_string(FPrevNumber) + ". ";
     }
     FLineFeed = " ";
@@ -161,7 +172,23 @@ void TTextWriter::Table(const TZTBlock& ABlock, int32_t AIndex) {
     }
 }
 
+// What a block writes depends on the block before it alone (separators, a quote's
+// opening, whether a list goes on), and a numbered item on the number the item
+// before it showed, found by walking back over the items it counts on from.
+void TTextWriter::Resume(const TZTDocument& ADoc, int32_t AFrom) {
+    if (AFrom <= 0) return;
+    const TZTBlock& prev = ADoc.Blocks(AFrom - 1);
+    FFirst = false;
+    FWalk.Next(prev);
+    if (prev.Kind != mbListItem) return;
+    FPrevItem = &prev;
+    int32_t first = AFrom - 1;
+    while (first > 0 && CountsOn(&ADoc.Blocks(first - 1), ADoc.Blocks(first))) --first;
+    FPrevNumber = int64_t(ADoc.Blocks(first).Number) + (AFrom - 1 - first);
+}
+
 void TTextWriter::Block(const TZTBlock& ABlock, int32_t AIndex) {
+    if (FPiece) FPiece->BlockStarts.push_back(int64_t(FOut.size()));
     const TZTBlockStep& step = FWalk.Next(ABlock);
     FLineFeed = ABlock.Kind == mbQuote ? "\n> " : "\n";
     switch (ABlock.Kind) {
@@ -198,19 +225,21 @@ void TTextWriter::Block(const TZTBlock& ABlock, int32_t AIndex) {
     FPrevItem = ABlock.Kind == mbListItem ? &ABlock : nullptr;
 }
 
-std::string WriteText(const TZTDocument& ADoc, std::vector<TZTTextSpan>* ASpans) {
-    TTextWriter writer(ASpans);
+} // namespace
+
+std::string ZTToPlainText(const TZTDocument& ADoc) {
+    TTextWriter writer(nullptr);
     for (int32_t i = 0; i < ADoc.Count(); ++i) writer.Block(ADoc.Blocks(i), i);
     return writer.Finish();
 }
 
-} // namespace
-
-std::string ZTToPlainText(const TZTDocument& ADoc) {
-    return WriteText(ADoc, nullptr);
-}
-
-std::string ZTToPlainText(const TZTDocument& ADoc, std::vector<TZTTextSpan>& ASpans) {
-    ASpans.clear();
-    return WriteText(ADoc, &ASpans);
+TZTTextPiece ZTPlainTextPiece(const TZTDocument& ADoc, int32_t AFrom, int32_t ATo) {
+    TZTTextPiece piece;
+    AFrom = std::clamp(AFrom, 0, ADoc.Count());
+    ATo = std::clamp(ATo, AFrom, ADoc.Count());
+    TTextWriter writer(&piece);
+    writer.Resume(ADoc, AFrom);
+    for (int32_t i = AFrom; i < ATo; ++i) writer.Block(ADoc.Blocks(i), i);
+    piece.Text = writer.Finish();
+    return piece;
 }

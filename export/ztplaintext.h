@@ -25,5 +25,14 @@ struct TZTTextSpan {
     int32_t Run = -1; // index of the run in its container; -1 in a code block
 };
 
-// The same text, and its spans in text order.
-std::string ZTToPlainText(const TZTDocument& ADoc, std::vector<TZTTextSpan>& ASpans);
+// The part of the plain text that blocks [AFrom, ATo) write, with the line feeds that
+// part the first of them from the block before: the pieces of any cut of the blocks,
+// joined, are the whole text.
+struct TZTTextPiece {
+    std::string Text;
+    // In text order; Start counts from the start of the piece.
+    std::vector<TZTTextSpan> Spans;
+    // Where each block's part begins (the line feeds before it are its own).
+    std::vector<int64_t> BlockStarts;
+};
+TZTTextPiece ZTPlainTextPiece(const TZTDocument& ADoc, int32_t AFrom, int32_t ATo);

@@ -29,6 +29,9 @@ std::string_view MarkerOf(TZTInlineStyle AStyle, bool AItalicUnderscore) {
     }
 }
 
+bool IsMarkerChar(char C) {
+    return C == '*' || C == '_' || C == '~' || C == '+';
+}
 bool IsWordCP(uint32_t CP) {
     return !ZTIsWhitespaceCP(CP) && !ZTIsPunctCP(CP);
 }
@@ -77,7 +80,8 @@ public:
     TStyledWriter(const TZTRunList& ARuns, const TZTRawOptions& AOptions, bool AInLink,
                   bool& ALineStart, std::string& AOut)
         : FRuns(ARuns), FInCell(AOptions.InCell), FNoBreak(AOptions.NoBreak), FInLink(AInLink),
-          FItalicUnderscore(AOptions.ItalicUnderscore), FLineStart(ALineStart), FOut(AOut) {}
+          FItalicByPlace(AOptions.ItalicByPlace), FItalicUnderscore(AOptions.ItalicUnderscore),
+          FShorterInside(AOptions.ShorterInside), FLineStart(ALineStart), FOut(AOut) {}
 
     void Write(int32_t AFrom, int32_t ATo) {
         FFrom = AFrom;
@@ -100,7 +104,7 @@ public:
                 break;
             case mrField:
             case mrGap:
-                FlushPending(r.Styles, i);
+                CloseBeforeObject(i);
                 Put(ZTFieldToken(r, FInCell));
                 break;
             }
@@ -147,7 +151,7 @@ private:
         CloseFor(keep);
         std::string blanks = std::move(FPending);
         FPending.clear();
-        Open(StylesToOpen(keep, AIndex), blanks);
+        Open(StylesToOpen(keep, AIndex), AIndex, blanks);
         Put(blanks);
     }
 
@@ -178,10 +182,30 @@ private:
 
     void EncodeLastChar() { EncodeCharBefore(FOut.size()); }
 
-    void EncodeCharBefore(size_t AEnd) {
+    // The start of the character, entity or not, that ended at AEnd; npos when
+    // it has no entity.
+    size_t EncodeCharBefore(size_t AEnd) {
         const size_t len = LastCharLen(std::string_view(FOut).substr(0, AEnd));
         const std::string entity = ZTNumericEntity(std::string_view(FOut).substr(AEnd - len, len));
-        if (!entity.empty()) FOut.replace(AEnd - len, len, entity);
+        if (entity.empty()) return std::string::npos;
+        FOut.replace(AEnd - len, len, entity);
+        return AEnd - len;
+    }
+
+    // An entity starts with "&", which is punctuation: markers written right
+    // before the encoded character then stand before punctuation, and an
+    // opener among them needs something other than a word character before it.
+    void EncodeBeforeMarkers(size_t AEnd) {
+        for (;;) {
+            const size_t start = EncodeCharBefore(AEnd);
+            if (start == std::string::npos) return;
+            size_t markers = start;
+            while (markers > 0 && IsMarkerChar(FOut[markers - 1]) &&
+                   !IsEscapedAt(FOut, markers - 1))
+                --markers;
+            if (markers == start || markers == 0 || !IsWordCP(CharBefore(markers))) return;
+            AEnd = markers;
+        }
     }
 
     static void EncodeFirstChar(std::string& AText) {
@@ -191,17 +215,48 @@ private:
         if (!entity.empty()) AText.replace(0, size_t(len), entity);
     }
 
+    // How many runs from AIndex on keep AStyle open. Fields, gaps and images
+    // leave the open styles alone, so a style goes on over them.
+    int32_t StyleLength(TZTInlineStyle AStyle, int32_t AIndex) const {
+        int32_t len = 0;
+        for (int32_t i = AIndex; i < FTo; ++i) {
+            const TZTRun& r = FRuns[i];
+            if (r.Kind == mrBreak || (r.Kind == mrText && !r.Styles.Has(AStyle))) break;
+            ++len;
+        }
+        return len;
+    }
+
+    // The open styles to keep when AWant is written from AIndex on: with
+    // ShorterInside, none that ends before a style still to be opened.
+    TZTInlineStyles StylesToKeep(TZTInlineStyles AWant, int32_t AIndex) const {
+        if (!FShorterInside) return AWant;
+        int32_t longestNew = 0;
+        for (TZTInlineStyle st : MarkerStyles) {
+            if (AWant.Has(st) && !IsOpen(st))
+                longestNew = std::max(longestNew, StyleLength(st, AIndex));
+        }
+        TZTInlineStyles keep = AWant;
+        for (TZTInlineStyle st : FStack) {
+            if (StyleLength(st, AIndex) < longestNew) keep.Exclude(st);
+        }
+        return keep;
+    }
+
+    // Whether the stretch of AStyle from AIndex on is followed by a word character,
+    // before which a "_" could not close.
+    bool WordAfterStretch(TZTInlineStyle AStyle, int32_t AIndex) const {
+        const int32_t next = AIndex + StyleLength(AStyle, AIndex);
+        if (next >= FTo) return false;
+        const TZTRun& r = FRuns[next];
+        return r.Kind == mrText && !r.Styles.Has(misCode) && !r.Text.empty() &&
+               IsWordCP(ZTCodePointAt(r.Text, 1));
+    }
+
     std::vector<TZTInlineStyle> StylesToOpen(TZTInlineStyles AWant, int32_t AIndex) const {
         std::vector<std::pair<int32_t, TZTInlineStyle>> open;
         for (TZTInlineStyle st : MarkerStyles) {
-            if (!AWant.Has(st) || IsOpen(st)) continue;
-            int32_t len = 0;
-            for (int32_t i = AIndex; i < FTo; ++i) {
-                const TZTRun& r = FRuns[i];
-                if (r.Kind != mrText || !r.Styles.Has(st)) break;
-                ++len;
-            }
-            open.emplace_back(len, st);
+            if (AWant.Has(st) && !IsOpen(st)) open.emplace_back(StyleLength(st, AIndex), st);
         }
         // The style that lasts longest goes outermost.
         std::stable_sort(open.begin(), open.end(),
@@ -214,8 +269,10 @@ private:
     // An opener before whitespace, or between a word character and punctuation
     // (another opener, say), cannot open; an entity on either side puts
     // punctuation there instead.
-    void Open(std::vector<TZTInlineStyle> AStyles, std::string& ANext) {
+    void Open(std::vector<TZTInlineStyle> AStyles, int32_t AIndex, std::string& ANext) {
         if (AStyles.empty()) return;
+        if (FItalicByPlace && std::find(AStyles.begin(), AStyles.end(), misItalic) != AStyles.end())
+            FItalicUnderscore = !IsWordCP(LastChar()) && !WordAfterStretch(misItalic, AIndex);
         if (ZTIsWhitespaceCP(ZTCodePointAt(ANext, 1))) EncodeFirstChar(ANext);
         // Start with another character than the closers just written, so that
         // closers and openers stay separate delimiter runs.
@@ -234,7 +291,7 @@ private:
         }
         if (runStart > 0 && (severalRuns || ZTIsPunctCP(ZTCodePointAt(ANext, 1))) &&
             IsWordCP(CharBefore(runStart))) {
-            EncodeCharBefore(runStart);
+            EncodeBeforeMarkers(runStart);
         }
         for (TZTInlineStyle st : AStyles) {
             PutMarker(Marker(st));
@@ -262,11 +319,13 @@ private:
         want.Exclude(misCode);
         FlushPending(want, AIndex);
         const TZTInlineStyles continuing = want * OpenStyles();
-        CloseFor(want);
+        // Leading blanks stay inside the styles that go on, so only a run
+        // without them can reorder those.
+        CloseFor(lead > 0 ? want : StylesToKeep(want, AIndex));
         if (lead > 0) {
             // Blanks inside emphasis that goes on stay inside it.
             std::string blanks(text.substr(0, lead));
-            Open(StylesToOpen(continuing, AIndex), blanks);
+            Open(StylesToOpen(continuing, AIndex), AIndex, blanks);
             Put(blanks);
         }
         const std::vector<TZTInlineStyle> toOpen = StylesToOpen(want, AIndex);
@@ -275,7 +334,7 @@ private:
             ZTEscapeMarkdown(text.substr(lead, coreEnd - lead), FLineStart && toOpen.empty(),
                              FInCell, FInLink, underline);
         GuardPlusEdges(AIndex, underline, core);
-        Open(toOpen, core);
+        Open(toOpen, AIndex, core);
         GuardAfterCloser(core);
         Put(core);
         FPending.assign(text.substr(coreEnd));
@@ -314,14 +373,33 @@ private:
         TZTInlineStyles want = r.Styles;
         want.Exclude(misCode);
         FlushPending(want, AIndex);
-        CloseFor(want);
+        CloseFor(StylesToKeep(want, AIndex));
         std::string code = ZTFormatCodeSpan(r.Text, FInCell);
-        Open(StylesToOpen(want, AIndex), code);
+        Open(StylesToOpen(want, AIndex), AIndex, code);
         Put(code);
     }
 
+    // The styles of the text after the fields and images from AIndex on.
+    TZTInlineStyles StylesGoingOn(int32_t AIndex) const {
+        for (int32_t i = AIndex; i < FTo; ++i) {
+            const TZTRun& r = FRuns[i];
+            if (r.Kind == mrBreak) break;
+            if (r.Kind == mrText) return r.Styles - TZTInlineStyles{misCode};
+        }
+        return {};
+    }
+
+    // Styles that end at a field or image close before it: a closer before "{{"
+    // or "![" stands before punctuation, one after "}}" or ")" may stand before
+    // a word, where it cannot close.
+    void CloseBeforeObject(int32_t AIndex) {
+        const TZTInlineStyles goingOn = StylesGoingOn(AIndex + 1);
+        FlushPending(goingOn, AIndex);
+        CloseFor(goingOn);
+    }
+
     void WriteImage(const TZTRun& ARun, int32_t AIndex) {
-        FlushPending(ARun.Styles, AIndex);
+        CloseBeforeObject(AIndex);
         std::string out = "![";
         out += ZTImageLabel(ARun, FInCell);
         out += "](";
@@ -342,7 +420,9 @@ private:
     }
 
     const TZTRunList& FRuns;
-    const bool FInCell, FNoBreak, FInLink, FItalicUnderscore;
+    const bool FInCell, FNoBreak, FInLink, FItalicByPlace;
+    bool FItalicUnderscore; // chosen anew at each opening with FItalicByPlace
+    const bool FShorterInside;
     bool& FLineStart;
     std::string& FOut;
     int32_t FFrom = 0, FTo = 0;

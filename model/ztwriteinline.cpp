@@ -290,22 +290,34 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
     }
     const int32_t limit = 3 * ARuns.Count() + 4;
     TZTRunList readBack;
-    const auto writeChecked = [&](const TZTRunList& ARunsToWrite, bool AItalicUnderscore,
+    const auto writeChecked = [&](const TZTRunList& ARunsToWrite, TZTRawOptions AOptions,
                                   int32_t& ABad) {
-        std::string text = ZTWriteInlineRaw(ARunsToWrite, {AInCell, ANoBreak, AItalicUnderscore});
+        AOptions.InCell = AInCell;
+        AOptions.NoBreak = ANoBreak;
+        std::string text = ZTWriteInlineRaw(ARunsToWrite, AOptions);
         ReadBack(text, AInCell, readBack);
         ABad = FindBadRun(ARunsToWrite, readBack, flat);
         return text;
     };
+    // Before anything is given up, other ways of writing the same emphasis:
+    // italic as "_" keeps it apart from bold (where a word does not hold it),
+    // and overlapping styles can be split at the other end.
+    constexpr TZTRawOptions otherWays[] = {
+        {.ItalicUnderscore = true},
+        {.ItalicByPlace = true},
+        {.ShorterInside = true},
+        {.ItalicUnderscore = true, .ShorterInside = true},
+    };
     for (int32_t attempt = 1;; ++attempt) {
         const TZTRunList& runs = copy ? *copy : ARuns;
         int32_t bad = -1;
-        std::string text = writeChecked(runs, false, bad);
+        std::string text = writeChecked(runs, {}, bad);
         if (bad < 0) return text;
-        // Before anything is given up: italic as "_" keeps it apart from bold.
-        int32_t badUnderscore = -1;
-        std::string underscored = writeChecked(runs, true, badUnderscore);
-        if (badUnderscore < 0) return underscored;
+        for (const TZTRawOptions& way : otherWays) {
+            int32_t badOther = -1;
+            std::string other = writeChecked(runs, way, badOther);
+            if (badOther < 0) return other;
+        }
         if (attempt > limit) return text;
         if (!copy) copy = CloneRuns(ARuns);
         if (!Degrade(*copy, bad)) return text;

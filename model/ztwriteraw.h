@@ -10,6 +10,13 @@ struct TZTRawOptions {
     bool NoBreak = false;
     // Italic as "_" instead of "*".
     bool ItalicUnderscore = false;
+    // Italic as "_" only where no word character stands before its opener or
+    // after its stretch ("_" cannot open or close inside a word), else as "*".
+    bool ItalicByPlace = false;
+    // A style that ends before a style about to open is closed and opened again
+    // inside it, instead of the longer style being closed and opened again
+    // where the shorter one ends (an opener cannot stand before a tab there).
+    bool ShorterInside = false;
 };
 
 // Writes the runs as they are, without reading the result back.

@@ -137,6 +137,18 @@ QRect TZTEmojiPopup::SearchCaretRect() const {
     return QRect(8 + TextWidth("Suche: " + FQuery + FPreedit), Cell() + 12, 1, TextHeight());
 }
 
+QRect TZTEmojiPopup::TabRect(int32_t ACategory) const {
+    const int32_t TabW = (width() - 8) / ZTEmojiCategoryCount();
+    return QRect(ACategory * TabW + 4, 4, TabW, Cell());
+}
+
+QRect TZTEmojiPopup::CellRect(int32_t AIndex) const {
+    const int32_t Row = AIndex / EmojiCols - TopRow();
+    if (AIndex < 0 || AIndex >= int32_t(FHits.size()) || Row < 0 || Row >= EmojiRowsVisible)
+        return {};
+    return QRect(AIndex % EmojiCols * Cell() + 4, GridTop() + Row * Cell(), Cell(), Cell());
+}
+
 int32_t TZTEmojiPopup::TabAt(QPoint APoint) const {
     const int32_t TabW = (width() - 8) / ZTEmojiCategoryCount();
     if (TabW <= 0 || APoint.y() <= 3 || APoint.y() >= Cell() + 4 || APoint.x() <= 3) return -1;
@@ -159,11 +171,10 @@ void TZTEmojiPopup::Paint(TZTCanvas& ACanvas) {
     const int32_t W = width(), H = height(), Cl = Cell(), N = ZTEmojiCategoryCount();
     ACanvas.FillRect(ZTToolkitRect(0, 0, W, H), C.Window);
     ACanvas.FrameRect(ZTToolkitRect(0, 0, W, H), C.Frame);
-    const int32_t TabW = (W - 8) / N;
     for (int32_t I = 0; I < N; ++I) {
-        const QRect Tab(I * TabW + 4, 4, TabW, Cl);
+        const QRect Tab = TabRect(I);
         const bool Current = I == FCategory && FQuery.empty();
-        ACanvas.FillRect(ZTToolkitRect(Tab.left(), 4, Tab.left() + TabW, Cl + 4),
+        ACanvas.FillRect(ZTToolkitRect(Tab.left(), Tab.top(), Tab.right() + 1, Tab.bottom() + 1),
                          Current ? C.Highlight : C.Window);
         const TZTIntegerArray First = ZTSearchEmoji({}, I);
         if (!First.empty()) DrawEmoji(ACanvas, ZTEmojiInfo(First[0]).Code, Cl - 8, Tab);
@@ -185,7 +196,7 @@ void TZTEmojiPopup::Paint(TZTCanvas& ACanvas) {
         for (int32_t Col = 0; Col < EmojiCols; ++Col) {
             const int32_t Index = (TopRow() + R) * EmojiCols + Col;
             if (Index >= int32_t(FHits.size())) break;
-            const QRect Box(Col * Cl + 4, Top + R * Cl, Cl, Cl);
+            const QRect Box = CellRect(Index);
             if (Index == Selected())
                 ACanvas.FillRect(
                     ZTToolkitRect(Box.left(), Box.top(), Box.left() + Cl, Box.top() + Cl),

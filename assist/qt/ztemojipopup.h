@@ -33,6 +33,10 @@ public:
     // Hit tests in panel coordinates; -1 for none.
     int32_t TabAt(QPoint APoint) const;
     int32_t CellAt(QPoint APoint) const;
+    // A category's tab and an entry's cell in panel coordinates; a cell scrolled out
+    // of sight is empty.
+    QRect TabRect(int32_t ACategory) const;
+    QRect CellRect(int32_t AIndex) const;
 
     bool HandleKey(int AKey, Qt::KeyboardModifiers AModifiers) override;
     bool HandleChar(const std::string& AText) override;

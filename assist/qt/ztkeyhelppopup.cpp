@@ -18,6 +18,11 @@ int32_t TZTKeyHelpPopup::VisibleRows() const {
     return std::max((height() - 3 * FRowH) / FRowH, 1);
 }
 
+QRect TZTKeyHelpPopup::RowRect(int32_t ARow) const {
+    if (ARow < FTopRow || ARow >= std::min(FTopRow + VisibleRows(), FRows)) return {};
+    return QRect(1, FRowH + 1 + (ARow - FTopRow) * FRowH, width() - 2, FRowH);
+}
+
 void TZTKeyHelpPopup::SetTop(int32_t AValue) {
     AValue = std::max(std::min(AValue, FRows - VisibleRows()), 0);
     if (AValue == FTopRow) return;

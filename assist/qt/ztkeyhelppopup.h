@@ -16,6 +16,8 @@ public:
     int32_t VisibleRows() const;
     // Whether the scroll hint line shows: not every row fits.
     bool Scrolls() const { return VisibleRows() < FRows; }
+    // A display row in panel coordinates; empty while it is scrolled out of sight.
+    QRect RowRect(int32_t ARow) const;
 
     bool HandleKey(int AKey, Qt::KeyboardModifiers AModifiers) override;
     bool HandleWheel(int ADelta) override;

@@ -4,6 +4,12 @@ void TZTListPopup::ResetRows(int32_t ACount) {
     FCursor.Reset(ACount, 1, ZTListVisibleRows(ACount));
 }
 
+QRect TZTListPopup::RowRect(int32_t AIndex) const {
+    const int32_t Row = AIndex - TopRow();
+    if (AIndex < 0 || AIndex >= Count() || Row < 0 || Row >= VisibleRows()) return {};
+    return QRect(1, 1 + Row * FRowH, width() - 2, FRowH);
+}
+
 void TZTListPopup::SetSelected(int32_t AIndex) {
     FCursor.SetSelected(AIndex);
     update();

@@ -13,6 +13,8 @@ public:
     void SetSelected(int32_t AIndex);
     int32_t VisibleRows() const { return FCursor.Rows(); }
     int32_t RowAt(int32_t Y) const { return ZTListRowAt(Y, FRowH, FCursor); }
+    // The row of an entry in panel coordinates; empty while it is scrolled out of sight.
+    QRect RowRect(int32_t AIndex) const;
     // Closes the list, then reports the highlighted entry; nothing for an empty list.
     virtual void Pick() = 0;
 

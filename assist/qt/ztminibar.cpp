@@ -88,6 +88,11 @@ void TZTMiniBar::SetHint(const std::string& AID, const std::string& AValue) {
     Change(AID, [&](TZTMiniButton& B) { return std::exchange(B.Hint, AValue) != AValue; });
 }
 
+void TZTMiniBar::SetName(const std::string& AID, const std::string& AValue) {
+    const int32_t I = IndexOf(AID);
+    if (I >= 0) FButtons[size_t(I)].Name = AValue;
+}
+
 void TZTMiniBar::SetEnabled(const std::string& AID, bool AValue) {
     Change(AID, [&](TZTMiniButton& B) { return std::exchange(B.Enabled, AValue) != AValue; });
 }
@@ -157,6 +162,11 @@ int32_t TZTMiniBar::ButtonAt(QPoint APoint) const {
     return -1;
 }
 
+QRect TZTMiniBar::ButtonRect(int32_t AIndex) const {
+    const TZTMiniButton& B = FButtons[size_t(AIndex)];
+    return B.Hidden ? QRect() : QRect(B.X, 3, B.W, FBtn);
+}
+
 void TZTMiniBar::Paint(TZTCanvas& ACanvas) {
     const TZTPopupColors& C = Colors();
     const int32_t W = width(), H = height();
@@ -166,7 +176,7 @@ void TZTMiniBar::Paint(TZTCanvas& ACanvas) {
     for (size_t I = 0; I < FButtons.size(); ++I) {
         const TZTMiniButton& B = FButtons[I];
         if (B.Hidden) continue;
-        const QRect R(B.X, 3, B.W, FBtn);
+        const QRect R = ButtonRect(int32_t(I));
         if (B.SepBefore) ACanvas.Line(B.X - 4, 6, B.X - 4, H - 6, C.ButtonShadow);
         const bool Hot = int32_t(I) == FHot && B.Enabled;
         if (B.Down || Hot)

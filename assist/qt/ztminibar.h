@@ -13,6 +13,8 @@ struct TZTMiniButton {
     std::string ID;
     std::string Caption;
     std::string Hint;
+    // What assistive technology calls the button ("Fett"); the caption when empty.
+    std::string Name;
     TZTFontStyles Style;
     int32_t Glyph = 0;
     bool SepBefore = false;
@@ -41,6 +43,7 @@ public:
     void SetHidden(const std::string& AID, bool AValue);
     void SetGlyph(const std::string& AID, int32_t AValue);
     void SetHint(const std::string& AID, const std::string& AValue);
+    void SetName(const std::string& AID, const std::string& AValue);
     void SetEnabled(const std::string& AID, bool AValue);
     bool IsHidden(const std::string& AID) const;
     // Reports the button when it exists, is shown and enabled.
@@ -49,6 +52,8 @@ public:
     static int32_t BarHeight(const QFont& AFont);
     // The button under a point in bar coordinates, or -1.
     int32_t ButtonAt(QPoint APoint) const;
+    // A button in bar coordinates; empty for a hidden one.
+    QRect ButtonRect(int32_t AIndex) const;
 
     bool HandleKey(int, Qt::KeyboardModifiers) override { return false; }
 

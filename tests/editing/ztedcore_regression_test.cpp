@@ -16,6 +16,9 @@ TEST(EditRegression, ReplayedSessions) {
         {514, {"home"}},
         {105, {"extend 0 0 6", "type \177", "undo"}},
         {1222, {"compose 3 3 "}},
+        {17675, {"caret 1 5 1", "type \"", "undo", "compose 0 3 "}},
+        {17987, {"end", "compose -2 4 "}},
+        {18642, {"caret 3 4 1", "compose 2 0 "}},
     };
     for (const auto& s : sessions) EXPECT_EQ(ZTRunSession(s.Seed, s.Lines), "") << s.Seed;
 }
@@ -29,6 +32,50 @@ TEST(EditRegression, NegativeBlockSnapsPastBlocksWithoutText) {
     doc.AddBlock(mbParagraph).Runs.AddText("ab", {}, "");
     TZTEditCore core(doc);
     EXPECT_EQ(core.SnapPos(ZTPos(-2, 0, 1)), ZTPos(2, 0, 0));
+}
+
+// A core made on a document that starts with a rule, or a document filled under
+// the core, has not placed its caret: a command acts where the caret snaps to,
+// reports that block, and undo restores the document exactly. A line feed or
+// Enter on the rules of a document without text is the new paragraph itself.
+TEST(EditRegression, CaretNotPlacedByTheOwner) {
+    const struct {
+        const char* Markdown;
+        const char* Line;
+        const char* After;
+        const char* Events;
+    } cases[] = {
+        {"---\n\npara\n", "br", "rule:\npara: br \"para\"\n", "1,1,1;"},
+        {"---\n\npara\n", "type x", "rule:\npara: \"xpara\"\n", "1,1,1;"},
+        {"---\n\npara\n", "toggle h1", "rule:\nh1: \"para\"\n", "1,1,1;"},
+        {"---\n\npara\n", "enter", "rule:\npara:\npara: \"para\"\n", "0,2,3;"},
+        {"---\n\n# x", "bs", "rule:\npara: \"x\"\n", "0,2,2;"},
+        {"---", "br", "rule:\npara:\n", "0,1,2;"},
+        {"---", "enter", "rule:\npara:\n", "0,1,2;"},
+        {"---", "type \n\nx", "rule:\npara: br \"x\"\n", "0,1,2;"},
+    };
+    for (const auto& c : cases) {
+        for (const bool filledUnder : {false, true}) {
+            TZTDocument doc;
+            std::unique_ptr<TZTEditCore> core;
+            if (filledUnder) core = std::make_unique<TZTEditCore>(doc);
+            ZTParseMarkdown(c.Markdown, doc, true);
+            if (!filledUnder) core = std::make_unique<TZTEditCore>(doc);
+            std::string events;
+            core->OnChange = [&](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {
+                events += std::to_string(AFirst) + "," + std::to_string(AOld) + "," +
+                          std::to_string(ANew) + ";";
+            };
+            const std::string start = ZTDumpDocument(doc);
+            const std::string trace = std::string(c.Markdown) + " / " + c.Line +
+                                      (filledUnder ? " (filled under the core)" : "");
+            ZTRunScriptLine(*core, c.Line);
+            EXPECT_EQ(ZTDumpDocument(doc), c.After) << trace;
+            EXPECT_EQ(events, c.Events) << trace;
+            while (core->Undo()) {}
+            EXPECT_EQ(ZTDumpDocument(doc), start) << trace;
+        }
+    }
 }
 
 // Text runs holding broken UTF-8 must not merge into one code point in the
@@ -113,12 +160,13 @@ TEST(EditRegression, KindChangesClearUnusedFields) {
     EXPECT_EQ(code.Dump(), "para:\n");
 }
 
-// Inserting into a document of rules appends a paragraph inside the reported range.
+// Inserting into a document of rules appends a paragraph inside the reported range;
+// that paragraph is the whole line Enter asked for.
 TEST(EditRegression, AppendedParagraphLiesInTheRange) {
     TZTEditFixture f("---\n\n---\n\n---");
     f.Run({"caret 0 0 0", "enter"});
-    EXPECT_EQ(f.Dump(), "rule:\nrule:\nrule:\npara:\npara:\n");
-    EXPECT_EQ(f.Events, "0,3,5;");
+    EXPECT_EQ(f.Dump(), "rule:\nrule:\nrule:\npara:\n");
+    EXPECT_EQ(f.Events, "0,3,4;");
 }
 
 TEST(EditRegression, QuoteJoins) {

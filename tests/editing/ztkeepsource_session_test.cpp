@@ -90,8 +90,8 @@ TEST_P(KeepSourceSession, KeptTextReadsBackAsNormalTextAndUndoRestoresTheFile) {
     }
     if (!whole) return;
     while (core.Undo()) {}
-    // Whether undo restores the model is the editing sessions' oracle.
-    if (ZTDumpDocument(doc.Doc) != start) return;
+    // The core starts on the file as read, without the owner placing the caret.
+    ASSERT_EQ(ZTDumpDocument(doc.Doc), start) << "seed " << seed << ", undone script:\n" << script;
     std::string expected = text;
     std::erase(expected, '\0');
     for (int32_t i = 0; i < doc.Doc.Count(); ++i)

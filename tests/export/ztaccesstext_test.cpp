@@ -3,6 +3,7 @@
 #include "export/ztaccesstext.h"
 #include "model/ztparser.h"
 #include "model/zttext.h"
+#include "support/ztpositions.h"
 #include "support/ztrandomdoc.h"
 
 namespace {
@@ -27,25 +28,6 @@ void Parse(TZTDocument& ADoc, const std::string& AMarkdown) {
     ZTParseMarkdown(AMarkdown, ADoc, true);
 }
 
-// Every position of every container the text shows, in document order.
-std::vector<TZTPos> AllPositions(const TZTDocument& ADoc) {
-    std::vector<TZTPos> out;
-    auto add = [&](int32_t ABlock, int32_t ACell, int64_t ALength) {
-        for (int32_t o = 0; o <= ALength; ++o) out.push_back(ZTPos(ABlock, ACell, o));
-    };
-    for (int32_t i = 0; i < ADoc.Count(); ++i) {
-        const TZTBlock& b = ADoc.Blocks(i);
-        if (b.HasRuns()) add(i, 0, b.Runs.CharCount());
-        if (b.Kind == mbCodeBlock) add(i, 0, ZTUTF8Length(b.Code));
-        if (b.Kind != mbTable) continue;
-        const int32_t cols = ZTTableColCount(b);
-        for (size_t r = 0; r < b.Rows.size(); ++r)
-            for (size_t c = 0; c < b.Rows[r]->Cells.size(); ++c)
-                add(i, int32_t(r) * cols + int32_t(c), b.Rows[r]->Cells[c]->Runs.CharCount());
-    }
-    return out;
-}
-
 void ExpectConsistent(const TZTDocument& ADoc, bool AValidUtf8 = true) {
     const TZTAccessText text(ADoc);
     ASSERT_EQ(text.Text(), ZTToPlainText(ADoc));
@@ -53,7 +35,7 @@ void ExpectConsistent(const TZTDocument& ADoc, bool AValidUtf8 = true) {
         ASSERT_EQ(text.Text16(), U16(text.Text()));
     }
     int32_t last = -1;
-    for (const TZTPos& p : AllPositions(ADoc)) {
+    for (const TZTPos& p : ZTAllPositions(ADoc)) {
         const int32_t offset = text.OffsetOf(p);
         ASSERT_GT(offset, last) << p.Block << "/" << p.Cell << "/" << p.Offset;
         ASSERT_EQ(text.PosAt(offset), p) << p.Block << "/" << p.Cell << "/" << p.Offset;
@@ -82,6 +64,40 @@ TEST_P(AccessTextRandom, OffsetsAndPositionsMapBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AccessTextRandom, testing::ValuesIn(ZTTestSeeds(200)));
+
+// Changes merged since the last report give back the text as it was reported, and
+// the stretch they name holds every difference.
+class PendingChangeRandom : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PendingChangeRandom, MergedChangesGiveBackTheReportedText) {
+    TZTRandom rng(GetParam());
+    std::u16string text = u"Ein Text, der sich ändert.";
+    std::u16string reported = text;
+    TZTPendingChange pending;
+    for (int step = 0; step < 60; ++step) {
+        const auto size = int32_t(text.size());
+        const int32_t from = ZTUniform(rng, 0, size);
+        const int32_t length = ZTUniform(rng, 0, std::min(size - from, 6));
+        const std::u16string inserted(size_t(ZTUniform(rng, 0, 5)), char16_t(u'a' + step % 26));
+        const TZTAccessChange change{from, text.substr(size_t(from), size_t(length)),
+                                     int32_t(inserted.size())};
+        text.replace(size_t(from), size_t(length), inserted);
+        pending.Add(change, text);
+        ASSERT_EQ(pending.Reported(text), reported) << "step " << step;
+        const std::u16string_view now(text);
+        ASSERT_EQ(now.substr(0, size_t(pending.From())),
+                  std::u16string_view(reported).substr(0, size_t(pending.From())));
+        ASSERT_EQ(now.substr(size_t(pending.From() + pending.InsertedLength())),
+                  std::u16string_view(reported).substr(size_t(pending.From()) +
+                                                       pending.Removed().size()));
+        if (ZTUniform(rng, 0, 7) == 0) {
+            pending.Clear();
+            reported = text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PendingChangeRandom, testing::ValuesIn(ZTTestSeeds(200)));
 
 TEST(AccessText, FixturesMapBothWays) {
     const char* fixtures[] = {

@@ -2,6 +2,8 @@
 
 #include "export/ztfilleddoc.h"
 #include "export/ztplaintext.h"
+#include "model/ztparser.h"
+#include "support/ztrandomdoc.h"
 
 namespace {
 
@@ -164,5 +166,49 @@ TEST(FilledDocument, EventFirstThenBuiltinFields) {
     EXPECT_EQ(ZTToPlainText(*ZTFilledDocument(doc, ZTFieldResolverWithBuiltins({}, env))),
               "01.01.1970 01.01.1970 max {{kunde}} {{fremd}} ");
 }
+
+// The text of a run of blocks does not depend on where the writing started: the
+// pieces of any cut join to the whole text, and their spans and block starts to
+// the whole text's spans.
+class PlainTextPieces : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PlainTextPieces, AnyCutJoinsToTheWholeText) {
+    TZTRandom rng(GetParam());
+    TZTDocument doc;
+    if (GetParam() % 2 == 0)
+        ZTRandomDocument(rng, doc, {.MaxBlocks = 16, .ReaderNormal = false});
+    else
+        ZTParseMarkdown(ZTRandomMarkdown(rng, 24), doc, true);
+    // Numbers as a model may hold them, not counted on from the item before.
+    for (int32_t i = 0; i < doc.Count(); ++i)
+        if (doc.Blocks(i).Kind == mbListItem && ZTUniform(rng, 0, 2) == 0)
+            doc.Blocks(i).Number = ZTUniform(rng, 0, 20);
+    const TZTTextPiece whole = ZTPlainTextPiece(doc, 0, doc.Count());
+    ASSERT_EQ(whole.Text, ZTToPlainText(doc));
+    ASSERT_EQ(int32_t(whole.BlockStarts.size()), doc.Count());
+    for (int32_t cut = 0; cut <= doc.Count(); ++cut) {
+        const TZTTextPiece head = ZTPlainTextPiece(doc, 0, cut);
+        TZTTextPiece tail = ZTPlainTextPiece(doc, cut, doc.Count());
+        ASSERT_EQ(head.Text + tail.Text, whole.Text) << "cut before block " << cut;
+        const auto shift = int64_t(head.Text.size());
+        std::vector<int64_t> starts = head.BlockStarts;
+        for (int64_t start : tail.BlockStarts) starts.push_back(start + shift);
+        ASSERT_EQ(starts, whole.BlockStarts) << cut;
+        std::vector<TZTTextSpan> spans = head.Spans;
+        for (TZTTextSpan span : tail.Spans) {
+            span.Start += shift;
+            spans.push_back(span);
+        }
+        ASSERT_EQ(spans.size(), whole.Spans.size()) << cut;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const TZTTextSpan &a = spans[i], &b = whole.Spans[i];
+            ASSERT_TRUE(a.Start == b.Start && a.Length == b.Length && a.Pos == b.Pos &&
+                        a.Atom == b.Atom && a.Run == b.Run)
+                << "span " << i << ", cut " << cut;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlainTextPieces, testing::ValuesIn(ZTTestSeeds(200)));
 
 } // namespace

@@ -299,6 +299,14 @@ const TInlineCase InlineCases[] = {
          Text(r, ".b", Italic);
      },
      false, "&#97;*.b*"},
+    // The entity before "++" puts "&" after "**", which then needs one before it.
+    {"EntityAfterAnOpenerGuardsItToo",
+     [](TZTRunList& r) {
+         Text(r, "a");
+         Text(r, "b", Bold);
+         Text(r, ".c", Bold + Under);
+     },
+     false, "&#97;**&#98;++.c++**"},
     // "*" for italic would pair with the bold run; "_" never does.
     {"ItalicAsUnderscoreInsideBold",
      [](TZTRunList& r) {
@@ -307,6 +315,14 @@ const TInlineCase InlineCases[] = {
          Text(r, "$", Bold + Italic);
      },
      false, "**_both_\\_\\_\\__$_**"},
+    // "_" cannot close inside "a_b", and "*" after a literal star would join it.
+    {"ItalicMarkerChosenByPlace",
+     [](TZTRunList& r) {
+         Text(r, "a", Bold + Italic);
+         Text(r, "b*", Bold);
+         Text(r, "-", Bold + Italic);
+     },
+     false, "***a*b\\*_-_**"},
     // A no-break space next to a marker would keep it from opening or closing.
     {"WhitespaceInsideEmphasisEdgesBecomesEntity",
      [](TZTRunList& r) {
@@ -317,6 +333,32 @@ const TInlineCase InlineCases[] = {
               Bold);
      },
      false, "&#97;**&#160;b&#160;**"},
+    // An opener cannot stand before a tab: of two overlapping styles, the one
+    // that ends first is split, so the other need not open again there.
+    {"OverlapIsSplitWhereNoTabFollows",
+     [](TZTRunList& r) {
+         Text(r, "a", Under);
+         Text(r, "b", Italic + Under);
+         Text(r, "\tc", Italic);
+     },
+     false, "++a++*++b++\tc*"},
+    {"StylesGoOnOverAField",
+     [](TZTRunList& r) {
+         Text(r, "a", Italic + Under);
+         r.Add(std::make_unique<TZTRun>(mrField, "datum"));
+         Text(r, "b", Italic + Under);
+         Text(r, "\tc", Under);
+     },
+     false, "++*a{{datum}}b*\tc++"},
+    // A closer after "}}" could not stand before a control character, which has
+    // no entity; before "{{" it always closes.
+    {"StylesCloseBeforeAField",
+     [](TZTRunList& r) {
+         Text(r, "a", Bold);
+         r.Add(std::make_unique<TZTRun>(mrField, "datum"));
+         Text(r, "\x01", {});
+     },
+     false, "**a**{{datum}}\x01"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},

@@ -8,8 +8,11 @@ client of the accessibility bus: finds the editor in the tree, reads its text
 (which must equal the converter's plain text of the fixture) and caret, presses
 End and waits for the caret event, reads the formatting at the caret, and finds
 the toolbar's "Fett" button by name, and reads what the description says of a gap
-and a link at the caret. Prints the figures of the run. Exits 77 when
-the accessibility bus cannot be reached (CTest counts that as skipped).
+and a link at the caret. Then opens the emoji picker and the key overview with
+their keys, finds entries by their German names, follows the focus as the
+highlight moves, presses a category tab through the bus, and sees the focus come
+back to the editor when a panel closes. Prints the figures of the run. Exits 77
+when the accessibility bus cannot be reached (CTest counts that as skipped).
 """
 import os
 import shutil
@@ -139,8 +142,8 @@ def check(process, expected):
     extents = editor.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     subprocess.run(['xdotool', 'mousemove', str(extents.x + 20), str(extents.y + 20)], check=False)
     # Without a window manager the X input focus must be put on the demo's window.
-    subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(process.pid), 'windowfocus'],
-                   check=False)
+    subprocess.run(['xdotool', 'search', '--onlyvisible', '--class', 'ztdemo', 'windowfocus',
+                    '--sync'], check=False)
     for _ in range(20):  # a slow (sanitizer) build takes a while to get the focus
         pump(0.5)
         if editor.getState().contains(pyatspi.STATE_FOCUSED):
@@ -186,9 +189,97 @@ def check(process, expected):
         if editor.description != expected_description:
             failures.append('description at %r: %r' % (needle, editor.description))
     print('descriptions: %s' % descriptions)
+    failures += check_panels(app, editor)
     for failure in failures:
         print('FAIL: ' + failure)
     return 1 if failures else 0
+
+
+def find_panel(app, name, timeout=10):
+    """The panel's object once it shows: panels are windows of their own."""
+    end = time.time() + timeout
+    while time.time() < end:
+        pump(0.3)
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.name == name and \
+                    window.getState().contains(pyatspi.STATE_SHOWING):
+                return window
+    return None
+
+
+def entry_named(panel, name):
+    for i in range(panel.childCount):
+        entry = panel.getChildAtIndex(i)
+        if entry is not None and entry.name == name:
+            return entry
+    return None
+
+
+def key(keys, seconds=1.0):
+    subprocess.run(['xdotool', 'key', keys], check=False)
+    pump(seconds)
+
+
+def check_panels(app, editor):
+    """The panels' entries as objects with German names; the focus follows the highlight."""
+    failures = []
+    focus = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focus.append((event.source.name, event.source.getRoleName()))
+
+    pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
+    key('ctrl+shift+e')
+    picker = find_panel(app, 'Emoji-Auswahl')
+    if picker is None:
+        pyatspi.Registry.deregisterEventListener(on_focus, 'object:state-changed:focused')
+        return ['the emoji picker did not show on the bus']
+    grinning = '\U0001F600 grinsen lachen'
+    entries = [picker.getChildAtIndex(i) for i in range(picker.childCount)]
+    cells = [e for e in entries if e.getRole() == pyatspi.ROLE_LIST_ITEM]
+    tabs = [e for e in entries if e.getRole() == pyatspi.ROLE_PAGE_TAB]
+    first = entry_named(picker, grinning)
+    print('emoji picker: %d entries (%d tabs, %d emoji), %r found: %s, focused: %s' %
+          (len(entries), len(tabs), len(cells), grinning, first is not None,
+           first is not None and first.getState().contains(pyatspi.STATE_FOCUSED)))
+    if first is None or not first.getState().contains(pyatspi.STATE_FOCUSED):
+        failures.append('no focused entry %r in the emoji picker' % grinning)
+    key('Right')
+    second = cells[1].name if len(cells) > 1 else None
+    if not focus or focus[-1] != (second, 'list item'):
+        failures.append('the focus did not follow the highlight to %r: %s' % (second, focus))
+    animals = entry_named(picker, 'Tiere und Natur')
+    if animals is None:
+        failures.append('no tab "Tiere und Natur"')
+    else:
+        animals.queryAction().doAction(0)
+        pump(1.0)
+        if not animals.getState().contains(pyatspi.STATE_SELECTED):
+            failures.append('pressing the tab "Tiere und Natur" did not show it')
+        cells = [e for e in (picker.getChildAtIndex(i) for i in range(picker.childCount))
+                 if e.getRole() == pyatspi.ROLE_LIST_ITEM]
+        if not cells or not focus or focus[-1] != (cells[0].name, 'list item'):
+            failures.append('the first animal does not have the focus: %s' % focus[-1:])
+    key('Escape')
+    if not focus or focus[-1][0] != 'Editor':
+        failures.append('the focus did not come back to the editor: %s' % focus[-3:])
+    picker_events = len(focus)
+
+    key('F1')
+    help_panel = find_panel(app, 'Tastenübersicht')
+    row = help_panel and entry_named(help_panel, 'Strg+B: fett')
+    print('key overview: %d rows, "Strg+B: fett" found: %s' %
+          (help_panel.childCount if help_panel else 0, bool(row)))
+    if not row:
+        failures.append('no row "Strg+B: fett" in the key overview')
+    key('Down')
+    key('Escape')
+    pyatspi.Registry.deregisterEventListener(on_focus, 'object:state-changed:focused')
+    print('focus events: %d in the picker, %d in the key overview: %s' %
+          (picker_events, len(focus) - picker_events, focus))
+    return failures
 
 
 if __name__ == '__main__':

@@ -4,11 +4,14 @@
 #include <QGuiApplication>
 
 #include "assist/qt/ztemojipopup.h"
+#include "assist/qt/ztemojisuggestpopup.h"
 #include "assist/qt/ztkeyhelppopup.h"
 #include "assist/qt/ztminibar.h"
+#include "assist/qt/ztpopup_accessible.h"
 #include "assist/qt/ztsnippetpopup.h"
 #include "control/ztedit_access.h"
 #include "export/ztplaintext.h"
+#include "support/ztrandomdoc.h"
 #include "ztedit_fixture.h"
 
 namespace {
@@ -19,6 +22,8 @@ struct TEventRecord {
     QString Text;
     int SelStart = -1;
     int SelEnd = -1;
+    // The object the event is about (a panel's entry for a focus event).
+    QAccessibleInterface* Iface = nullptr;
 };
 
 std::vector<TEventRecord>* GEvents = nullptr;
@@ -27,6 +32,7 @@ void RecordEvent(QAccessibleEvent* AEvent) {
     if (!GEvents) return;
     TEventRecord r;
     r.Type = AEvent->type();
+    r.Iface = AEvent->accessibleInterface();
     switch (AEvent->type()) {
     case QAccessible::TextInserted: {
         auto* e = static_cast<QAccessibleTextInsertEvent*>(AEvent);
@@ -81,6 +87,8 @@ protected:
         Events.clear();
     }
     std::vector<TEventRecord> Of(QAccessible::Event AType) {
+        // A panel's repaint request comes first, then the report it schedules.
+        QApplication::processEvents();
         QApplication::processEvents();
         std::vector<TEventRecord> out;
         for (const TEventRecord& r : Events)
@@ -358,7 +366,188 @@ TEST_F(TZTAccessibleTest, TheGapEditorExposesTheValueInFormMode) {
     EXPECT_EQ(Of(QAccessible::NameChanged).size(), 1u);
 }
 
-TEST_F(TZTAccessibleTest, PanelsHaveGermanNamesAndAnnounceTheirEntry) {
+// What a screen reader holds: the text it read once, kept up to date by the removal
+// and insertion reports alone. After each random key and each step of several keys
+// between two turns of the event loop it must equal the text the interface shows.
+class TZTAccessibleSession : public TZTAccessibleTest,
+                             public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TZTAccessibleSession, TheReportsDescribeEveryChangeOfTheText) {
+    TZTRandom rng(GetParam());
+    Load("# Titel\n\nEin Satz mit **fett** und 👍🏽.\n\n1. eins\n2. zwei\n\n- a\n- b\n\n> "
+         "Zitat\n\n"
+         "| A | B |\n|---|---|\n| 1 | 2 |\n\nEnde\n");
+    QString mirror = AllText();
+    Settle();
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        const char* Text;
+    };
+    const TKey keys[] = {
+        {Qt::Key_X, Qt::NoModifier, "x"},
+        {Qt::Key_unknown, Qt::NoModifier, "ä"},
+        {Qt::Key_unknown, Qt::NoModifier, "👍"},
+        {Qt::Key_Space, Qt::NoModifier, " "},
+        {Qt::Key_Return, Qt::NoModifier, "\r"},
+        {Qt::Key_Backspace, Qt::NoModifier, ""},
+        {Qt::Key_Delete, Qt::NoModifier, ""},
+        {Qt::Key_Left, Qt::NoModifier, ""},
+        {Qt::Key_Right, Qt::ShiftModifier, ""},
+        {Qt::Key_Down, Qt::NoModifier, ""},
+        {Qt::Key_Up, Qt::ShiftModifier, ""},
+        {Qt::Key_Home, Qt::NoModifier, ""},
+        {Qt::Key_End, Qt::ControlModifier, ""},
+        {Qt::Key_Z, Qt::ControlModifier, ""},
+        {Qt::Key_Y, Qt::ControlModifier, ""},
+        {Qt::Key_1, Qt::ControlModifier, ""},
+        {Qt::Key_0, Qt::ControlModifier, ""},
+        {Qt::Key_8, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {Qt::Key_B, Qt::ControlModifier, ""},
+    };
+    std::string script;
+    for (int step = 0; step < 40; ++step) {
+        // Up to three keys before the reports go out.
+        for (int n = ZTUniform(rng, 1, 3); n > 0; --n) {
+            const TKey& k = keys[size_t(ZTUniform(rng, 0, int32_t(std::size(keys)) - 1))];
+            script += std::to_string(int(k.Key)) + "/" + std::to_string(int(k.Mods)) + " ";
+            KeyWithText(k.Key, k.Mods, QString::fromUtf8(k.Text));
+        }
+        script += "| ";
+        QApplication::processEvents();
+        for (const TEventRecord& e : Events) {
+            if (e.Type == QAccessible::TextRemoved) {
+                ASSERT_EQ(mirror.mid(e.Position, e.Text.size()), e.Text) << script;
+                mirror.remove(e.Position, e.Text.size());
+            } else if (e.Type == QAccessible::TextInserted) {
+                ASSERT_LE(e.Position, mirror.size()) << script;
+                mirror.insert(e.Position, e.Text);
+            } else if (e.Type == QAccessible::TextCaretMoved) {
+                ASSERT_EQ(e.Position, TextIface()->cursorPosition()) << script;
+            }
+        }
+        Events.clear();
+        ASSERT_EQ(AllText().toStdString(), ZTToPlainText(Edit->Document())) << script;
+        ASSERT_EQ(mirror, AllText()) << "seed " << GetParam() << ": " << script;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TZTAccessibleSession, testing::ValuesIn(ZTTestSeeds(12)));
+
+// The children of a panel's accessible object.
+std::vector<QAccessibleInterface*> Entries(QWidget* APanel) {
+    std::vector<QAccessibleInterface*> out;
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(APanel);
+    for (int i = 0; panel && i < panel->childCount(); ++i) out.push_back(panel->child(i));
+    return out;
+}
+
+QAccessibleInterface* EntryNamed(QWidget* APanel, const QString& AName) {
+    for (QAccessibleInterface* entry : Entries(APanel))
+        if (entry && entry->text(QAccessible::Name) == AName) return entry;
+    return nullptr;
+}
+
+TEST_F(TZTAccessibleTest, EveryPanelEntryIsAnObjectWithItsGermanNameAndRole) {
+    struct TCase {
+        const char* Panel;
+        std::function<QWidget*()> Open;
+        QAccessible::Role Role;
+        QString Entry;
+        QAccessible::Role EntryRole;
+        bool HasCurrent;
+    };
+    auto snippets = [this]() -> QWidget* {
+        Edit->SetCommandList(true);
+        Type(" tab");
+        Key(Qt::Key_Space, Qt::ControlModifier);
+        return Edit->SnippetListVisible() ? Edit->SnippetPopup() : nullptr;
+    };
+    auto picker = [this]() -> QWidget* {
+        Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        return Edit->EmojiPickerVisible() ? Edit->EmojiPopup() : nullptr;
+    };
+    auto suggestions = [this]() -> QWidget* {
+        Type(" :grinn");
+        return Edit->EmojiSuggestVisible() ? Edit->EmojiSuggestPopup() : nullptr;
+    };
+    auto keyHelp = [this]() -> QWidget* {
+        Key(Qt::Key_F1);
+        return Edit->KeyHelpVisible() ? Edit->KeyHelpPopup() : nullptr;
+    };
+    auto miniBar = [this]() -> QWidget* {
+        Edit->SetMiniToolbar(true);
+        Key(Qt::Key_Home);
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        Edit->ShowMiniBar();
+        return Edit->MiniBarVisible() ? Edit->MiniBar() : nullptr;
+    };
+    const QString grinning = QString::fromUtf8("😀 grinsen lachen");
+    const TCase cases[] = {
+        {"snippets", snippets, QAccessible::List, "tabelle, Befehl: Tabelle einfügen",
+         QAccessible::ListItem, true},
+        {"picker tab", picker, QAccessible::List, "Tiere und Natur", QAccessible::PageTab, true},
+        {"picker cell", picker, QAccessible::List, grinning, QAccessible::ListItem, true},
+        {"suggestions", suggestions, QAccessible::List, grinning, QAccessible::ListItem, true},
+        {"key help row", keyHelp, QAccessible::List, "Strg+B: fett", QAccessible::ListItem, true},
+        {"key help group", keyHelp, QAccessible::List, "Absatz", QAccessible::Heading, true},
+        {"format bar", miniBar, QAccessible::ToolBar, "Fett", QAccessible::Button, false},
+        {"format bar link", miniBar, QAccessible::ToolBar, "Link", QAccessible::Button, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Panel);
+        Load("Titel");
+        Key(Qt::Key_End);
+        Settle();
+        QWidget* panel = c.Open();
+        ASSERT_NE(panel, nullptr);
+        QApplication::processEvents();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(panel);
+        EXPECT_EQ(iface->role(), c.Role);
+        const QRect panelRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        QAccessibleInterface* focused = nullptr;
+        int shown = 0;
+        const std::vector<QAccessibleInterface*> entries = Entries(panel);
+        ASSERT_FALSE(entries.empty());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            QAccessibleInterface* entry = entries[i];
+            ASSERT_TRUE(entry && entry->isValid()) << i;
+            EXPECT_FALSE(entry->text(QAccessible::Name).isEmpty()) << i;
+            EXPECT_EQ(entry->parent(), iface);
+            EXPECT_EQ(iface->indexOfChild(entry), int(i));
+            EXPECT_EQ(iface->child(int(i)), entry) << "the same object each time";
+            if (entry->state().focused) {
+                EXPECT_EQ(focused, nullptr) << "two focused entries";
+                focused = entry;
+            }
+            if (entry->state().offscreen) continue;
+            ++shown;
+            const QRect r = entry->rect();
+            EXPECT_TRUE(panelRect.contains(r)) << i;
+            EXPECT_EQ(iface->childAt(r.center().x(), r.center().y()), entry) << i;
+        }
+        EXPECT_GT(shown, 0);
+        QAccessibleInterface* entry = EntryNamed(panel, c.Entry);
+        ASSERT_NE(entry, nullptr) << c.Entry.toStdString();
+        EXPECT_EQ(entry->role(), c.EntryRole);
+        EXPECT_EQ(focused != nullptr, c.HasCurrent);
+        // Opening the panel announces its highlighted entry.
+        const std::vector<TEventRecord> focus = Of(QAccessible::Focus);
+        if (c.HasCurrent) {
+            EXPECT_EQ(focused, ZTPanelCurrentAccessible(panel));
+            ASSERT_FALSE(focus.empty());
+            EXPECT_EQ(focus.back().Iface, focused);
+        }
+        Key(Qt::Key_Escape);
+        if (panel->isVisible()) static_cast<TZTPopupBase*>(panel)->Close();
+        EXPECT_EQ(Of(QAccessible::Focus).back().Iface, Iface()) << "the editor has it back";
+    }
+}
+
+TEST_F(TZTAccessibleTest, TheHighlightTakesTheFocusAndEntriesCanBePressed) {
     Edit->SetCommandList(true);
     Load("Titel");
     Key(Qt::Key_End);
@@ -367,8 +556,6 @@ TEST_F(TZTAccessibleTest, PanelsHaveGermanNamesAndAnnounceTheirEntry) {
     Key(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(Edit->SnippetListVisible());
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Edit->SnippetPopup());
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->role(), QAccessible::List);
     EXPECT_EQ(list->text(QAccessible::Name), "Textbausteine");
     const TZTSnippetItem* first = Edit->SnippetPopup()->SelectedItem();
     const QString count = QString::number(Edit->SnippetPopup()->Items().size());
@@ -376,37 +563,84 @@ TEST_F(TZTAccessibleTest, PanelsHaveGermanNamesAndAnnounceTheirEntry) {
         QString::fromStdString(first->Kuerzel() + ", " + first->DisplayTitle()) + ", 1 von " +
         count;
     EXPECT_EQ(list->text(QAccessible::Value), firstEntry);
-    // The focus stays in the editor, which announces the highlighted entry.
+    // The focus stays in the editor, which also describes the highlighted entry.
     EXPECT_EQ(Iface()->text(QAccessible::Description), "Textbausteine: " + firstEntry);
     EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
     Settle();
     Key(Qt::Key_Down);
     EXPECT_EQ(Of(QAccessible::DescriptionChanged).size(), 1u);
     EXPECT_TRUE(Iface()->text(QAccessible::Description).endsWith(", 2 von " + count));
-    Key(Qt::Key_Escape);
+    ASSERT_EQ(Of(QAccessible::Focus).size(), 1u);
+    EXPECT_EQ(Of(QAccessible::Focus)[0].Iface, list->child(1));
+    EXPECT_TRUE(list->child(1)->state().focused);
+    EXPECT_FALSE(list->child(0)->state().focused);
+    // Pressing an entry picks it, as the keys do.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    const std::string byKeys = Md();
+    ASSERT_NE(byKeys, "Titel h");
+    Load("Titel");
+    Key(Qt::Key_End);
+    Type(" h");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(Edit->SnippetListVisible());
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(Edit->SnippetListVisible());
+    EXPECT_EQ(Md(), byKeys);
+    Settle();
 
     Key(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    TZTEmojiPopup* picker = Edit->EmojiPopup();
     ASSERT_TRUE(Edit->EmojiPickerVisible());
-    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(Edit->EmojiPopup());
-    EXPECT_EQ(picker->text(QAccessible::Name), "Emoji-Auswahl");
-    EXPECT_TRUE(picker->text(QAccessible::Value).contains(":, 1 von "));
-    Key(Qt::Key_Escape);
+    Settle();
+    EntryNamed(picker, "Tiere und Natur")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(ZTEmojiCategoryName(picker->Category()), "Tiere und Natur");
+    EXPECT_TRUE(EntryNamed(picker, "Tiere und Natur")->state().selected);
+    // The first animal takes the place of the first smiley and is announced.
+    ASSERT_FALSE(Of(QAccessible::Focus).empty());
+    EXPECT_EQ(Of(QAccessible::Focus).back().Iface, ZTPanelCurrentAccessible(picker));
+    EXPECT_TRUE(ZTPanelCurrentAccessible(picker)
+                    ->text(QAccessible::Name)
+                    .startsWith(QString::fromStdString(picker->SelectedEmoji() + " ")));
+    // The mouse moves the highlight in the panel itself; that is announced too.
+    Settle();
+    const QRect cell = picker->CellRect(3);
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), picker->mapToGlobal(cell.center()),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picker, &move);
+    ASSERT_EQ(picker->Selected(), 3);
+    ASSERT_FALSE(Of(QAccessible::Focus).empty());
+    QAccessibleInterface* fourth = Of(QAccessible::Focus).back().Iface;
+    EXPECT_EQ(fourth, ZTPanelCurrentAccessible(picker));
+    const QString name = fourth->text(QAccessible::Name);
+    EXPECT_TRUE(name.startsWith(QString::fromStdString(picker->SelectedEmoji() + " ")));
+    fourth->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(Edit->EmojiPickerVisible());
+    EXPECT_NE(AllText().indexOf(name.section(' ', 0, 0)), -1);
 
-    Key(Qt::Key_F1);
-    ASSERT_TRUE(Edit->KeyHelpVisible());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Edit->KeyHelpPopup())->text(QAccessible::Name),
-              "Tastenübersicht");
-    Key(Qt::Key_Escape);
-
+    // The format bar's buttons press as the mouse does; a disabled one refuses.
     Edit->SetMiniToolbar(true);
-    Key(Qt::Key_Home);
+    Load("Titel");
     Key(Qt::Key_End, Qt::ShiftModifier);
     Edit->ShowMiniBar();
     ASSERT_TRUE(Edit->MiniBarVisible());
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Edit->MiniBar());
-    EXPECT_EQ(bar->role(), QAccessible::ToolBar);
-    EXPECT_EQ(bar->text(QAccessible::Name), "Format-Leiste");
-    EXPECT_TRUE(bar->text(QAccessible::Description).contains("Fett"));
+    QAccessibleInterface* bold = EntryNamed(Edit->MiniBar(), "Fett");
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->text(QAccessible::Description), "Fett (Strg+B)");
+    EXPECT_FALSE(bold->state().pressed);
+    bold->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Md(), "**Titel**");
+    EXPECT_TRUE(bold->state().pressed);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Edit->MiniBar())
+                    ->text(QAccessible::Description)
+                    .contains("Fett"));
+    QAccessibleInterface* paste = EntryNamed(Edit->MiniBar(), QString::fromUtf8("Einfügen"));
+    ASSERT_NE(paste, nullptr);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(paste->state().disabled);
+    EXPECT_TRUE(paste->actionInterface()->actionNames().isEmpty());
 }
 
 } // namespace
