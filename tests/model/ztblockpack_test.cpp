@@ -24,7 +24,7 @@ TZTRun& AddOddRun(TZTRunList& ARuns, TZTRunKind AKind, int32_t AValue) {
                                                      TZTInlineStyles{misBold, misCode}, "u"));
     run.Value = std::string(300, 'v');
     run.Width = AValue;
-    run.Height = -AValue;
+    run.Height = ~AValue;
     run.Required = true;
     return run;
 }
@@ -48,7 +48,7 @@ TEST(BlockPack, OddValuesComeBack) {
         for (const TZTBlockKind kind : {mbParagraph, mbTable, mbCodeBlock, mbRule}) {
             TZTBlock block(kind);
             block.Level = value;
-            block.Number = -value;
+            block.Number = ~value;
             block.Ordered = true;
             block.Joined = true;
             block.Align = maRight;
