@@ -1,4 +1,4 @@
-// Reading and writing Markdown: the realistic 10 MB document beside cmark, and
+// Reading and writing Markdown: the realistic 10 MB document beside cmark and md4c, and
 // every pathological pattern at 100 KB and 1 MB (the ratio of the two times
 // shows whether a pattern is linear).
 #include <benchmark/benchmark.h>
@@ -57,6 +57,21 @@ void BM_ReadRealistic(benchmark::State& AState) {
     ReadMarkdown(AState, Realistic());
 }
 BENCHMARK(BM_ReadRealistic)->Unit(benchmark::kMillisecond);
+
+// Reading alone, beside md4c's parse: the document is dropped outside the timed
+// part (BM_ReadRealistic times both).
+void BM_ReadRealisticNoDrop(benchmark::State& AState) {
+    const std::string& text = Realistic();
+    for (auto _ : AState) {
+        auto doc = std::make_unique<TZTDocument>();
+        ZTParseMarkdown(text, *doc, true);
+        AState.PauseTiming();
+        doc.reset();
+        AState.ResumeTiming();
+    }
+    AState.SetBytesProcessed(int64_t(AState.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ReadRealisticNoDrop)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRealistic(benchmark::State& AState) {
     WriteMarkdown(AState, Realistic());

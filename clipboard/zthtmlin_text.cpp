@@ -149,7 +149,8 @@ void THtmlBuilder::AddImage(std::string_view AAttrs) {
     std::replace_if(
         alt.begin(), alt.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     if (!src.empty())
-        TargetRuns().AddImage(alt, src, AttrInt(AAttrs, "width"), AttrInt(AAttrs, "height"));
+        TargetRuns().AddImage(alt, src, AttrInt(AAttrs, "width"), AttrInt(AAttrs, "height")).Value =
+            FUrl;
     else if (!alt.empty())
         AddText(alt);
 }

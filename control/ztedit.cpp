@@ -14,6 +14,7 @@
 #include "control/ztedit_accessible.h"
 #include "control/ztfinder.h"
 #include "control/ztrecovery.h"
+#include "control/ztscrollbar.h"
 #include "control/ztspelling.h"
 #include "control/zttranslation.h"
 #include "export/zttextfile.h"
@@ -76,7 +77,7 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
     FLayout.SetMetrics(FMetrics.get());
     FSpelling = std::make_unique<TZTSpelling>(*this);
 
-    FScrollBar = new QScrollBar(Qt::Vertical, this);
+    FScrollBar = new TZTScrollBar(Qt::Vertical, this);
     FScrollBar->setFocusPolicy(Qt::NoFocus);
     FScrollBar->setCursor(Qt::ArrowCursor);
     FScrollBar->hide();

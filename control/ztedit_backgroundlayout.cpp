@@ -15,8 +15,9 @@ namespace {
 
 // Documents with fewer blocks are laid out at once.
 constexpr int32_t CLazyLayoutBlocks = 2000;
-// One slice leaves room for a key and its paint within a frame.
-constexpr std::chrono::microseconds CSliceBudget(6000);
+// One slice leaves room within a frame for a key, its paint and the other idle work
+// of the same pass of the event loop (the recovery journal's copy, spell checking).
+constexpr std::chrono::microseconds CSliceBudget(5000);
 
 } // namespace
 
@@ -68,9 +69,20 @@ void TZTEdit::BackgroundLayoutTick() {
         FLayoutTimer->stop();
         return;
     }
-    const auto Deadline = std::chrono::steady_clock::now() + CSliceBudget;
-    LayOutKeepingView(
-        [&] { FLayout.LayoutSlice([&] { return std::chrono::steady_clock::now() >= Deadline; }); });
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point Start = TClock::now();
+    const TClock::time_point Deadline = Start + CSliceBudget;
+    TClock::time_point Last = Start;
+    TClock::duration Longest{};
+    // Blocks near each other cost alike: the slice ends before a block that would
+    // likely end past the budget, not after it.
+    const auto Enough = [&] {
+        const TClock::time_point Now = TClock::now();
+        Longest = std::max(Longest, Now - Last);
+        Last = Now;
+        return Now + Longest >= Deadline;
+    };
+    LayOutKeepingView([&] { FLayout.LayoutSlice(Enough); });
     const int32_t Clamped = std::clamp(FScrollY, 0, MaxScroll());
     if (Clamped != FScrollY) {
         FScrollY = Clamped;

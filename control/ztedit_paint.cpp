@@ -10,6 +10,7 @@
 #include "control/ztfinder.h"
 #include "control/ztspelling.h"
 #include "render/qt/ztcanvas.h"
+#include "render/qt/ztcanvasmetrics.h"
 #include "render/qt/ztpaint.h"
 
 namespace {
@@ -85,7 +86,7 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     Options.FlashFrom = FFlashFrom;
     Options.FlashTo = FFlashTo;
     Options.FlashColor = MixColor(ZTRGB(0, 128, 0), Options.BackColor, 35);
-    TZTCanvas Canvas(APainter);
+    TZTCanvas Canvas(APainter, &FMetrics->Glyphs());
     ZTPaintLayout(Canvas, FLayout, FStyles, Options);
     if (FFinder) FFinder->Paint(APainter, AClip);
     FSpelling->Paint(APainter, AClip);

@@ -22,6 +22,7 @@
 #include "assist/ztspellcheck.h"
 #include "control/ztspellworker.h"
 #include "model/ztpos.h"
+#include "render/qt/ztwave.h"
 
 class QMenu;
 class QPainter;
@@ -121,6 +122,7 @@ private:
     // Blocks a paint found without results: their results repaint.
     std::unordered_set<uint64_t> FMissingKeys;
     std::unordered_map<int32_t, TWaves> FWaves;
+    TZTWaveDrawer FWaveDrawer;
     // The background pass over the whole document goes on from here.
     int32_t FNextBlock = 0;
 };

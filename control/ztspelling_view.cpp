@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "control/ztdialogs.h"
 #include "control/ztedit.h"
@@ -12,21 +11,10 @@
 namespace {
 
 constexpr size_t CMaxSuggestions = 5;
-// The wavy line: a zigzag of this half-period and height, below the baseline.
-constexpr int CWaveStep = 2;
-constexpr int CWaveHeight = 2;
+// The wavy line's distance below the baseline.
 constexpr int CWaveGap = 1;
 // Blocks whose wave geometry is kept; more than a few screens' worth start afresh.
 constexpr size_t CMaxWaveBlocks = 512;
-
-void DrawWave(QPainter& APainter, int AX1, int AX2, int AY) {
-    if (AX2 <= AX1) return;
-    QPainterPath path(QPointF(AX1, AY + CWaveHeight));
-    bool up = true;
-    for (int x = AX1 + CWaveStep; x < AX2 + CWaveStep; x += CWaveStep, up = !up)
-        path.lineTo(std::min(x, AX2), up ? AY : AY + CWaveHeight);
-    APainter.drawPath(path);
-}
 
 } // namespace
 
@@ -101,7 +89,7 @@ void TZTSpelling::DrawWaves(QPainter& APainter, int32_t ABlock, const TWaves& AW
     for (const TWavePiece& p : AWaves.Pieces) {
         const TZTSpellMark& m = AWaves.Marks[p.Mark];
         if (typing && caret.Cell == m.Cell && caret.Offset == m.Offset + m.Length) continue;
-        DrawWave(APainter, p.X1, p.X2, top + p.Y);
+        FWaveDrawer.Draw(APainter, p.X1, p.X2, top + p.Y);
     }
 }
 

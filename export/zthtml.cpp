@@ -74,14 +74,18 @@ void AppendStyledText(std::string& AOut, const TZTRunList& ARuns, int32_t AFrom,
 
 void AppendImage(std::string& AOut, const TZTRun& ARun) {
     const std::string src = ZTSafeImageUrl(ARun.Url);
+    const std::string href = ZTSafeLinkUrl(ARun.Value);
+    if (!href.empty())
+        AOut += "<a href=\"" + ZTEscapeHtml(href) + "\" rel=\"noopener noreferrer\">";
     if (src.empty()) {
         AOut += ZTEscapeHtml(ARun.Text);
-        return;
+    } else {
+        AOut += "<img src=\"" + ZTEscapeHtml(src) + "\" alt=\"" + ZTEscapeHtml(ARun.Text) + "\"";
+        if (ARun.Width > 0) AOut += " width=\"" + std::to_string(ARun.Width) + "\"";
+        if (ARun.Height > 0) AOut += " height=\"" + std::to_string(ARun.Height) + "\"";
+        AOut += ">";
     }
-    AOut += "<img src=\"" + ZTEscapeHtml(src) + "\" alt=\"" + ZTEscapeHtml(ARun.Text) + "\"";
-    if (ARun.Width > 0) AOut += " width=\"" + std::to_string(ARun.Width) + "\"";
-    if (ARun.Height > 0) AOut += " height=\"" + std::to_string(ARun.Height) + "\"";
-    AOut += ">";
+    if (!href.empty()) AOut += "</a>";
 }
 
 std::string AlignAttr(TZTAlign AAlign) {

@@ -41,7 +41,8 @@ void CheckRuns(const TZTRunList& ARuns, bool AFromDocument) {
             Check(!run.Text.empty());
             break;
         }
-        if (run.Kind != mrGap) Check(run.Value.empty() && !run.Required);
+        // A gap's value, or the address a linked picture leads to.
+        if (run.Kind != mrGap) Check((run.Kind == mrImage || run.Value.empty()) && !run.Required);
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/ztchars.h"
 #include "model/zttext.h"
@@ -11,12 +15,55 @@ using namespace ztinline;
 
 namespace {
 
+constexpr std::string_view SpecialBytes = "\n!&*+<[\\_`{~";
+
 constexpr std::array<bool, 256> MakeSpecials() {
     std::array<bool, 256> table{};
-    for (unsigned char c : std::string_view("\n!&*+<[\\_`h{~")) table[c] = true;
+    for (unsigned char c : SpecialBytes) table[c] = true;
     return table;
 }
 constexpr std::array<bool, 256> SpecialByte = MakeSpecials();
+
+// Only an "h" that begins "http" can start a bare address: the others, common in
+// words, are plain text.
+bool StartsHttp(std::string_view S, size_t AAt) {
+    return S.size() - AAt >= 4 && std::memcmp(S.data() + AAt, "http", 4) == 0;
+}
+
+bool IsSpecialAt(std::string_view S, size_t AAt) {
+    return SpecialByte[uint8_t(S[AAt])] || StartsHttp(S, AAt);
+}
+
+} // namespace
+
+// Sixteen bytes at a time where the processor has SSE2: a mask of the special
+// bytes and of the "http" starts among them, the first set bit the answer.
+size_t ztinline::SkipPlain(std::string_view S, size_t AFrom) {
+    size_t p = AFrom;
+#ifdef __SSE2__
+    const char* s = S.data();
+    // The "http" test reads three bytes past the sixteen.
+    while (p + 19 <= S.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+        __m128i hit = _mm_setzero_si128();
+        for (char c : SpecialBytes) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        auto at = [&](size_t AShift, char AC) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p + AShift));
+            return _mm_cmpeq_epi8(w, _mm_set1_epi8(AC));
+        };
+        const __m128i http =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('h')), at(1, 't')),
+                          _mm_and_si128(at(2, 't'), at(3, 'p')));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(hit, http));
+        if (mask != 0) return p + size_t(__builtin_ctz(unsigned(mask)));
+        p += 16;
+    }
+#endif
+    while (p < S.size() && !IsSpecialAt(S, p)) ++p;
+    return p;
+}
+
+namespace {
 
 // What one call reads into: the nodes, and the text and runs they refer to.
 struct TNodeStore {
@@ -47,28 +94,23 @@ public:
         : FText(S), FAllowLinks(AAllowLinks), FDepth(ADepth), FStore(AStore), FIndex(AStore.Index) {
     }
 
-    void Run() {
+    // APlain: where the first special byte is (the text before it is plain).
+    void Run(size_t APlain) {
         const size_t n = FText.size();
         FStore.Nodes.reserve(n / 16 + 4);
         FStore.Text.reserve(n);
-        size_t p = 0;
+        FStore.Text.append(FText.substr(0, APlain));
+        size_t p = APlain;
         while (p < n) {
+            p = Special(p);
             const size_t start = p;
-            while (p < n && !IsSpecial(p)) ++p;
+            p = SkipPlain(FText, p);
             FStore.Text.append(FText.substr(start, p - start));
-            if (p < n) p = Special(p);
         }
         Flush();
     }
 
 private:
-    // Only an "h" that begins "http" can start a bare address: the others, common
-    // in words, stay in the fast scan.
-    bool IsSpecial(size_t AAt) const {
-        const char c = FText[AAt];
-        return SpecialByte[uint8_t(c)] && (c != 'h' || FText.substr(AAt + 1, 3) == "ttp");
-    }
-
     // Handles the special byte at AAt; returns where the scan goes on.
     size_t Special(size_t AAt) {
         const bool links = FAllowLinks && FDepth < MaxNesting;
@@ -317,8 +359,10 @@ void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
     }
 }
 
-// A hard break swallows the blanks before it, back to the first run that keeps text.
-void TrimBeforeBreaks(TZTRunList& ARuns) {
+// A hard break swallows the blanks before it, back to the first run that keeps text;
+// true when some run was emptied.
+bool TrimBeforeBreaks(TZTRunList& ARuns) {
+    bool emptied = false;
     for (int32_t i = 1; i < ARuns.Count(); ++i) {
         if (ARuns[i].Kind != mrBreak) continue;
         for (int32_t j = i - 1; j >= 0; --j) {
@@ -328,22 +372,30 @@ void TrimBeforeBreaks(TZTRunList& ARuns) {
             while (keep > 0 && ZTIsBlank(run.Text[keep - 1])) --keep;
             run.Text.resize(keep);
             if (keep > 0) break;
+            emptied = true;
         }
     }
+    return emptied;
 }
 
 } // namespace
 
 void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARuns, int ADepth,
                            const TZTLinkRefs* ARefs) {
+    const size_t plain = SkipPlain(S, 0);
+    if (plain == S.size() && ARuns.Count() == 0) {
+        // Plain text, the common case of headings and table cells, is one run.
+        if (!S.empty()) ARuns.Add(std::make_unique<TZTRun>(mrText, std::string(S)));
+        return;
+    }
     TNodeStore& store = StoreFor(ADepth, S);
     store.Index.Refs = ARefs;
-    TTokenizer(S, AllowLinks, ADepth, store).Run();
+    TTokenizer(S, AllowLinks, ADepth, store).Run(plain);
     ResolveEmphasis(store.Nodes);
     Flatten(store, ARuns);
     ARuns.Normalize();
-    TrimBeforeBreaks(ARuns);
-    ARuns.TrimStyleEdges(); // normalizes again
+    const bool emptied = TrimBeforeBreaks(ARuns);
+    if (ARuns.MoveBlanksOutOfStyles() || emptied) ARuns.Normalize();
 }
 
 void ParseInlineToRuns(std::string_view S, bool AllowLinks, TZTRunList& ARuns,

@@ -31,6 +31,11 @@ struct TInlineNode {
 };
 using TInlineNodes = std::vector<TInlineNode>;
 
+// The first byte at or after AFrom that may start something other than plain
+// text (a line feed, an escape, an entity, a delimiter, a bracket, a field, an
+// "http" address); the size of S if there is none.
+size_t SkipPlain(std::string_view S, size_t AFrom);
+
 // Pairs delimiter runs into styles: sets node styles, consumes delimiter counts.
 void ResolveEmphasis(TInlineNodes& ANodes);
 

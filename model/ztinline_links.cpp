@@ -236,12 +236,16 @@ size_t ztinline::ReadLink(std::string_view S, size_t AAt, bool AImage, int ADept
         AOut.push_back(std::move(image));
         return end;
     }
-    if (runs.PlainText().empty()) return 0;
+    const bool pictures =
+        std::any_of(runs.begin(), runs.end(), [](const TZTRun* r) { return r->Kind == mrImage; });
+    if (!pictures && runs.PlainText().empty()) return 0;
     const size_t first = AOut.size();
     while (runs.Count() > 0) AOut.push_back(runs.Extract(runs.Count() - 1));
     std::reverse(AOut.begin() + long(first), AOut.end());
-    for (size_t i = first; i < AOut.size(); ++i)
+    for (size_t i = first; i < AOut.size(); ++i) {
         if (AOut[i]->Kind == mrText) AOut[i]->Url = dest;
+        if (AOut[i]->Kind == mrImage) AOut[i]->Value = dest;
+    }
     return end;
 }
 

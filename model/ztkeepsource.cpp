@@ -25,6 +25,10 @@
 //    from its source neighbour it keeps its source only when it is indented code
 //    and the block written before it is a paragraph, heading, rule, table or
 //    fenced code.
+//    Markdown from elsewhere is read with list items holding what is indented
+//    under them. A block read inside an item that a block before it opened keeps
+//    its source only right after that source neighbour; and after a list item, or
+//    a block kept inside one, only what starts at the margin is moved there.
 // 4. A code fence the file left unclosed runs to the end of the text: it keeps its
 //    source only as the last block, with nothing written after it.
 // 5. What the normal writer leaves out (blank paragraphs, empty quotes, tables
@@ -87,12 +91,15 @@ template <typename F> void ForEachLine(std::string_view AText, F AOnLine) {
     }
 }
 
-// Definitions as the reader collects them: lines trimmed, joined by line feeds.
+// Definitions as the reader collects them: lines trimmed, joined by line feeds;
+// inside a quote, each line after its marker.
 void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
     std::string text;
     ForEachLine(ASource, [&](std::string_view ALine) {
         if (!text.empty()) text += '\n';
-        text += ZTTrimBlanks(ALine);
+        ALine = ZTTrimBlanks(ALine);
+        if (!ALine.empty() && ALine.front() == '>') ALine = ZTTrimBlanks(ALine.substr(1));
+        text += ALine;
     });
     ZTTakeLinkRefDefs(text, ARefs);
 }
@@ -107,6 +114,7 @@ TZTKeptOutput::TZTKeptOutput(const TZTDocument& ADoc, const TZTSourceMap& AMap)
     PredictGaps(ADoc);
     if (DefinitionsCollide()) std::fill(FSource.begin(), FSource.end(), -1);
     FGapWritten.assign(size_t(FMap.Count() + 1), false);
+    FSourceWritten.assign(size_t(FMap.Count()), false);
 }
 
 // Each block is paired with an unused source block of the same content: the one
@@ -162,11 +170,8 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
         }
         const int32_t src = FSource[size_t(i)];
         if (src >= 0) {
-            // The start of the file is the first block's neighbour.
-            const bool neighbours = previous < 0 ? src == 0
-                                                 : FSource[size_t(previous)] >= 0 &&
-                                                       FSource[size_t(previous)] + 1 == src;
-            bool keep = neighbours || Portable(ADoc, i, previous);
+            bool keep =
+                Follows(i, previous) || (Movable(ADoc, i, previous) && Portable(ADoc, i, previous));
             if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
             if (!keep) FSource[size_t(i)] = -1;
         }
@@ -193,7 +198,8 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
         }
     }
     const int32_t first = FSource[size_t(AFirst)];
-    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined);
+    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined) &&
+                (Follows(AFirst, APrevious) || Movable(ADoc, AFirst, APrevious));
     for (size_t k = 1; keep && k < members.size(); ++k)
         keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
     for (int32_t m : members) {
@@ -201,6 +207,24 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
         if (!WritesNothing(ADoc.Blocks(m))) APrevious = m;
     }
     return end;
+}
+
+// Block AIndex keeps its source and follows its source neighbour, APrevious the
+// block written before it; the start of the file is the first block's neighbour.
+bool TZTKeptOutput::Follows(int32_t AIndex, int32_t APrevious) const {
+    const int32_t src = FSource[size_t(AIndex)];
+    if (APrevious < 0) return src == 0;
+    return src >= 0 && FSource[size_t(APrevious)] >= 0 && FSource[size_t(APrevious)] + 1 == src;
+}
+
+// Whether block AIndex may keep its source away from its source neighbour as far
+// as open list items go.
+bool TZTKeptOutput::Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
+    const int32_t src = FSource[size_t(AIndex)];
+    if (FMap.Inside(src)) return false;
+    if (APrevious < 0 || FirstLineIndent(FMap.Block(src)) == 0) return true;
+    const int32_t before = FSource[size_t(APrevious)];
+    return ADoc.Blocks(APrevious).Kind != mbListItem && (before < 0 || !FMap.Inside(before));
 }
 
 bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
@@ -229,6 +253,7 @@ bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t AP
 void TZTKeptOutput::PredictGaps(const TZTDocument& ADoc) {
     for (int pass = 0; pass < 2; ++pass) {
         FGapWritten.assign(size_t(FMap.Count() + 1), false);
+        FSourceWritten.assign(size_t(FMap.Count()), false);
         int32_t last = -1; // source of the block written last
         bool any = false;
         for (int32_t i = 0; i < ADoc.Count(); ++i) {
@@ -236,6 +261,7 @@ void TZTKeptOutput::PredictGaps(const TZTDocument& ADoc) {
             const int32_t src = FSource[size_t(i)];
             if (src >= 0 && (any ? last >= 0 && src == last + 1 : src == 0))
                 FGapWritten[size_t(src)] = true;
+            if (src >= 0) FSourceWritten[size_t(src)] = true;
             last = src;
             any = true;
         }
@@ -244,18 +270,24 @@ void TZTKeptOutput::PredictGaps(const TZTDocument& ADoc) {
         if (!FMap.EndsOpen() || last != end - 1 || last < 0) return;
         bool dropped = false;
         for (int32_t k = 0; k < FMap.DefinitionCount(); ++k)
-            dropped = dropped || !FGapWritten[size_t(FMap.DefinitionGap(k))];
+            dropped = dropped || !DefinitionWritten(k);
         if (!dropped) return;
         for (int32_t& s : FSource)
             if (s == end - 1) s = -1;
     }
 }
 
+// A definition inside a quote or list item is written with its block's source.
+bool TZTKeptOutput::DefinitionWritten(int32_t AIndex) const {
+    const int32_t gap = FMap.DefinitionGap(AIndex);
+    return FMap.DefinitionInBlock(AIndex) ? FSourceWritten[size_t(gap)] : FGapWritten[size_t(gap)];
+}
+
 bool TZTKeptOutput::DefinitionsCollide() const {
     TZTLinkRefs inPlace, moved, all;
     bool anyMoved = false;
     for (int32_t k = 0; k < FMap.DefinitionCount(); ++k) {
-        const bool written = FGapWritten[size_t(FMap.DefinitionGap(k))];
+        const bool written = DefinitionWritten(k);
         AddDefinitions(FMap.Definition(k), written ? inPlace : moved);
         AddDefinitions(FMap.Definition(k), all);
         anyMoved = anyMoved || !written;
@@ -289,10 +321,12 @@ void TZTKeptOutput::Add(std::string& AOut, std::string_view APiece, int ABreaks,
     } else {
         for (int k = 0; k < ABreaks; ++k) AOut += FMap.LineBreak();
     }
-    if (ASource >= 0)
+    if (ASource >= 0) {
         AOut += FMap.Block(ASource);
-    else
+        FSourceWritten[size_t(ASource)] = true;
+    } else {
         AppendNormal(AOut, APiece);
+    }
     FLastSource = ASource;
     FEmpty = false;
 }
@@ -309,7 +343,7 @@ void TZTKeptOutput::Finish(std::string& AOut) {
     }
     bool moved = false;
     for (int32_t k = 0; k < FMap.DefinitionCount(); ++k) {
-        if (FGapWritten[size_t(FMap.DefinitionGap(k))]) continue;
+        if (DefinitionWritten(k)) continue;
         // A blank line first, so the definition starts a paragraph of its own.
         if (AOut.size() > FMap.ByteOrderMark().size()) {
             const char last = AOut.back();

@@ -26,7 +26,10 @@ private:
     void ApplyContext(const TZTDocument& ADoc);
     int32_t KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious);
     bool Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
+    bool Follows(int32_t AIndex, int32_t APrevious) const;
+    bool Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     void PredictGaps(const TZTDocument& ADoc);
+    bool DefinitionWritten(int32_t AIndex) const;
     bool DefinitionsCollide() const;
     void AppendNormal(std::string& AOut, std::string_view APiece);
 
@@ -34,6 +37,8 @@ private:
     std::vector<int32_t> FSource;
     // Which gaps of the source are written in place.
     std::vector<bool> FGapWritten;
+    // Which source blocks are written as they stand in the source.
+    std::vector<bool> FSourceWritten;
     int32_t FLastSource = -1; // source of the block written last; -1 normal or none
     bool FEmpty = true;
 };

@@ -64,8 +64,9 @@ size_t ReadTitle(std::string_view S, size_t AAt) {
     return 0;
 }
 
-// The definition at the start of S: where it ends (after its line feed), or 0.
-size_t ReadDefinition(std::string_view S, TZTLinkRefs& ARefs) {
+} // namespace
+
+size_t ZTReadLinkRefDef(std::string_view S, TZTLinkRefs& ARefs) {
     if (S.empty() || S[0] != '[') return 0;
     size_t q = 1;
     while (q < S.size() && S[q] != ']') q += S[q] == '\\' ? 2 : 1;
@@ -90,8 +91,6 @@ size_t ReadDefinition(std::string_view S, TZTLinkRefs& ARefs) {
     ARefs.Add(label, std::move(url));
     return end;
 }
-
-} // namespace
 
 void TZTLinkRefs::Add(std::string_view ALabel, std::string AUrl) {
     FUrls.try_emplace(NormalLabel(ALabel), std::move(AUrl));
@@ -138,7 +137,7 @@ bool ZTIsLinkLabel(std::string_view ALabel) {
 
 void ZTTakeLinkRefDefs(std::string& AText, TZTLinkRefs& ARefs) {
     size_t taken = 0;
-    while (const size_t len = ReadDefinition(std::string_view(AText).substr(taken), ARefs))
+    while (const size_t len = ZTReadLinkRefDef(std::string_view(AText).substr(taken), ARefs))
         taken += len;
     AText.erase(0, taken);
 }

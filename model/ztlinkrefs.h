@@ -25,6 +25,9 @@ private:
 
 // A link label: at most 999 bytes, no unescaped brackets, something not blank.
 bool ZTIsLinkLabel(std::string_view ALabel);
+// Reads the definition that starts AText into ARefs: its length up to and
+// including the line feed after it, or 0 when AText starts with none.
+size_t ZTReadLinkRefDef(std::string_view AText, TZTLinkRefs& ARefs);
 // Removes the definitions that start AText (a paragraph's collected lines) and adds
 // them to ARefs. Titles are read and dropped, as those of inline links are.
 void ZTTakeLinkRefDefs(std::string& AText, TZTLinkRefs& ARefs);

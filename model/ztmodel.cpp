@@ -12,14 +12,26 @@
 TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
     : Text(std::move(AText)), Url(std::move(AUrl)), Styles(AStyles), Kind(AKind) {}
 
-void* TZTRun::operator new(size_t ASize) {
+namespace {
+
+template <typename T> void* NewCell(size_t ASize) {
     if (!ZT_CELL_POOLS) return ::operator new(ASize);
-    return TZTCellPool<TZTRun>::Allocate();
+    return TZTCellPool<T>::Allocate();
+}
+
+template <typename T> void DeleteCell(void* ACell) {
+    if (!ZT_CELL_POOLS) return ::operator delete(ACell);
+    TZTCellPool<T>::Free(ACell);
+}
+
+} // namespace
+
+void* TZTRun::operator new(size_t ASize) {
+    return NewCell<TZTRun>(ASize);
 }
 
 void TZTRun::operator delete(void* ARun) {
-    if (!ZT_CELL_POOLS) return ::operator delete(ARun);
-    TZTCellPool<TZTRun>::Free(ARun);
+    DeleteCell<TZTRun>(ARun);
 }
 
 std::unique_ptr<TZTRun> TZTRun::Clone() const {
@@ -174,11 +186,17 @@ void TrimStretch(TZTRunList::TItems& AStretch, TZTInlineStyle AStyle) {
 
 // Each pass that has blanks to move rebuilds the list, so that splitting many
 // stretches stays linear; most lists have none and are left as they are.
-void TZTRunList::TrimStyleEdges() {
+bool TZTRunList::MoveBlanksOutOfStyles() {
+    auto styledText = [](const TZTRun& ARun) {
+        return ARun.Kind == mrText && !ARun.Styles.Has(misCode);
+    };
+    TZTInlineStyles present;
+    for (const auto& run : FItems)
+        if (styledText(*run)) present = present + run->Styles;
+    bool changed = false;
     for (TZTInlineStyle st : {misBold, misItalic, misStrike, misUnderline}) {
-        auto styled = [st](const TZTRun& ARun) {
-            return ARun.Kind == mrText && ARun.Styles.Has(st) && !ARun.Styles.Has(misCode);
-        };
+        if (!present.Has(st)) continue;
+        auto styled = [&](const TZTRun& ARun) { return styledText(ARun) && ARun.Styles.Has(st); };
         // The end of the stretch of styled runs of one link that starts at AFrom.
         auto stretchEnd = [&](size_t AFrom) {
             size_t k = AFrom + 1;
@@ -197,6 +215,7 @@ void TZTRunList::TrimStyleEdges() {
             j = k;
         }
         if (!blanks) continue;
+        changed = true;
         TItems out;
         out.reserve(FItems.size());
         TItems stretch;
@@ -215,6 +234,11 @@ void TZTRunList::TrimStyleEdges() {
         }
         FItems.swap(out);
     }
+    return changed;
+}
+
+void TZTRunList::TrimStyleEdges() {
+    MoveBlanksOutOfStyles();
     Normalize();
 }
 
@@ -343,6 +367,30 @@ void TZTRunList::InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::strin
 // ---- TZTBlock ---------------------------------------------------------------
 
 TZTBlock::TZTBlock(TZTBlockKind AKind) : Kind(AKind), Level(AKind == mbHeading ? 1 : 0) {}
+
+void* TZTBlock::operator new(size_t ASize) {
+    return NewCell<TZTBlock>(ASize);
+}
+
+void TZTBlock::operator delete(void* ABlock) {
+    DeleteCell<TZTBlock>(ABlock);
+}
+
+void* TZTTableRow::operator new(size_t ASize) {
+    return NewCell<TZTTableRow>(ASize);
+}
+
+void TZTTableRow::operator delete(void* ARow) {
+    DeleteCell<TZTTableRow>(ARow);
+}
+
+void* TZTTableCell::operator new(size_t ASize) {
+    return NewCell<TZTTableCell>(ASize);
+}
+
+void TZTTableCell::operator delete(void* ACell) {
+    DeleteCell<TZTTableCell>(ACell);
+}
 
 bool TZTBlock::HasRuns() const {
     return Kind == mbParagraph || Kind == mbHeading || Kind == mbQuote || Kind == mbListItem;

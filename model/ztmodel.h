@@ -13,7 +13,8 @@
 //   mbRule       "---"
 // Run kinds:
 //   mrText   text; Styles and Url (a link) apply
-//   mrImage  "![Text|WxH](Url)"
+//   mrImage  "![Text|WxH](Url)"; a picture that is a link, "[![Text](Url)](Value)",
+//            keeps the link's address in Value
 //   mrBreak  hard line break: two trailing spaces or a backslash before the line end
 //   mrField  "{{name}}", Text is the name
 //   mrGap    "{{?name*=value}}", a form gap: Text the name, Value, Required
@@ -30,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ztcellpool.h"
 #include "model/ztgapvector.h"
 #include "model/ztset.h"
 
@@ -112,7 +114,9 @@ private:
 // An owning list of runs; offsets are inline positions, clamped to the list.
 class TZTRunList {
 public:
-    using TItems = std::vector<std::unique_ptr<TZTRun>>;
+    // Most lists hold a few runs: their arrays come from pools too.
+    using TItems =
+        std::vector<std::unique_ptr<TZTRun>, TZTShortArrayAllocator<std::unique_ptr<TZTRun>>>;
     using iterator = TZTRunIterator<TZTRun, TItems::const_iterator>;
     using const_iterator = TZTRunIterator<const TZTRun, TItems::const_iterator>;
 
@@ -146,6 +150,8 @@ public:
     void Normalize();
     // Emphasis never begins or ends with blanks: they move out of the style.
     void TrimStyleEdges();
+    // TrimStyleEdges without the normalizing; false when the list is as it was.
+    bool MoveBlanksOutOfStyles();
     void Assign(const TZTRunList& ASource);
     void AppendRuns(const TZTRunList& ASource);
 
@@ -165,21 +171,32 @@ private:
     TItems FItems;
 };
 
-class TZTTableCell {
+// Cells and rows come from pools of cells, as runs do.
+class TZTTableCell final {
 public:
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ACell);
+
     TZTRunList Runs;
 };
 
-class TZTTableRow {
+class TZTTableRow final {
 public:
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ARow);
+
     std::vector<std::unique_ptr<TZTTableCell>> Cells;
 };
 
-class TZTBlock {
+class TZTBlock final {
 public:
     explicit TZTBlock(TZTBlockKind AKind);
     TZTBlock(const TZTBlock&) = delete;
     TZTBlock& operator=(const TZTBlock&) = delete;
+
+    // Blocks come from a pool of cells, as runs do.
+    static void* operator new(size_t ASize);
+    static void operator delete(void* ABlock);
 
     // Paragraphs, headings, quotes and list items hold runs.
     bool HasRuns() const;

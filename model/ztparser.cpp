@@ -55,6 +55,12 @@ std::vector<TLine> SplitLines(std::string_view S) {
     return lines;
 }
 
+// The line as seen by a list item whose text starts at column AColumn.
+TLine Shifted(TLine L, int64_t AColumn) {
+    L.Indent = std::max<int64_t>(L.Indent - AColumn, 0);
+    return L;
+}
+
 struct TFence {
     char Ch = 0;
     size_t Length = 0;
@@ -169,6 +175,13 @@ struct TListLevel {
     int64_t ContentOff;
 };
 
+// Where the lines of a code block come from: the document itself, a list item
+// whose text starts at Column (its lines are indented that far), or a quote.
+struct TContainer {
+    int64_t Column = 0;
+    bool Quoted = false;
+};
+
 class TBlockReader {
 public:
     // AForeignRefs, when given, switches on the foreign constructs: definitions are
@@ -229,12 +242,16 @@ private:
             ++FI;
         } else if (QuoteLine(L, content)) {
             StartBlock();
-            ReadQuote();
+            if (FRefs)
+                ReadQuoteForeign();
+            else
+                ReadQuote();
         } else if (TZTAlignArray aligns; TableStart(L, aligns)) {
             StartBlock();
             ReadTable(std::move(aligns));
         } else if (const auto item = ListItem(L); item && TakesItem(L, *item)) {
             Flush();
+            if (FRefs) OpenItem(L.Indent, item->Offset);
             FAccKind = akListItem;
             FAccFirst = FI;
             FAccLevel = ListLevel(L.Indent, item->Offset);
@@ -256,21 +273,55 @@ private:
         }
     }
 
-    // Setext underlines and indented code; false when the line is none of them.
+    // Setext underlines, indented code, and code that a list item holds; false when
+    // the line is none of them. List items hold the lines indented under their text.
     bool StepForeign(const TLine& L) {
-        if (FAccKind == akParagraph) {
-            const int level = SetextLevel(L);
-            if (level == 0 || !TakeSetextText()) return false;
+        if (L.Blank()) return false;
+        // Paragraph text may go on lazily; a new paragraph, like every other block
+        // (StartBlock), ends the items it is not indented under.
+        if (FAccKind == akNone) CloseItemsAfter(L.Indent);
+        const int64_t col = ItemColumn(L.Indent);
+        const TLine inner = Shifted(L, col);
+        FLineInside = col > 0;
+        if (FAccKind == akNone) {
+            FAccCol = col;
+            FAccInside = FLineInside;
+        }
+        if (const int level = FAccKind == akParagraph && col == FAccCol ? SetextLevel(inner) : 0;
+            level && TakeSetextText()) {
             AddHeading(level, FAcc);
-            Mark(FAccFirst, FI + 1);
+            Mark(FAccFirst, FI + 1, FAccInside);
             FAcc.clear();
             FAccKind = akNone;
             ++FI;
             return true;
         }
-        if (FAccKind != akNone || !FLevels.empty() || L.Blank() || L.Indent < 4) return false;
-        ReadIndentedCode();
+        if (const auto fence = col > 0 ? FenceOpening(inner) : std::nullopt) {
+            StartBlock();
+            ReadCode(*fence, {.Column = col});
+            return true;
+        }
+        if (FAccKind != akNone || inner.Indent < 4) return false;
+        StartBlock();
+        ReadIndentedCode({.Column = col});
         return true;
+    }
+
+    // The text column of the innermost open list item at or left of AIndent, else 0.
+    int64_t ItemColumn(int64_t AIndent) const {
+        for (auto it = FOpen.rbegin(); it != FOpen.rend(); ++it)
+            if (*it <= AIndent) return *it;
+        return 0;
+    }
+
+    void CloseItemsAfter(int64_t AIndent) {
+        while (!FOpen.empty() && FOpen.back() > AIndent) FOpen.pop_back();
+    }
+
+    void OpenItem(int64_t AIndent, int64_t AOffset) {
+        CloseItemsAfter(AIndent);
+        FAccInside = FLineInside = !FOpen.empty();
+        FOpen.push_back(AOffset);
     }
 
     // The paragraph collected so far as the text of a setext heading, its lines
@@ -278,21 +329,58 @@ private:
     bool TakeSetextText() {
         CleanCollected(FAcc);
         TakeDefinitions(FAcc, true);
-        for (char& c : FAcc)
-            if (c == '\n') c = ' ';
+        JoinHeadingLines(FAcc);
         return !FAcc.empty();
     }
 
+    // A heading holds one line: its lines are joined by a blank, and a hard break
+    // (a backslash or two blanks at a line's end) becomes that blank.
+    static void JoinHeadingLines(std::string& AText) {
+        std::string out;
+        out.reserve(AText.size());
+        for (char c : AText) {
+            if (c != '\n') {
+                out += c;
+                continue;
+            }
+            while (!out.empty() && ZTIsBlank(out.back())) out.pop_back();
+            size_t slashes = 0;
+            while (slashes < out.size() && out[out.size() - 1 - slashes] == '\\') ++slashes;
+            if (slashes % 2 == 1) out.pop_back();
+            out += ' ';
+        }
+        AText = std::move(out);
+    }
+
+    // Line AIndex as the container sees it; false when the line ends the container.
+    bool InnerLine(size_t AIndex, const TContainer& AIn, TLine& AInner) const {
+        const TLine& L = FLines[AIndex];
+        if (AIn.Quoted) {
+            std::string_view content;
+            if (!QuoteLine(L, content)) return false;
+            AInner = MakeLine(content);
+            return true;
+        }
+        if (!L.Blank() && L.Indent < AIn.Column) return false;
+        AInner = Shifted(L, AIn.Column);
+        return true;
+    }
+
     // Indented lines and the blank lines between them; four columns come off each.
-    void ReadIndentedCode() {
+    void ReadIndentedCode(const TContainer& AIn) {
         TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
         const size_t first = FI;
         size_t last = FI;
-        for (size_t k = FI; k < FLines.size() && (FLines[k].Blank() || FLines[k].Indent >= 4); ++k)
-            if (!FLines[k].Blank()) last = k;
-        for (size_t k = FI; k <= last; ++k) {
-            if (k > FI) block.Code += '\n';
-            block.Code.append(Unindent(FLines[k].Text, 4));
+        std::vector<std::string_view> lines;
+        TLine inner;
+        for (size_t k = FI; k < FLines.size() && InnerLine(k, AIn, inner); ++k) {
+            if (!inner.Blank() && inner.Indent < 4) break;
+            lines.push_back(inner.Text);
+            if (!inner.Blank()) last = k;
+        }
+        for (size_t k = 0; k <= last - first; ++k) {
+            if (k > 0) block.Code += '\n';
+            block.Code.append(Unindent(lines[k], AIn.Column + 4));
         }
         FI = last + 1;
         Mark(first, FI);
@@ -315,6 +403,7 @@ private:
     void StartBlock() {
         Flush();
         FLevels.clear();
+        if (FRefs) CloseItemsAfter(FLines[FI].Indent);
     }
 
     void SetRuns(TZTBlock& ABlock, std::string& AText) {
@@ -335,15 +424,16 @@ private:
                 if (block.Runs.Count() == 0)
                     FDoc.DeleteBlock(FDoc.Count() - 1);
                 else
-                    Mark(FAccFirst, FI);
+                    Mark(FAccFirst, FI, FAccInside);
             }
         } else {
             TZTBlock& block = FDoc.AddBlock(mbListItem);
             block.Level = FAccLevel;
             block.Ordered = FAccOrdered;
             block.Number = FAccNumber;
+            if (FRefs) TakeContainedDefinitions(text, FAccFirst, false);
             SetRuns(block, text);
-            Mark(FAccFirst, FI);
+            Mark(FAccFirst, FI, FAccInside);
         }
         FAcc.clear();
         FAccKind = akNone;
@@ -390,20 +480,34 @@ private:
         return ALine.substr(p);
     }
 
-    void ReadCode(const TFence& AFence) {
+    // The code ends at its closing fence, or unclosed where its container ends
+    // (the blank lines before that end are no code).
+    void ReadCode(const TFence& AFence, const TContainer& AIn = {}) {
         TZTBlock& block = FDoc.AddBlock(mbCodeBlock);
         block.Lang = AFence.Info.substr(0, AFence.Info.find_first_of(" \t"));
         const size_t opening = FI;
+        size_t end = FI + 1; // after the last line that is not blank
+        size_t length = 0;   // of the code up to that line
         bool first = true;
+        TLine inner;
         for (++FI; FI < FLines.size(); ++FI) {
-            const TLine& L = FLines[FI];
-            if (ClosesFence(L, AFence)) {
+            if (!InnerLine(FI, AIn, inner)) {
+                block.Code.resize(length);
+                FI = end;
+                Mark(opening, FI);
+                return;
+            }
+            if (ClosesFence(inner, AFence)) {
                 Mark(opening, ++FI);
                 return;
             }
             if (!first) block.Code += '\n';
-            block.Code.append(Unindent(L.Text, AFence.Indent));
+            block.Code.append(Unindent(inner.Text, AIn.Column + AFence.Indent));
             first = false;
+            if (!inner.Blank()) {
+                end = FI + 1;
+                length = block.Code.size();
+            }
         }
         Mark(opening, FI);
         if (FSource) FSource->SetEndsOpen();
@@ -452,6 +556,128 @@ private:
         }
     }
 
+    // A quote of Markdown from elsewhere: its paragraphs become quote blocks, the
+    // code blocks and headings it holds become blocks of their own between them
+    // (a quote holds paragraphs only), each ending the quote paragraphs before it.
+    void ReadQuoteForeign() {
+        TQuoteText para;
+        TLine inner;
+        while (FI < FLines.size()) {
+            const TLine& L = FLines[FI];
+            if (!InnerLine(FI, {.Quoted = true}, inner)) {
+                // A lazy line goes on with a paragraph only.
+                if (para.Text.empty() || L.Blank() || StartsOwnBlock(L)) break;
+                para.Text += '\n';
+                AppendTrimmed(para.Text, L.Text);
+                ++FI;
+                continue;
+            }
+            std::string_view heading, quoted;
+            if (inner.Blank()) {
+                AddQuoteParagraph(para);
+                ++FI;
+            } else if (int level = para.Text.empty() ? 0 : SetextLevel(inner);
+                       level && para.Plain && TakeQuoteSetext(para)) {
+                AddHeading(level, para.Text);
+                Mark(para.First, ++FI);
+                para = TQuoteText{};
+            } else if (const auto fence = FenceOpening(inner)) {
+                EndQuoteParagraph(para);
+                ReadCode(*fence, {.Quoted = true});
+            } else if ((level = HeadingLevel(inner, heading))) {
+                EndQuoteParagraph(para);
+                AddHeading(level, heading);
+                Mark(FI, FI + 1);
+                ++FI;
+            } else if (para.Text.empty() && inner.Indent >= 4) {
+                EndQuoteParagraph(para);
+                ReadIndentedCode({.Quoted = true});
+            } else {
+                if (para.Text.empty()) {
+                    para.First = FI;
+                } else {
+                    para.Text += '\n';
+                }
+                para.Plain = para.Plain && !ListItem(inner) && !QuoteLine(inner, quoted);
+                AppendTrimmed(para.Text, inner.Text);
+                ++FI;
+            }
+        }
+        AddQuoteParagraph(para);
+    }
+
+    struct TQuoteText {
+        std::string Text;
+        size_t First = 0;
+        bool Plain = true; // no line that a quote would read as a list item or quote
+        bool Joined = false;
+    };
+
+    void AddQuoteParagraph(TQuoteText& APara) {
+        if (APara.Text.empty()) return;
+        TakeContainedDefinitions(APara.Text, APara.First, true);
+        if (!APara.Text.empty()) {
+            TZTBlock& block = FDoc.AddBlock(mbQuote);
+            block.Joined = APara.Joined;
+            std::string clean = ZTCleanBlockText(APara.Text);
+            SetRuns(block, clean);
+            Mark(APara.First, FI);
+            APara.Joined = true;
+        }
+        APara.Text.clear();
+        APara.Plain = true;
+    }
+
+    // A block that the quote holds comes next: the quote paragraphs after it start
+    // a new quote, as the writer writes them.
+    void EndQuoteParagraph(TQuoteText& APara) {
+        AddQuoteParagraph(APara);
+        APara.Joined = false;
+    }
+
+    bool TakeQuoteSetext(TQuoteText& APara) {
+        CleanCollected(APara.Text);
+        TakeContainedDefinitions(APara.Text, APara.First, true);
+        JoinHeadingLines(APara.Text);
+        return !APara.Text.empty();
+    }
+
+    // Definitions at the start of a quote paragraph or a list item, whose text
+    // begins on line AFirst or, after an empty item line, the one after it. The
+    // source map gets each as text that reads as the same definition on its own:
+    // from its bracket, or with its quote marker when it goes on over quote lines.
+    void TakeContainedDefinitions(std::string& AText, size_t AFirst, bool AQuoted) {
+        if (AText.empty() || AText.front() != '[') return;
+        if (FLines[AFirst].Text.find('[') == std::string_view::npos) ++AFirst;
+        size_t taken = 0;
+        while (const size_t len = ZTReadLinkRefDef(std::string_view(AText).substr(taken), *FRefs)) {
+            const std::string_view def = std::string_view(AText).substr(taken, len);
+            const size_t lines =
+                size_t(std::count(def.begin(), def.end(), '\n')) + (def.back() == '\n' ? 0 : 1);
+            taken += len;
+            if (FSource) RecordDefinition(AFirst, AFirst + lines - 1, AQuoted);
+            AFirst += lines;
+        }
+        AText.erase(0, taken);
+    }
+
+    void RecordDefinition(size_t AFirst, size_t ALast, bool AQuoted) {
+        const TLine& first = FLines[AFirst];
+        std::string_view content;
+        size_t from = first.Text.find('[');
+        if (AQuoted && ALast > AFirst) {
+            bool quoted = false;
+            for (size_t k = AFirst + 1; k <= ALast; ++k)
+                quoted = quoted || QuoteLine(FLines[k], content);
+            if (QuoteLine(first, content))
+                from = first.Start;
+            else if (quoted)
+                return FSource->GiveUp(); // a lazy line, then quote lines: no text of its own
+        }
+        FSource->AddDefinitions(first.Text.substr(std::min(from, first.Text.size())),
+                                FLines[ALast].Text, false);
+    }
+
     bool TableStart(const TLine& L, TZTAlignArray& AAligns) {
         if (L.Text.find('|') == std::string_view::npos || FI + 1 >= FLines.size()) return false;
         const TLine& next = FLines[FI + 1];
@@ -461,10 +687,12 @@ private:
         return ZTPipeCellCount(L.Text) == AAligns.size();
     }
 
-    // The block just added came from the lines AFirst … AEnd - 1.
-    void Mark(size_t AFirst, size_t AEnd) {
-        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text);
+    // The block just added came from the lines AFirst … AEnd - 1; AInside: it was
+    // read inside a list item that a block before it opened.
+    void Mark(size_t AFirst, size_t AEnd, bool AInside) {
+        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, AInside);
     }
+    void Mark(size_t AFirst, size_t AEnd) { Mark(AFirst, AEnd, FLineInside); }
 
     // Takes the definitions that start the paragraph collected from FAccFirst on;
     // the paragraph's first line moves past the lines they held. AGoesOn: the
@@ -512,6 +740,7 @@ private:
         ZTSplitPipeRow(ALine, FCells, ACols); // surplus cells are dropped
         const std::vector<std::string>& cells = FCells;
         TZTTableRow& row = ABlock.AddRow();
+        row.Cells.reserve(ACols);
         for (size_t k = 0; k < ACols; ++k) {
             row.Cells.push_back(std::make_unique<TZTTableCell>());
             if (k < cells.size() && !FCollectOnly)
@@ -533,6 +762,13 @@ private:
     bool FAccOrdered = false;
     int32_t FAccNumber = 0;
     std::vector<TListLevel> FLevels;
+    // Reading Markdown from elsewhere: the text columns of the list items still
+    // open, outermost first; the column the collected paragraph belongs to; and
+    // whether the current line and the collected text lie inside an item.
+    std::vector<int64_t> FOpen;
+    int64_t FAccCol = 0;
+    bool FLineInside = false;
+    bool FAccInside = false;
     std::vector<std::string> FCells; // kept from row to row
 };
 

@@ -38,8 +38,9 @@ std::string_view TZTSourceMap::Bytes(TSpan ASpan) const {
     return std::string_view(FText).substr(ASpan.Begin, ASpan.End - ASpan.Begin);
 }
 
-void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast) {
+void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast, bool AInside) {
     FBlocks.push_back({SpanOf(AFirst, ALast), {}});
+    FInside.push_back(AInside);
 }
 
 void TZTSourceMap::AddDefinitions(std::string_view AFirst, std::string_view ALast,
@@ -83,8 +84,13 @@ std::string_view TZTSourceMap::Definition(int32_t AIndex) const {
     return Bytes(FDefinitions[size_t(AIndex)].Span);
 }
 
+bool TZTSourceMap::DefinitionInBlock(int32_t AIndex) const {
+    const TDefinition& d = FDefinitions[size_t(AIndex)];
+    return d.Gap < Count() && d.Span.Begin >= FBlocks[size_t(d.Gap)].Span.Begin;
+}
+
 size_t TZTSourceMap::MemoryUsed() const {
     return FText.capacity() + FBlocks.capacity() * sizeof(TBlock) +
-           (FStartsList.capacity() + FFollowsDefinitions.capacity()) / 8 +
+           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FInside.capacity()) / 8 +
            FDefinitions.capacity() * sizeof(TDefinition);
 }

@@ -36,6 +36,9 @@ public:
     // Block AIndex is what was left of a paragraph after the definitions that
     // began it: its first line was read as a continuation line.
     bool FollowsDefinitions(int32_t AIndex) const { return FFollowsDefinitions[size_t(AIndex)]; }
+    // Block AIndex was read inside a list item that a block before it opened (as
+    // Markdown from elsewhere is read): it reads the same only after that block.
+    bool Inside(int32_t AIndex) const { return FInside[size_t(AIndex)]; }
     // The last block is a code fence that the file ended without closing: text
     // written after it would become code.
     bool EndsOpen() const { return FEndsOpen; }
@@ -48,10 +51,14 @@ public:
     bool EndsWithBreak() const { return FEndsWithBreak; }
 
     // Link reference definitions: their spans, each lying in the gap before block
-    // DefinitionGap(k). Saving must keep them wherever their gap is dropped.
+    // DefinitionGap(k) or at the start of that block. Saving must keep them
+    // wherever their gap (or block) is not written as it stands.
     int32_t DefinitionCount() const { return int32_t(FDefinitions.size()); }
     std::string_view Definition(int32_t AIndex) const;
     int32_t DefinitionGap(int32_t AIndex) const { return FDefinitions[size_t(AIndex)].Gap; }
+    // Definition AIndex lies inside block DefinitionGap(AIndex), at the start of a
+    // quote paragraph or list item, not in the gap before it.
+    bool DefinitionInBlock(int32_t AIndex) const;
 
     // Bytes held: the copy of the text and the spans.
     size_t MemoryUsed() const;
@@ -59,12 +66,14 @@ public:
     // ---- Recording, for the reader. Lines are views into the text Start returned.
     // Keeps a copy of AText and returns the part to read (without byte-order mark).
     std::string_view Start(std::string_view AText);
-    // The next block read spans the lines AFirst … ALast.
-    void AddBlock(std::string_view AFirst, std::string_view ALast);
+    // The next block read spans the lines AFirst … ALast; AInside as Inside tells.
+    void AddBlock(std::string_view AFirst, std::string_view ALast, bool AInside);
     // The lines AFirst … ALast held link reference definitions; AContinued: the
     // paragraph they began goes on after them as the next block.
     void AddDefinitions(std::string_view AFirst, std::string_view ALast, bool AContinued);
     void SetEndsOpen() { FEndsOpen = true; }
+    // The text holds what the spans cannot describe: saving writes normally.
+    void GiveUp() { FValid = false; }
     // Fingerprints the blocks of ADoc, read from the text; the map stays invalid
     // unless it holds one span for each of them.
     void Finish(const TZTDocument& ADoc);
@@ -91,6 +100,7 @@ private:
     std::vector<TBlock> FBlocks;
     std::vector<bool> FStartsList;
     std::vector<bool> FFollowsDefinitions;
+    std::vector<bool> FInside;
     std::vector<TDefinition> FDefinitions;
     std::string_view FLineBreak = "\n";
     bool FEndsWithBreak = false;

@@ -38,6 +38,11 @@ bool IsWordCP(uint32_t CP) {
 bool IsLinkText(const TZTRun& ARun) {
     return ARun.Kind == mrText && !ARun.Url.empty();
 }
+// The runs one pair of link brackets holds: text with the link, and pictures
+// linked to the same address.
+bool InLinkGroup(const TZTRun& ARun, const std::string& AUrl) {
+    return ARun.Kind == mrText ? ARun.Url == AUrl : ARun.Kind == mrImage && ARun.Value == AUrl;
+}
 bool IsUnderlinedText(const TZTRun& ARun) {
     return ARun.Kind == mrText && ARun.Styles.Has(misUnderline);
 }
@@ -61,6 +66,12 @@ bool FitsAutolink(const TZTRun& ARun) {
     if (!ARun.Styles.Empty()) return false;
     std::string url, shown;
     return ZTAutolinkTarget(ARun.Text, url, shown) && url == ARun.Url && shown == ARun.Text;
+}
+
+// "!" right before "[" would turn a link into an image.
+void EscapeBang(std::string& AOut) {
+    if (!AOut.empty() && AOut.back() == '!' && !IsEscapedAt(AOut, AOut.size() - 1))
+        AOut.insert(AOut.size() - 1, 1, '\\');
 }
 
 std::string EscapeCellPipes(std::string_view S, bool AInCell) {
@@ -398,13 +409,17 @@ private:
         CloseFor(goingOn);
     }
 
+    // A linked picture inside a link group is written by the group's brackets.
     void WriteImage(const TZTRun& ARun, int32_t AIndex) {
         CloseBeforeObject(AIndex);
-        std::string out = "![";
+        const bool linked = !ARun.Value.empty() && !FInLink;
+        if (linked) EscapeBang(FOut);
+        std::string out = linked ? "[![" : "![";
         out += ZTImageLabel(ARun, FInCell);
         out += "](";
         out += ZTFormatDest(ARun.Url, FInCell);
         out += ')';
+        if (linked) out += "](" + ZTFormatDest(ARun.Value, FInCell) + ')';
         Put(out);
     }
 
@@ -444,10 +459,7 @@ void WriteLinkGroup(const TZTRunList& ARuns, int32_t AFrom, int32_t ATo,
         AOut += '>';
         return;
     }
-    // "!" right before "[" would turn the link into an image.
-    if (!AOut.empty() && AOut.back() == '!' && !IsEscapedAt(AOut, AOut.size() - 1)) {
-        AOut.insert(AOut.size() - 1, 1, '\\');
-    }
+    EscapeBang(AOut);
     AOut += '[';
     bool lineStart = false;
     TStyledWriter(ARuns, AOptions, true, lineStart, AOut).Write(AFrom, ATo);
@@ -484,7 +496,7 @@ std::string ZTWriteInlineRaw(const TZTRunList& ARuns, const TZTRawOptions& AOpti
     while (i < n) {
         int32_t j = i + 1;
         if (IsLinkText(ARuns[i])) {
-            while (j < n && ARuns[j].Kind == mrText && ARuns[j].Url == ARuns[i].Url) ++j;
+            while (j < n && InLinkGroup(ARuns[j], ARuns[i].Url)) ++j;
             WriteLinkGroup(ARuns, i, j, AOptions, out);
             lineStart = false;
         } else {

@@ -105,6 +105,7 @@ void PrepareRuns(TZTRunList& ARuns, bool AFlat) {
         if (ImageTooLong(*r)) {
             r->Kind = mrText;
             r->Url.clear();
+            r->Value.clear();
             r->Width = r->Height = 0;
         }
         if (r->Kind != mrText && r->Kind != mrImage) continue;
@@ -156,7 +157,8 @@ public:
         if (a.Kind != b.Kind) return false;
         switch (a.Kind) {
         case mrImage:
-            return a.Text == b.Text && a.Url == b.Url && a.Width == b.Width && a.Height == b.Height;
+            return a.Text == b.Text && a.Url == b.Url && a.Value == b.Value && a.Width == b.Width &&
+                   a.Height == b.Height;
         case mrField:
             return a.Text == b.Text;
         case mrGap:
@@ -232,9 +234,13 @@ bool Degrade(TZTRunList& ARuns, int32_t AIndex) {
         TZTRun& r = ARuns[i];
         switch (r.Kind) {
         case mrImage:
-            r.Kind = mrText;
-            r.Url.clear();
-            r.Width = r.Height = 0;
+            // A linked picture first gives up its link, then becomes its text.
+            if (r.Value.empty()) {
+                r.Kind = mrText;
+                r.Url.clear();
+                r.Width = r.Height = 0;
+            }
+            r.Value.clear();
             return true;
         case mrField:
         case mrGap:

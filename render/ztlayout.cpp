@@ -28,6 +28,7 @@ int32_t TZTMetrics::GapMinWidth(const TZTFontSpec& AFont) const {
 void TZTContainer::Reset() {
     Lines.clear();
     Frags.clear();
+    LineKeys.clear();
     CharCount = 0;
     Height = 0;
 }
@@ -127,6 +128,9 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
         FPendingCount -= IsPending(i);
         FHeldCount -= bool(FBlocks[size_t(i)]);
     }
+    std::vector<std::unique_ptr<TZTBlockLayout>> replaced(
+        std::make_move_iterator(FBlocks.begin() + AFirst),
+        std::make_move_iterator(FBlocks.begin() + AFirst + AOldCount));
     FPendingCount += ANewCount;
     FNextPending = std::min(FNextPending, AFirst);
     if (grow < 0) {
@@ -141,7 +145,8 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) {
         FBlocks[size_t(i)].reset();
         FGeometry[size_t(i)].Released = false;
-        SetBlock(i, LayoutBlock(i));
+        const TZTFlowDonors donors = DonorsOf(replaced, i - AFirst, ANewCount);
+        SetBlock(i, LayoutBlock(i, &donors));
     }
     // The blocks after the range kept their content; only an outline marker can
     // depend on the blocks before it.
@@ -257,7 +262,29 @@ TZTFontRole ZTHeadingRole(int32_t ALevel) {
 
 // ---- One block ------------------------------------------------------------------
 
-std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex) const {
+// The first new block begins as the first replaced one did, the last new block ends as
+// the last replaced one did; where the counts agree, each block replaced its own.
+TZTFlowDonors TZTLayout::DonorsOf(std::vector<std::unique_ptr<TZTBlockLayout>>& AOld, int32_t ANew,
+                                  int32_t ANewCount) {
+    const auto flow = [&](size_t AIndex) -> TZTContainer* {
+        const TZTBlockLayout* b = AOld[AIndex].get();
+        return b && b->Containers.size() == 1 ? b->Containers[0].get() : nullptr;
+    };
+    TZTFlowDonors d;
+    if (AOld.empty()) return d;
+    if (int32_t(AOld.size()) == ANewCount) {
+        d.Head = d.Tail = flow(size_t(ANew));
+        return d;
+    }
+    if (ANew == 0) d.Head = flow(0);
+    if (ANew == ANewCount - 1) d.Tail = flow(AOld.size() - 1);
+    return d;
+}
+
+std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex,
+                                                       const TZTFlowDonors* ADonors) const {
+    static const TZTFlowDonors None;
+    const TZTFlowDonors& donors = ADonors ? *ADonors : None;
     auto b = std::make_unique<TZTBlockLayout>();
     const TZTBlock& block = FDocument->Blocks(AIndex);
     b->Block = &block;
@@ -267,10 +294,10 @@ std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex) const {
     case mbHeading:
     case mbQuote:
     case mbCodeBlock:
-        LayoutText(*b, block);
+        LayoutText(*b, block, donors);
         break;
     case mbListItem:
-        LayoutList(*b, AIndex);
+        LayoutList(*b, AIndex, donors);
         break;
     case mbTable:
         LayoutTable(*b, block);
@@ -284,8 +311,9 @@ std::unique_ptr<TZTBlockLayout> TZTLayout::LayoutBlock(int32_t AIndex) const {
 }
 
 // Paragraphs, headings, quotes and code blocks: one container.
-void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const {
-    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(ABlock));
+void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock,
+                           const TZTFlowDonors& ADonors) const {
+    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(ABlock), ADonors);
     const int32_t cw = B.ContentWidth;
     TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
     switch (ABlock.Kind) {
@@ -317,7 +345,7 @@ void TZTLayout::LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const {
     }
 }
 
-void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex) const {
+void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex, const TZTFlowDonors& ADonors) const {
     const TZTBlock& block = FDocument->Blocks(AIndex);
     const int64_t cw = B.ContentWidth;
     int64_t indent = int64_t(block.Level) * FParams.Indent;
@@ -341,7 +369,7 @@ void TZTLayout::LayoutList(TZTBlockLayout& B, int32_t AIndex) const {
     B.MarkerWidth = ZTClampCoord(column);
     TZTContainer& c = *B.Containers.emplace_back(std::make_unique<TZTContainer>());
     c.Left = ZTClampCoord(int64_t(B.MarkerX) + B.MarkerWidth);
-    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(block));
+    const TZTLineFlow flow(*FMetrics, FParams, PreeditIn(block), ADonors);
     flow.FillContainer(c, &block.Runs, {}, false,
                        std::max(ZTClampCoord(cw - B.MarkerX - B.MarkerWidth), 40), mfrNormal, false,
                        maNone);

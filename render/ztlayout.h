@@ -21,6 +21,7 @@
 #include "render/zttextstore.h"
 
 struct TZTPreeditSplice;
+struct TZTFlowDonors;
 
 // Text and image measurement, implemented by the canvas and by the PDF writer.
 class TZTMetrics {
@@ -97,6 +98,9 @@ public:
     std::vector<TZTFragment> Frags;
     int32_t CharCount = 0;
     TZTTextStore Texts; // what the fragments' views show
+    // Long flows only: one hash per line of everything its breaking read, so that a
+    // change re-breaks only the lines around it.
+    std::vector<uint64_t> LineKeys;
 };
 
 enum TZTMarkerKind : uint8_t { mmkNone, mmkBullet, mmkNumber };
@@ -262,7 +266,12 @@ private:
         int32_t LineHeight[6] = {};
     };
 
-    std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex) const;
+    // ADonors: lines of the layouts being replaced that the block's flow may take over.
+    std::unique_ptr<TZTBlockLayout> LayoutBlock(int32_t AIndex,
+                                                const TZTFlowDonors* ADonors = nullptr) const;
+    // What a block of a replaced range may take over from the layouts it replaces.
+    static TZTFlowDonors DonorsOf(std::vector<std::unique_ptr<TZTBlockLayout>>& AOld, int32_t ANew,
+                                  int32_t ANewCount);
     TGeometry GeometryOf(const TZTBlockLayout& B) const;
     uint32_t GapKeyOf(const TZTBlock& ABlock) const;
     TEstimate MeasureEstimate() const;
@@ -270,8 +279,8 @@ private:
     // Lays out a pending block without moving the others; its height may change.
     void LayOutPending(int32_t AIndex);
     void SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock);
-    void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock) const;
-    void LayoutList(TZTBlockLayout& B, int32_t AIndex) const;
+    void LayoutText(TZTBlockLayout& B, const TZTBlock& ABlock, const TZTFlowDonors& ADonors) const;
+    void LayoutList(TZTBlockLayout& B, int32_t AIndex, const TZTFlowDonors& ADonors) const;
     void LayoutTable(TZTBlockLayout& B, const TZTBlock& ABlock) const;
     void LayoutTableRows(TZTBlockLayout& B, const TZTBlock& ABlock,
                          const std::vector<int64_t>& AColW,

@@ -30,50 +30,61 @@ void TZTLineFlow::FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::s
                                 TZTAlign AAlign) const {
     C.Width = AWidth;
     C.Align = AAlign;
+    const TZTFlowContent content{ARuns, ACode, AIsCode};
+    // A composition is not part of the content the keys describe: such a flow is broken
+    // whole and keeps no keys.
+    const bool keyed = !ShowsPreedit(C);
+    const uint64_t seed = keyed ? FlowSeed(content, AWidth, ARole, ABold, AAlign) : 0;
+    if (keyed && Reflow(C, content, seed, AWidth, ARole, ABold, AAlign)) return;
     TZTAtoms atoms;
     MakeAtoms(ARuns, ACode, AIsCode, ARole, ABold, AWidth, atoms);
     const TZTSplicedRange preedit =
         SplicePreedit(C, atoms, ZTFontSpec(ARole, ABold, false, false, false));
     FlowAtoms(C, atoms, AWidth, ARole, AAlign);
     UnsplicePreedit(C, preedit);
+    if (keyed) KeyLines(C, content, seed);
 }
 
 void TZTLineFlow::MakeAtoms(const TZTRunList* ARuns, std::string_view ACode, bool AIsCode,
                             TZTFontRole ARole, bool ABold, int32_t AMaxImageWidth,
                             TZTAtoms& AAtoms) const {
-    const TZTFontSpec base = ZTFontSpec(ARole, ABold, false, false, false);
-    static const std::string NoUrl;
     if (AIsCode) {
+        static const std::string NoUrl;
+        const TZTFontSpec base = ZTFontSpec(ARole, ABold, false, false, false);
         AddText(ACode, base, base, false, false, NoUrl, AAtoms);
         return;
     }
     if (!ARuns) return;
-    for (const auto& run : *ARuns) {
-        switch (run->Kind) {
-        case mrText: {
-            const TZTInlineStyles st = run->Styles;
-            const TZTFontSpec font = ZTFontSpec(ARole, ABold || st.Has(misBold), st.Has(misItalic),
-                                                st.Has(misCode), !run->Url.empty());
-            AddText(run->Text, font, base, st.Has(misStrike), st.Has(misUnderline), run->Url,
-                    AAtoms);
-            break;
-        }
-        case mrImage:
-            AAtoms.push_back(ImageAtom(*run, base, AMaxImageWidth));
-            break;
-        case mrBreak: {
-            TZTAtom& a = AAtoms.emplace_back();
-            a.Kind = akBreak;
-            a.Text = "\n";
-            a.Font = base;
-            a.CharCount = 1;
-            break;
-        }
-        case mrField:
-        case mrGap:
-            AAtoms.push_back(ChipAtom(*run, base));
-            break;
-        }
+    for (const auto& run : *ARuns)
+        AddRunAtoms(*run, run->Text, ARole, ABold, AMaxImageWidth, AAtoms);
+}
+
+void TZTLineFlow::AddRunAtoms(const TZTRun& ARun, std::string_view AText, TZTFontRole ARole,
+                              bool ABold, int32_t AMaxImageWidth, TZTAtoms& AAtoms) const {
+    const TZTFontSpec base = ZTFontSpec(ARole, ABold, false, false, false);
+    switch (ARun.Kind) {
+    case mrText: {
+        const TZTInlineStyles st = ARun.Styles;
+        const TZTFontSpec font = ZTFontSpec(ARole, ABold || st.Has(misBold), st.Has(misItalic),
+                                            st.Has(misCode), !ARun.Url.empty());
+        AddText(AText, font, base, st.Has(misStrike), st.Has(misUnderline), ARun.Url, AAtoms);
+        break;
+    }
+    case mrImage:
+        AAtoms.push_back(ImageAtom(ARun, base, AMaxImageWidth));
+        break;
+    case mrBreak: {
+        TZTAtom& a = AAtoms.emplace_back();
+        a.Kind = akBreak;
+        a.Text = "\n";
+        a.Font = base;
+        a.CharCount = 1;
+        break;
+    }
+    case mrField:
+    case mrGap:
+        AAtoms.push_back(ChipAtom(ARun, base));
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 // Inside the layout engine: content becomes atoms (words, spaces, tabs, images,
 // chips, breaks), and atoms flow into the lines of a container.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,11 +47,27 @@ struct TZTSplicedRange {
     int32_t Count = 0;
 };
 
+// The containers of the layout being replaced whose lines a flow may take over where
+// its content is unchanged: the flow's content begins as Head's did and ends as Tail's
+// did (both the same container when one block was edited). The flow moves what it
+// takes out of them.
+struct TZTFlowDonors {
+    TZTContainer* Head = nullptr;
+    TZTContainer* Tail = nullptr;
+};
+
+// What a flow breaks into lines: runs, or code text.
+struct TZTFlowContent {
+    const TZTRunList* Runs = nullptr;
+    std::string_view Code;
+    bool IsCode = false;
+};
+
 class TZTLineFlow {
 public:
     TZTLineFlow(const TZTMetrics& AMetrics, const TZTLayoutParams& AParams,
-                TZTPreeditSplice ASplice = {})
-        : FMetrics(AMetrics), FParams(AParams), FSplice(ASplice) {}
+                TZTPreeditSplice ASplice = {}, TZTFlowDonors ADonors = {})
+        : FMetrics(AMetrics), FParams(AParams), FSplice(ASplice), FDonors(ADonors) {}
 
     // Content to lines: runs, or code text when AIsCode.
     void FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::string_view ACode,
@@ -63,14 +80,19 @@ public:
 private:
     void MakeAtoms(const TZTRunList* ARuns, std::string_view ACode, bool AIsCode, TZTFontRole ARole,
                    bool ABold, int32_t AMaxImageWidth, TZTAtoms& AAtoms) const;
+    // The atoms of one run, whose text is AText (all of the run's text or a piece of it).
+    void AddRunAtoms(const TZTRun& ARun, std::string_view AText, TZTFontRole ARole, bool ABold,
+                     int32_t AMaxImageWidth, TZTAtoms& AAtoms) const;
     void AddText(std::string_view AText, const TZTFontSpec& AFont, const TZTFontSpec& ABaseFont,
                  bool AStrike, bool AUnder, const std::string& AUrl, TZTAtoms& AAtoms) const;
     TZTAtom ImageAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont, int32_t AMaxWidth) const;
     TZTAtom ChipAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont) const;
     int32_t ScaleImage(int64_t AValue) const;
 
+    // AStop, asked with the end offset of each line whose break no later atom can change,
+    // ends the flow early by returning true.
     void FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, TZTFontRole ARole,
-                   TZTAlign AAlign) const;
+                   TZTAlign AAlign, const std::function<bool(int32_t)>& AStop = {}) const;
     void FinishLine(TZTContainer& C, const TZTAtoms& AAtoms, size_t AFrom, size_t ATo, bool AHard,
                     bool ASoft, int32_t AWidth, TZTFontRole ARole, TZTAlign AAlign) const;
     void AddLineEnd(TZTContainer& C, const TZTAtoms& AAtoms, size_t AHangStart, size_t AVisibleEnd,
@@ -87,6 +109,17 @@ private:
     void SplitAtom(TZTAtoms& AAtoms, size_t AIndex, int32_t AK) const;
     int32_t TabWidth(const TZTFontSpec& AFont) const;
 
+    // Re-breaking a long flow around its change (ztlayout_reflow.cpp).
+    bool ShowsPreedit(const TZTContainer& C) const;
+    uint64_t FlowSeed(const TZTFlowContent& AContent, int32_t AWidth, TZTFontRole ARole, bool ABold,
+                      TZTAlign AAlign) const;
+    // Takes the donors' lines where the content is unchanged and breaks the rest; false
+    // when they cannot help.
+    bool Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed, int32_t AWidth,
+                TZTFontRole ARole, bool ABold, TZTAlign AAlign) const;
+    // Keys for the lines of a long flow, so that a later change can re-break it in part.
+    void KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed) const;
+
     // The composition into a container's atoms (ztlayout_preedit.cpp).
     TZTSplicedRange SplicePreedit(const TZTContainer& C, TZTAtoms& AAtoms,
                                   const TZTFontSpec& ABaseFont) const;
@@ -96,4 +129,5 @@ private:
     const TZTMetrics& FMetrics;
     const TZTLayoutParams& FParams;
     TZTPreeditSplice FSplice;
+    TZTFlowDonors FDonors;
 };

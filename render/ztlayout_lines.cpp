@@ -54,20 +54,26 @@ std::string_view KeepUrl(TZTContainer& C, std::string_view AUrl) {
 } // namespace
 
 void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, TZTFontRole ARole,
-                            TZTAlign AAlign) const {
+                            TZTAlign AAlign, const std::function<bool(int32_t)>& AStop) const {
     C.Reset();
     C.Texts.Reset(StoredBytes(AAtoms));
     const int64_t tabW = TabWidth(ZTFontSpec(ARole, false, false, false, false));
     int64_t curW = 0;
     bool content = false;
     size_t lineStart = 0;
+    bool stopped = false;
     const auto finish = [&](size_t ATo, bool AHard, bool ASoft) {
         FinishLine(C, AAtoms, lineStart, ATo, AHard, ASoft, AWidth, ARole, AAlign);
         lineStart = ATo;
         curW = 0;
         content = false;
     };
-    for (size_t i = 0; i < AAtoms.size(); ++i) {
+    // Inside the loop a line ends for good: the atoms it read are all there.
+    const auto finishForGood = [&](size_t ATo, bool AHard, bool ASoft) {
+        finish(ATo, AHard, ASoft);
+        stopped = AStop && AStop(C.Lines.back().CharStart + C.Lines.back().CharCount);
+    };
+    for (size_t i = 0; i < AAtoms.size() && !stopped; ++i) {
         const TZTAtom& a = AAtoms[i];
         switch (a.Kind) {
         case akSpace:
@@ -77,15 +83,18 @@ void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, T
             if (tabW > 0) curW += tabW - curW % tabW;
             break;
         case akBreak:
-            finish(i + 1, true, false);
+            finishForGood(i + 1, true, false);
             break;
         default: {
-            if (curW + a.Width > AWidth && content) finish(i, false, true);
+            if (curW + a.Width > AWidth && content) {
+                finishForGood(i, false, true);
+                if (stopped) break;
+            }
             const int32_t k =
                 a.Kind == akWord && a.Width > AWidth ? SplitPoint(a, AWidth - curW) : 0;
             if (k > 0) {
                 SplitAtom(AAtoms, i, k);
-                finish(i + 1, false, true);
+                finishForGood(i + 1, false, true);
             } else {
                 curW += a.Width;
                 content = true;
@@ -93,7 +102,7 @@ void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, T
         }
         }
     }
-    finish(AAtoms.size(), false, false);
+    if (!stopped) finish(AAtoms.size(), false, false);
     C.CharCount = C.Lines.back().CharStart + C.Lines.back().CharCount;
     C.Lines.shrink_to_fit();
     C.Frags.shrink_to_fit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 // Room for what was not expected (link targets, a composition) comes in chunks of at
@@ -14,6 +15,7 @@ void TZTTextStore::Reset(size_t AExpected) {
     FUsed = 0;
     FSize = 0;
     FExpected = AExpected;
+    FBytes = 0;
 }
 
 char* TZTTextStore::Room(size_t ASize) {
@@ -23,6 +25,7 @@ char* TZTTextStore::Room(size_t ASize) {
         FSize = FExpected >= ASize ? FExpected : std::max(ASize, CMinChunk);
         FExpected = 0;
         FChunks.push_back(std::make_unique_for_overwrite<char[]>(FSize));
+        FBytes += FSize;
         FUsed = 0;
     }
     char* at = FChunks.back().get() + FUsed;
@@ -51,4 +54,17 @@ std::string_view TZTTextStore::Append(std::string_view AHead, std::string_view A
     std::memcpy(at, AHead.data(), AHead.size());
     std::memcpy(at + AHead.size(), ATail.data(), ATail.size());
     return {at, AHead.size() + ATail.size()};
+}
+
+void TZTTextStore::Adopt(TZTTextStore&& AOther) {
+    if (AOther.FChunks.empty()) return;
+    if (FChunks.empty()) {
+        *this = std::move(AOther);
+        AOther.Reset(0);
+        return;
+    }
+    FChunks.insert(FChunks.end() - 1, std::make_move_iterator(AOther.FChunks.begin()),
+                   std::make_move_iterator(AOther.FChunks.end()));
+    FBytes += AOther.FBytes;
+    AOther.Reset(0);
 }

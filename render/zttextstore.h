@@ -23,6 +23,11 @@ public:
     // AHead followed by ATail. When AHead is the piece added last it grows in place if
     // there is room, else both are copied into a new piece.
     std::string_view Append(std::string_view AHead, std::string_view ATail);
+    // Keeps AOther's pieces alive here, so that views into them stay valid; what is
+    // added later still goes into this store's own last chunk.
+    void Adopt(TZTTextStore&& AOther);
+    // Bytes held in chunks, dead pieces included.
+    size_t Bytes() const { return FBytes; }
 
 private:
     char* Room(size_t ASize);
@@ -31,4 +36,5 @@ private:
     size_t FUsed = 0; // bytes of the last chunk in use
     size_t FSize = 0; // size of the last chunk
     size_t FExpected = 0;
+    size_t FBytes = 0;
 };

@@ -57,6 +57,27 @@ void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere) {
     AEdit.repaint();
 }
 
+void ZTBenchCaretInMiddleOfFirstBlock(TZTEdit& AEdit) {
+    const int32_t Middle = AEdit.Core().ContainerLen(ZTPos(0, 0, 0)) / 2;
+    AEdit.Core().SetCaret(ZTPos(0, 0, Middle), false);
+    AEdit.AfterOperation();
+    AEdit.repaint();
+}
+
+std::string ZTBenchLongParagraph() {
+    std::string Text;
+    while (Text.size() < (1u << 20)) Text += "Ein langer Absatz ohne Leerzeile, Wort für Wort. ";
+    return Text + "\n";
+}
+
+std::string ZTBenchLongCodeBlock() {
+    std::string Text = "```\n";
+    for (int I = 0; I < 10000; ++I)
+        Text +=
+            "    value_" + std::to_string(I) + " = compute(value_" + std::to_string(I) + ", 42);\n";
+    return Text + "```\n";
+}
+
 double ZTBenchFinishLayout(TZTEdit& AEdit) {
     const auto Start = TZTBenchClock::now();
     while (AEdit.LayoutPending()) QApplication::processEvents(QEventLoop::AllEvents, 50);

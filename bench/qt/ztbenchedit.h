@@ -26,6 +26,11 @@ double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
                       Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
 // Places the caret at the start (0), in the middle (1) or at the end (2) of the document.
 void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere);
+// Places the caret in the middle of the document's first block.
+void ZTBenchCaretInMiddleOfFirstBlock(TZTEdit& AEdit);
+// One paragraph of 1 MB, and a code block of 10,000 lines, each a whole document.
+std::string ZTBenchLongParagraph();
+std::string ZTBenchLongCodeBlock();
 // Lets the editor finish its layout in the background; the seconds it took.
 double ZTBenchFinishLayout(TZTEdit& AEdit);
 

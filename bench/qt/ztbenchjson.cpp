@@ -36,6 +36,8 @@ public:
 
 private:
     TLoad Load(TZTEdit& AEdit, const std::string& AText);
+    // Runs one step and records its wall and thread CPU time under AName.
+    template <typename TStep> void Timed(const std::string& AName, TStep&& AStep);
     void Keys(const std::string& AName, TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
               int ACount, Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
     void DuringBackgroundLayout();
@@ -49,7 +51,16 @@ private:
     const bool FPeer;
     std::map<std::string, double> FFigures;
     std::map<std::string, std::vector<double>> FSteps;
+    std::map<std::string, std::vector<double>> FCpuSteps;
 };
+
+template <typename TStep> void TJsonRun::Timed(const std::string& AName, TStep&& AStep) {
+    const double Cpu = ThreadCpuMs();
+    const auto Start = TZTBenchClock::now();
+    AStep();
+    FSteps[AName].push_back(ZTBenchSecondsSince(Start));
+    FCpuSteps[AName].push_back((ThreadCpuMs() - Cpu) / 1e3);
+}
 
 TLoad TJsonRun::Load(TZTEdit& AEdit, const std::string& AText) {
     TLoad L;
@@ -70,9 +81,8 @@ TLoad TJsonRun::Load(TZTEdit& AEdit, const std::string& AText) {
 
 void TJsonRun::Keys(const std::string& AName, TZTEdit& AEdit, Qt::Key AKey, const QString& AText,
                     int ACount, Qt::KeyboardModifiers AModifiers) {
-    std::vector<double>& Steps = FSteps[AName];
     for (int I = 0; I < ACount; ++I)
-        Steps.push_back(ZTBenchKeyStep(AEdit, AKey, AText, AModifiers));
+        Timed(AName, [&] { ZTBenchKeyStep(AEdit, AKey, AText, AModifiers); });
 }
 
 // A key waits for the background slice that runs when it arrives: each step is one slice
@@ -81,22 +91,21 @@ void TJsonRun::DuringBackgroundLayout() {
     auto Edit = ZTBenchNewEditor();
     Edit->SetMarkdown(ZTBenchTenMegabytes());
     Edit->repaint();
-    const auto Waited = [&](Qt::Key AKey, const QString& AText, Qt::KeyboardModifiers AMods) {
-        const auto Start = TZTBenchClock::now();
-        QApplication::processEvents();
-        const double Slice = ZTBenchSecondsSince(Start);
-        FSteps["background/slice"].push_back(Slice);
-        return Slice + ZTBenchKeyStep(*Edit, AKey, AText, AMods);
+    const auto Waited = [&](const std::string& AName, Qt::Key AKey, const QString& AText,
+                            Qt::KeyboardModifiers AMods) {
+        Timed(AName, [&] {
+            Timed("background/slice", [] { QApplication::processEvents(); });
+            ZTBenchKeyStep(*Edit, AKey, AText, AMods);
+        });
     };
     for (int I = 0; I < 50 && Edit->LayoutPending(); ++I)
-        FSteps["background/type"].push_back(Waited(Qt::Key_X, QStringLiteral("x"), {}));
+        Waited("background/type", Qt::Key_X, QStringLiteral("x"), {});
     for (int I = 0; I < 20 && Edit->LayoutPending(); ++I)
-        FSteps["background/page"].push_back(Waited(Qt::Key_PageDown, QString(), {}));
+        Waited("background/page", Qt::Key_PageDown, QString(), {});
     if (Edit->LayoutPending())
-        FSteps["background/ctrl_end"].push_back(
-            Waited(Qt::Key_End, QString(), Qt::ControlModifier));
+        Waited("background/ctrl_end", Qt::Key_End, QString(), Qt::ControlModifier);
     for (int I = 0; I < 20 && Edit->LayoutPending(); ++I)
-        FSteps["background/type_at_end"].push_back(Waited(Qt::Key_X, QStringLiteral("x"), {}));
+        Waited("background/type_at_end", Qt::Key_X, QStringLiteral("x"), {});
     FFigures["background_layout_pending_after_keys"] = Edit->LayoutPending() ? 1 : 0;
 }
 
@@ -123,17 +132,14 @@ void TJsonRun::SteadySteps() {
     }
     ZTBenchPlaceCaret(*Edit, 0);
     for (int I = 0; I < 3000 && !Edit->IsAtEnd(); ++I)
-        FSteps["page"].push_back(ZTBenchKeyStep(*Edit, Qt::Key_PageDown, QString()));
+        Timed("page", [&] { ZTBenchKeyStep(*Edit, Qt::Key_PageDown, QString()); });
 }
 
 // Typing, Enter and Backspace in the middle of one long block, alone in its document.
 void TJsonRun::LongBlock(const std::string& APrefix, const std::string& AMarkdown) {
     auto Edit = ZTBenchNewEditor();
     Load(*Edit, AMarkdown);
-    const int32_t Middle = Edit->Core().ContainerLen(ZTPos(0, 0, 0)) / 2;
-    Edit->Core().SetCaret(ZTPos(0, 0, Middle), false);
-    Edit->AfterOperation();
-    Edit->repaint();
+    ZTBenchCaretInMiddleOfFirstBlock(*Edit);
     Keys(APrefix + "_type", *Edit, Qt::Key_X, QStringLiteral("x"), 60);
     Keys(APrefix + "_enter", *Edit, Qt::Key_Return, QStringLiteral("\r"), 10);
     Keys(APrefix + "_backspace", *Edit, Qt::Key_Backspace, QString(), 20);
@@ -167,24 +173,10 @@ void TJsonRun::PeerQTextEdit() {
             C.movePosition(Places[Where]);
         Peer.setTextCursor(C);
         Peer.repaint();
-        std::vector<double>& Steps = FSteps[std::string("qtextedit/type/") + Names[Where]];
         for (int I = 0; I < 50; ++I)
-            Steps.push_back(ZTBenchKeyStep(Peer, Qt::Key_X, QStringLiteral("x")));
+            Timed(std::string("qtextedit/type/") + Names[Where],
+                  [&] { ZTBenchKeyStep(Peer, Qt::Key_X, QStringLiteral("x")); });
     }
-}
-
-std::string LongParagraph() {
-    std::string Text;
-    while (Text.size() < (1u << 20)) Text += "Ein langer Absatz ohne Leerzeile, Wort für Wort. ";
-    return Text + "\n";
-}
-
-std::string LongCodeBlock() {
-    std::string Text = "```\n";
-    for (int I = 0; I < 10000; ++I)
-        Text +=
-            "    value_" + std::to_string(I) + " = compute(value_" + std::to_string(I) + ", 42);\n";
-    return Text + "```\n";
 }
 
 void TJsonRun::Print() const {
@@ -196,9 +188,12 @@ void TJsonRun::Print() const {
     }
     for (const auto& [Name, Steps] : FSteps) {
         const TZTStepStats S = ZTBenchStats(Steps);
+        const TZTStepStats Cpu = ZTBenchStats(FCpuSteps.at(Name));
         std::printf("%s\n  \"%s\": {\"p50_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, "
+                    "\"cpu_p50_ms\": %.3f, \"cpu_p99_ms\": %.3f, \"cpu_max_ms\": %.3f, "
                     "\"steps\": %zu}",
-                    Sep, Name.c_str(), S.P50Ms, S.P99Ms, S.MaxMs, S.Steps);
+                    Sep, Name.c_str(), S.P50Ms, S.P99Ms, S.MaxMs, Cpu.P50Ms, Cpu.P99Ms, Cpu.MaxMs,
+                    S.Steps);
         Sep = ",";
     }
     std::printf("\n}\n");
@@ -224,8 +219,8 @@ int TJsonRun::Run() {
     }
     DuringBackgroundLayout();
     SteadySteps();
-    LongBlock("long_paragraph", LongParagraph());
-    LongBlock("code_block", LongCodeBlock());
+    LongBlock("long_paragraph", ZTBenchLongParagraph());
+    LongBlock("code_block", ZTBenchLongCodeBlock());
     if (FPeer) PeerQTextEdit();
     Print();
     return 0;

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPalette>
+
+#include "render/qt/ztglyphcache.h"
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -183,7 +185,8 @@ int32_t ZTTextWidth(const QFont& AFont, const QPaintDevice* ADevice, std::string
     return int32_t(std::lround(QFontMetricsF(AFont, ADevice).horizontalAdvance(ToQString(AText))));
 }
 
-TZTCanvas::TZTCanvas(QPainter& APainter) : FPainter(APainter), FFont(APainter.font()) {}
+TZTCanvas::TZTCanvas(QPainter& APainter, TZTGlyphCache* AGlyphs)
+    : FPainter(APainter), FGlyphs(AGlyphs), FFont(APainter.font()) {}
 
 void TZTCanvas::SetFont(const TZTFont& AFont) {
     SetFont(ZTQFont(AFont), AFont.Color);
@@ -263,10 +266,19 @@ void TZTCanvas::Line(int X1, int Y1, int X2, int Y2, TZTColor AColor, int AWidth
 
 void TZTCanvas::TextOut(int X, int Y, std::string_view AText) {
     if (AText.empty()) return;
-    FPainter.setFont(FFont);
     FPainter.setPen(ZTQColor(FFontColor));
-    const int ascent = ZTTextAscent(FFont, FPainter.device());
-    FPainter.drawText(QPointF(X, Y + ascent), ToQString(AText));
+    const QPaintDevice* device = FPainter.device();
+    // The painter draws one underline or strike line through a decorated text's parts
+    // in other fonts; glyph runs would each draw their own, so such text is not cached.
+    if (FGlyphs && !FFont.underline() && !FFont.strikeOut() && !FFont.overline()) {
+        const int32_t font = FGlyphs->FontId(FFont, device, FPainter.layoutDirection());
+        const QPointF baseline(X, Y + FGlyphs->Font(font).Ascent);
+        for (const QGlyphRun& run : FGlyphs->Runs(font, device, AText))
+            FPainter.drawGlyphRun(baseline, run);
+        return;
+    }
+    FPainter.setFont(FFont);
+    FPainter.drawText(QPointF(X, Y + ZTTextAscent(FFont, device)), ToQString(AText));
 }
 
 void TZTCanvas::TextRect(const QRect& AClip, int X, int Y, std::string_view AText) {

@@ -15,6 +15,8 @@
 
 #include "render/ztstyles.h"
 
+class TZTGlyphCache;
+
 // A colour as Qt takes it; system colours and clDefault resolve through the styles'
 // colour resolver.
 QColor ZTQColor(TZTColor AColor);
@@ -44,7 +46,8 @@ int32_t ZTTextAscent(const QFont& AFont, const QPaintDevice* ADevice);
 
 class TZTCanvas {
 public:
-    explicit TZTCanvas(QPainter& APainter);
+    // With AGlyphs, text is drawn from the glyph runs it keeps, shaped once per text.
+    explicit TZTCanvas(QPainter& APainter, TZTGlyphCache* AGlyphs = nullptr);
     TZTCanvas(const TZTCanvas&) = delete;
     TZTCanvas& operator=(const TZTCanvas&) = delete;
 
@@ -80,6 +83,7 @@ public:
 
 private:
     QPainter& FPainter;
+    TZTGlyphCache* FGlyphs;
     QFont FFont;
     TZTColor FFontColor = 0;
 };

@@ -3,15 +3,13 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "render/qt/ztcanvas.h"
 #include "render/qt/ztimagecache.h"
 #include "render/ztemoji.h"
 
 namespace {
-
-// Widths of this many distinct texts are kept before the cache starts over.
-constexpr size_t MaxCachedWidths = 200000;
 
 QImage MeasuringBitmap(qreal ALogicalDpi) {
     QImage bitmap(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -38,13 +36,17 @@ TZTCanvasMetrics::TZTCanvasMetrics(const TZTStyles& AStyles, const QFont& ABaseF
 }
 
 void TZTCanvasMetrics::ClearWidths() const {
-    FWidths.clear();
-    FRecent.assign(RecentSlots, TRecentWidth{});
+    // Zeroed memory is a table of empty slots; the pages of the large one are touched
+    // only as texts land on them.
+    FRecent.reset(static_cast<TWidthSlot*>(std::calloc(RecentSlots, sizeof(TWidthSlot))));
+    FWidths.reset(static_cast<TWidthSlot*>(std::calloc(WidthSlots, sizeof(TWidthSlot))));
+    if (!FRecent || !FWidths) throw std::bad_alloc();
 }
 
 void TZTCanvasMetrics::Reset() {
     FSelected = false;
     ClearWidths();
+    FGlyphs.Clear();
     for (auto& metrics : FMetrics) metrics.reset();
     FAscents.fill(-1);
     FDescents.fill(-1);
@@ -96,23 +98,22 @@ int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& A
     FKey.assign(1, char(SpecKey(AFont)));
     FKey.append(AText);
     const size_t hash = std::hash<std::string>{}(FKey);
-    TRecentWidth& recent = FRecent[hash % RecentSlots];
-    if (recent.Hash == hash && recent.Length == FKey.size() &&
-        std::memcmp(recent.Text, FKey.data(), FKey.size()) == 0)
-        return recent.Width;
-    int32_t width;
-    if (const auto it = FWidths.find(FKey); it != FWidths.end()) {
-        width = it->second;
-    } else {
-        width = MeasureWidth(AText, AFont);
-        if (FWidths.size() >= MaxCachedWidths) FWidths.clear();
-        FWidths.emplace(FKey, width);
-    }
-    recent.Hash = hash;
-    recent.Length = uint8_t(FKey.size());
-    std::memcpy(recent.Text, FKey.data(), FKey.size());
-    recent.Width = width;
-    return width;
+    const auto holds = [&](const TWidthSlot& ASlot) {
+        return ASlot.Hash == hash && ASlot.Length == FKey.size() &&
+               std::memcmp(ASlot.Text, FKey.data(), FKey.size()) == 0;
+    };
+    const auto put = [&](TWidthSlot& ASlot, int32_t AWidth) {
+        ASlot.Hash = hash;
+        ASlot.Length = uint8_t(FKey.size());
+        std::memcpy(ASlot.Text, FKey.data(), FKey.size());
+        ASlot.Width = AWidth;
+    };
+    TWidthSlot& recent = FRecent[hash % RecentSlots];
+    if (holds(recent)) return recent.Width;
+    TWidthSlot& kept = FWidths[hash % WidthSlots];
+    if (!holds(kept)) put(kept, MeasureWidth(AText, AFont));
+    put(recent, kept.Width);
+    return kept.Width;
 }
 
 int32_t TZTCanvasMetrics::Ascent(const TZTFontSpec& AFont) const {

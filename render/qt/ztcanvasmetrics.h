@@ -2,17 +2,20 @@
 // Text and image measurement for the screen: Qt fonts chosen by the style set,
 // measured at the widget's logical resolution, emoji measured through the image
 // cache's emoji set. Widths of short texts (words) are cached per font and text;
-// font metrics, ascent and descent per font request.
+// font metrics, ascent and descent per font request. The glyph runs painting draws
+// live here too, so that whatever changes the fonts forgets them with the widths.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/ztfields.h"
+#include "render/qt/ztglyphcache.h"
 #include "render/ztlayout.h"
 
 class TZTImageCache;
@@ -39,6 +42,9 @@ public:
     bool ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const override;
     std::string FieldText(const std::string& AName, bool& AResolved) const override;
 
+    // The shaped texts of the screen's paint.
+    TZTGlyphCache& Glyphs() const { return FGlyphs; }
+
     TZTFieldResolver OnResolve;
 
 private:
@@ -49,15 +55,23 @@ private:
     static constexpr size_t SpecSlots = 128;
     // Texts up to this length are cached; words repeat, whole lines hardly ever.
     static constexpr size_t MaxCachedText = 32;
-    // The most recent widths by hash, small enough to stay in the processor's cache:
-    // most words of a document are found here without touching the large table.
-    struct TRecentWidth {
-        size_t Hash = 0;
-        uint8_t Length = 0xFF; // 0xFF: empty slot
+    // A width by the hash of its font request byte and text. Widths live in two tables
+    // of such slots, indexed by the hash: a small one of the most recent, which stays in
+    // the processor's cache, and a large one that a document's vocabulary fits. A slot
+    // holds the last text that landed on it, so neither table ever allocates or frees
+    // per text (freeing a map of a document's words at once stalled a key for 0.2 s).
+    struct TWidthSlot {
+        size_t Hash;
+        uint8_t Length; // 0: empty slot
         char Text[MaxCachedText + 1];
-        int32_t Width = 0;
+        int32_t Width;
     };
     static constexpr size_t RecentSlots = 4096;
+    static constexpr size_t WidthSlots = size_t(1) << 17;
+    struct TFreeSlots {
+        void operator()(TWidthSlot* ASlots) const { std::free(ASlots); }
+    };
+    using TSlots = std::unique_ptr<TWidthSlot[], TFreeSlots>;
     void ClearWidths() const;
 
     const TZTStyles& FStyles;
@@ -71,8 +85,9 @@ private:
     mutable std::array<std::optional<QFontMetricsF>, SpecSlots> FMetrics;
     mutable std::array<int32_t, SpecSlots> FAscents;
     mutable std::array<int32_t, SpecSlots> FDescents;
-    mutable std::unordered_map<std::string, int32_t> FWidths; // font request byte + text
-    mutable std::vector<TRecentWidth> FRecent;
+    mutable TSlots FRecent;
+    mutable TSlots FWidths;
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
+    mutable TZTGlyphCache FGlyphs;
 };

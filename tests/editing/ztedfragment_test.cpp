@@ -41,6 +41,20 @@ TEST(FragmentCopy, HoldsExactlyTheSelection) {
     EXPECT_EQ(Copied("```\nabc\ndef\n```\n\n---\n\nx", ZTPos(0, 0, 2), ZTPos(2, 0, 1)),
               "code \"\": \"c\\ndef\"\nrule:\npara: \"x\"\n");
     EXPECT_EQ(Copied("abc", ZTPos(0, 0, 1), ZTPos(0, 0, 1)), "");
+    EXPECT_EQ(Copied("a [![b](p.png)](u) c", ZTPos(0, 0, 2), ZTPos(0, 0, 3)),
+              "para: img(\"b\" \"p.png\" 0x0)->\"u\"\n");
+}
+
+// A linked picture keeps its link when text is typed beside it and when Markdown
+// holding it is pasted.
+TEST(FragmentPaste, LinkedPictureKeepsItsLink) {
+    RunCases("linked picture",
+             {
+                 {"[![b](p.png)](u)",
+                  {"caret 0 0 1", "type x", "caret 0 0 0", "pastemd [![c](q)](v)"},
+                  "para: img(\"c\" \"q\" 0x0)->\"v\" img(\"b\" \"p.png\" 0x0)->\"u\" \"x\"\n",
+                  ZTPos(0, 0, 1)},
+             });
 }
 
 TEST(FragmentPaste, JoinsTheTextAroundTheCaret) {

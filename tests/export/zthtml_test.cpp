@@ -70,6 +70,13 @@ const TRunsCase RunsCases[] = {
      "<img src=\"https://a.b/p.png\" alt=\"a&quot;b\" width=\"240\" height=\"120\">"},
     {"image with height only", [](TZTRunList& R) { R.AddImage("", "p.png", -5, 7); },
      "<img src=\"p.png\" alt=\"\" height=\"7\">"},
+    {"linked image",
+     [](TZTRunList& R) { R.AddImage("CI", "https://a.b/badge.svg", 0, 0).Value = "https://c.d"; },
+     "<a href=\"https://c.d\" rel=\"noopener noreferrer\">"
+     "<img src=\"https://a.b/badge.svg\" alt=\"CI\"></a>"},
+    {"refused image link keeps the image",
+     [](TZTRunList& R) { R.AddImage("a", "p.png", 0, 0).Value = "javascript:x"; },
+     "<img src=\"p.png\" alt=\"a\">"},
     {"refused images show their text",
      [](TZTRunList& R) {
          R.AddImage("<a>", "http://a.b/p.png", 1, 1);

@@ -244,6 +244,23 @@ const TInlineCase InlineCases[] = {
      "![a&#124;b|240](p.png)"},
     {"ImageInCell", [](TZTRunList& r) { r.AddImage("a", "x|y.png", 0, 50); }, true,
      "![a\\|x50](x\\|y.png)"},
+    {"LinkedImage", [](TZTRunList& r) { r.AddImage("a", "p.png", 0, 0).Value = "u v"; }, false,
+     "[![a](p.png)](<u v>)"},
+    {"LinkedImageInCell", [](TZTRunList& r) { r.AddImage("a", "p.png", 9, 0).Value = "x|y"; }, true,
+     "[![a\\|9](p.png)](x\\|y)"},
+    {"LinkedImageInsideItsLink",
+     [](TZTRunList& r) {
+         Text(r, "Logo ", {}, "u");
+         r.AddImage("a", "p.png", 0, 0).Value = "u";
+         Text(r, " more", {}, "u");
+     },
+     false, "[Logo ![a](p.png) more](u)"},
+    {"BangBeforeLinkedImage",
+     [](TZTRunList& r) {
+         Text(r, "a!");
+         r.AddImage("x", "p", 0, 0).Value = "u";
+     },
+     false, "a\\![![x](p)](u)"},
     {"BangBeforeLink",
      [](TZTRunList& r) {
          Text(r, "a!");

@@ -71,6 +71,7 @@ std::string ZTDumpRun(const TZTRun& ARun) {
     case mrImage:
         s = "img(" + ZTDumpText(ARun.Text) + " " + ZTDumpText(ARun.Url) + " " +
             std::to_string(ARun.Width) + "x" + std::to_string(ARun.Height) + ")";
+        if (!ARun.Value.empty()) s += "->" + ZTDumpText(ARun.Value);
         break;
     case mrBreak: s = "br"; break;
     case mrField: s = "field(" + ZTDumpText(ARun.Text) + ")"; break;
@@ -86,7 +87,7 @@ std::string ZTDumpRun(const TZTRun& ARun) {
         s += "{url " + ZTDumpText(ARun.Url) + "}";
     if (ARun.Kind != mrImage && (ARun.Width != 0 || ARun.Height != 0))
         s += "{" + std::to_string(ARun.Width) + "x" + std::to_string(ARun.Height) + "}";
-    if (ARun.Kind != mrGap && (!ARun.Value.empty() || ARun.Required))
+    if (ARun.Kind != mrGap && ((ARun.Kind != mrImage && !ARun.Value.empty()) || ARun.Required))
         s += "{value " + ZTDumpText(ARun.Value) + (ARun.Required ? "*" : "") + "}";
     if (ARun.Kind == mrBreak && !ARun.Text.empty()) s += "{text " + ZTDumpText(ARun.Text) + "}";
     return s;

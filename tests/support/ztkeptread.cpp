@@ -37,6 +37,17 @@ std::string ZTRandomForeignMarkdown(TZTRandom& ARng, int32_t ALines) {
                                              "|---|---|",
                                              "| 1 | 2 |",
                                              "```",
+                                             "  ```",
+                                             "     ~~~ sh",
+                                             "      code under an item",
+                                             "  continued in the item",
+                                             "> ```",
+                                             ">     quoted code",
+                                             "> Quoted title",
+                                             "> ---",
+                                             "> # quoted heading",
+                                             "> [a]: /in-quote",
+                                             "- [b c]: /in-item",
                                              "{{?Name}} und {{?Ort*=Berlin}}"};
     std::string s;
     if (ZTUniform(ARng, 0, 9) == 0) s += "\xEF\xBB\xBF";

@@ -1,5 +1,6 @@
 #include "support/ztlayoutdiff.h"
 
+#include <algorithm>
 #include <tuple>
 
 std::string ZTLayoutDifference(const TZTLayout& A, const TZTLayout& B) {
@@ -22,10 +23,15 @@ std::string ZTLayoutDifference(const TZTLayout& A, const TZTLayout& B) {
             const TZTContainer& y = *b.Containers[c];
             const auto cfields = [](const TZTContainer& z) {
                 return std::tie(z.Left, z.Top, z.Width, z.Height, z.Align, z.Row, z.Col, z.Lines,
-                                z.Frags, z.CharCount);
+                                z.Frags, z.CharCount, z.LineKeys);
             };
-            if (cfields(x) != cfields(y))
-                return "block " + std::to_string(i) + " container " + std::to_string(c);
+            if (cfields(x) == cfields(y)) continue;
+            std::string where = "block " + std::to_string(i) + " container " + std::to_string(c);
+            for (size_t l = 0; l < std::min(x.Lines.size(), y.Lines.size()); ++l)
+                if (x.Lines[l] != y.Lines[l]) return where + " line " + std::to_string(l);
+            for (size_t f = 0; f < std::min(x.Frags.size(), y.Frags.size()); ++f)
+                if (x.Frags[f] != y.Frags[f]) return where + " fragment " + std::to_string(f);
+            return where;
         }
     }
     return {};

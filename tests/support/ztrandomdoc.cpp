@@ -135,6 +135,7 @@ void AddRandomRun(TZTRandom& R, TZTRunList& ARuns, bool AAllowBreaks, bool ARead
         TZTRun& img = ARuns.AddImage(RandomText(R, AReaderNormal), ZTPick(R, Urls), 0, 0);
         if (Chance(R, 50)) img.Width = ZTUniform(R, 1, 10000);
         if (Chance(R, 30)) img.Height = ZTUniform(R, 1, 10000);
+        if (Chance(R, 25)) img.Value = ZTPick(R, Urls);
     } else if (k < 80) {
         if (AAllowBreaks) ARuns.AddBreak();
     } else if (k < 88) {
@@ -271,9 +272,10 @@ void ZTRandomDocument(TZTRandom& ARng, TZTDocument& ADoc, const TZTRandomDocOpti
 
 std::string ZTRandomMarkdown(TZTRandom& ARng, int32_t ALines) {
     static const std::string_view Starts[] = {
-        "",    "",        "",       "# ",  "### ", "####### ",  "> ",   ">",
-        "- ",  "  - ",    "    - ", "* ",  "1. ",  "2) ",       "\t- ", "    ",
-        "```", "~~~~ py", "---",    "***", "| ",   "|:--|--:|", "===",  "- [ ] "};
+        "",      "",        "",       "# ",     "### ",  "####### ",  "> ",   ">",
+        "- ",    "  - ",    "    - ", "* ",     "1. ",   "2) ",       "\t- ", "    ",
+        "```",   "~~~~ py", "---",    "***",    "| ",    "|:--|--:|", "===",  "- [ ] ",
+        "  ```", "      ",  "> ```",  ">     ", "> ===", "   ~~~"};
     static const std::string_view Ends[] = {"", "", "", "  ", "\\", " {.center}", " |", " #"};
     std::string s;
     for (int32_t i = 0; i < ALines; ++i) {

@@ -1,0 +1,56 @@
+#pragma once
+// Shaped text for the screen. Shaping a text (finding its glyphs and their positions)
+// costs more than drawing it, and a repaint after a key shows almost only texts the
+// last paint showed too. The cache keeps the glyph runs of each text it shaped, keyed
+// by the text itself and the full font, device resolution and text direction, so an
+// entry can only ever be drawn for the very text and font it was shaped from.
+//
+// Bounded by generations: entries found or shaped go into the current generation;
+// when it is full it becomes the previous one and the one before is dropped. What
+// the screen shows stays, what scrolled away long ago goes.
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QPaintDevice;
+
+class TZTGlyphCache {
+public:
+    // A font as the cache knows it: the number Runs takes and the rounded ascent.
+    struct TFontEntry {
+        QFont Font;
+        int Dpi = 0;
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+        int32_t Ascent = 0;
+    };
+
+    // The number of a font on a device for a painter's text direction, valid until the
+    // next call (a new font may make room by clearing the cache).
+    int32_t FontId(const QFont& AFont, const QPaintDevice* ADevice, Qt::LayoutDirection ADirection);
+    const TFontEntry& Font(int32_t AFontId) const { return FFonts[size_t(AFontId)]; }
+    // The glyph runs of AText, laid out in one line with the baseline at y = 0 and
+    // the start at x = 0, as the painter draws the text itself.
+    const QList<QGlyphRun>& Runs(int32_t AFontId, const QPaintDevice* ADevice,
+                                 std::string_view AText);
+    // Forgets every font and text; call it when installed fonts change.
+    void Clear();
+    size_t Count() const { return FCurrent.size() + FPrevious.size(); }
+
+    // Texts shaped per generation; two generations are kept.
+    static constexpr size_t CGeneration = 2048;
+
+private:
+    using TMap = std::unordered_map<std::string, QList<QGlyphRun>>;
+    // Distinct fonts before everything starts over (zooming makes new ones).
+    static constexpr size_t CMaxFonts = 64;
+
+    std::vector<TFontEntry> FFonts;
+    size_t FLastFont = 0;
+    TMap FCurrent;
+    TMap FPrevious;
+    std::string FKey;
+};

@@ -1,0 +1,159 @@
+// Text drawn from kept glyph runs must look exactly like text shaped as it is drawn:
+// for every script and style, after the text, its font or its colour changed, and for
+// random documents painted one after the other through one cache.
+#include <QObject>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "model/ztparser.h"
+#include "render/qt/ztcanvasmetrics.h"
+#include "render/qt/ztglyphcache.h"
+#include "render/qt/ztimagecache.h"
+#include "render/qt/ztpaint.h"
+#include "support/ztrandomdoc.h"
+
+namespace {
+
+constexpr int PictureWidth = 420;
+constexpr TZTColor White = ZTRGB(255, 255, 255);
+
+QFont BaseFont(int APointSize = 10) {
+    QFont font;
+    font.setFamilies({"Liberation Sans"});
+    font.setPointSize(APointSize);
+    return font;
+}
+
+struct TLook {
+    int PointSize = 10;
+    TZTColor FontColor = ZTRGB(0, 0, 0);
+};
+
+class GlyphCacheTest : public ::testing::Test {
+protected:
+    void Build(std::string_view AMarkdown) {
+        Doc.Clear();
+        ZTParseMarkdown(AMarkdown, Doc, true);
+        LayOut();
+    }
+    void LayOut() {
+        Layout.SetMetrics(&Metrics);
+        Layout.Build(&Doc, PictureWidth);
+    }
+    // The document painted through AGlyphs, or shaping every text as it is drawn.
+    QImage Paint(TZTGlyphCache* AGlyphs, const TLook& ALook = {}) const {
+        const int height = std::clamp(Layout.TotalHeight(), 1, 4000);
+        QImage picture(PictureWidth, height, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QPainter painter(&picture);
+        TZTCanvas canvas(painter, AGlyphs);
+        TZTPaintOptions options;
+        options.BaseFont = BaseFont(ALook.PointSize);
+        options.BackColor = White;
+        options.FontColor = ALook.FontColor;
+        options.Clip = QRect(0, 0, PictureWidth, height);
+        options.Images = const_cast<TZTImageCache*>(&Images);
+        options.HasSelection = true;
+        options.SelStart = ZTPos(0, 0, 1);
+        options.SelEnd = ZTPos(0, 0, 3);
+        options.SelColor = ZTRGB(51, 153, 255);
+        ZTPaintLayout(canvas, Layout, Styles, options);
+        return picture;
+    }
+    // Paints with the shared cache (warm from whatever was painted before) and without.
+    void ExpectCachedEqualsUncached(const std::string& AWhat, const TLook& ALook = {}) {
+        const QImage uncached = Paint(nullptr, ALook);
+        EXPECT_TRUE(Paint(&Glyphs, ALook) == uncached) << AWhat << " (first paint)";
+        EXPECT_TRUE(Paint(&Glyphs, ALook) == uncached) << AWhat << " (from the cache)";
+    }
+
+    QObject Owner;
+    TZTStyles Styles;
+    TZTImageCache Images{&Owner};
+    TZTCanvasMetrics Metrics{Styles, BaseFont(), &Images};
+    TZTDocument Doc;
+    TZTLayout Layout;
+    TZTGlyphCache Glyphs;
+};
+
+TEST_F(GlyphCacheTest, CachedTextLooksLikeTextShapedWhileDrawing) {
+    const char* Cases[] = {
+        "Hallo Welt, Grüße aus Köln. Straße, Fjord, office, ﬁ-Ligatur.",
+        "# Überschrift\n\n## Zweite Ebene mit *Kursiv*",
+        "**fett** *kursiv* ***beides*** ~~durch~~ `code` [Verweis](https://example.org)",
+        "```\nint main() { return 0; }\n\tTab\n```",
+        "> Zitat mit **fett**\n\n- Punkt\n- zwei\n\n1. eins\n2. zwei",
+        "مرحبا بالعالم and some English between עברית",
+        "漢字とかなのまじった文と English",
+        "e\u0301 a\u0308 combining marks, ǅ Ǳ",
+        "Ein sehr langer Absatz, der über mehrere Zeilen umbricht, damit jede Zeile ihren "
+        "eigenen Text bekommt und die Zeilen einander nicht gleichen, auch nicht am Ende.",
+        "| Name | Wert |\n|---|---:|\n| Äpfel | 1,5 |\n| Birnen | 12 |",
+        "Text with an emoji \xF0\x9F\x98\x80 inside",
+    };
+    for (const char* markdown : Cases) {
+        Build(markdown);
+        ExpectCachedEqualsUncached(markdown);
+    }
+}
+
+// One cache through a sequence of changes: every paint shows the current text, font
+// and colour, never what an entry kept from before.
+TEST_F(GlyphCacheTest, ChangedTextFontOrColourNeverPaintsStale) {
+    struct TState {
+        const char* Markdown;
+        TLook Look;
+    };
+    const TState States[] = {
+        {"Hallo Welt", {}},
+        {"Hallo Welt!", {}},                    // text grew by one character
+        {"Hallo Wel", {}},                      // and shrank
+        {"**Hallo Welt**", {}},                 // bold
+        {"*Hallo Welt*", {}},                   // italic
+        {"`Hallo Welt`", {}},                   // mono
+        {"# Hallo Welt", {}},                   // heading size
+        {"Hallo Welt", {12, ZTRGB(0, 0, 0)}},   // larger base font
+        {"Hallo Welt", {10, ZTRGB(200, 0, 0)}}, // colour only
+        {"Hallo Welt", {}},                     // back to the first look
+    };
+    for (const TState& state : States) {
+        Metrics.SetBaseFont(BaseFont(state.Look.PointSize));
+        Build(state.Markdown);
+        ExpectCachedEqualsUncached(state.Markdown, state.Look);
+    }
+}
+
+TEST_F(GlyphCacheTest, KeepsTwoGenerationsAtMost) {
+    QImage device(8, 8, QImage::Format_RGB32);
+    const int32_t font = Glyphs.FontId(BaseFont(), &device, Qt::LeftToRight);
+    const size_t texts = 3 * TZTGlyphCache::CGeneration;
+    for (size_t i = 0; i < texts; ++i) Glyphs.Runs(font, &device, "Text " + std::to_string(i));
+    EXPECT_LE(Glyphs.Count(), 2 * TZTGlyphCache::CGeneration);
+    EXPECT_GE(Glyphs.Count(), TZTGlyphCache::CGeneration);
+    // A different font on the same text is a different entry.
+    QFont boldFont = BaseFont();
+    boldFont.setBold(true);
+    const int32_t other = Glyphs.FontId(boldFont, &device, Qt::LeftToRight);
+    EXPECT_NE(other, Glyphs.FontId(BaseFont(), &device, Qt::LeftToRight));
+    EXPECT_NE(Glyphs.Runs(other, &device, "Wort").front().rawFont(),
+              Glyphs.Runs(font, &device, "Wort").front().rawFont());
+}
+
+class GlyphCacheRandomTest : public GlyphCacheTest,
+                             public ::testing::WithParamInterface<uint32_t> {};
+
+// Random documents of every block kind, painted one after another through one cache.
+TEST_P(GlyphCacheRandomTest, RandomDocumentsPaintAsUncached) {
+    TZTRandom rng(GetParam());
+    for (int round = 0; round < 3; ++round) {
+        Doc.Clear();
+        ZTRandomDocument(rng, Doc);
+        LayOut();
+        ExpectCachedEqualsUncached("seed " + std::to_string(GetParam()) + " round " +
+                                   std::to_string(round));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GlyphCacheRandomTest, ::testing::ValuesIn(ZTTestSeeds(6)));
+
+} // namespace
