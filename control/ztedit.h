@@ -524,6 +524,9 @@ private:
     void EnsureViewLaidOut();
     void LayOutKeepingView(const std::function<void()>& AWork);
     void BackgroundLayoutTick();
+    // Layouts far from the view and the caret are dropped (ztedit_layoutrelease.cpp).
+    void QueueLayoutRelease();
+    void ReleaseFarLayout();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -679,6 +682,7 @@ private:
     QTimer* FPrimaryTimer = nullptr;
     QTimer* FFlashTimer = nullptr;
     QTimer* FLayoutTimer = nullptr;
+    bool FReleaseQueued = false;
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;

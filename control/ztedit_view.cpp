@@ -39,6 +39,7 @@ void TZTEdit::ApplyLayoutSettings() {
 }
 
 void TZTEdit::EnsureLayout() {
+    QueueLayoutRelease();
     if (FLayoutValid && !FRangePending) {
         EnsureViewLaidOut();
         return;

@@ -200,12 +200,13 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
         break;
     }
     try {
-        TZTDocument doc;
-        TZTBlockSnapshot::CopyInto(AJob.Blocks, doc);
-        const std::string bytes = ZTFormatJournal(AJob.Header, ZTWriteMarkdown(doc));
+        const std::string markdown = ZTWriteMarkdown(TZTLentSource(AJob.Blocks));
         if (!ZTMakeJournalFolder(FFolder))
             throw std::system_error(errno, std::generic_category(), FFolder);
-        ZTSaveTextFile(AJob.FileName, bytes);
+        TZTTextFileWriter file(AJob.FileName);
+        file.Write(ZTJournalHead(AJob.Header, markdown));
+        file.Write(markdown);
+        file.Commit();
         return {};
     } catch (const std::system_error& e) {
         return FailureText(FFolder, e.code().value());

@@ -104,7 +104,7 @@ bool ParseField(std::string_view AKey, std::string_view AValue, TFields& AFields
 
 } // namespace
 
-std::string ZTFormatJournal(const TZTJournalHeader& AHeader, std::string_view AMarkdown) {
+std::string ZTJournalHead(const TZTJournalHeader& AHeader, std::string_view AMarkdown) {
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", unsigned(Crc32(AMarkdown)));
     std::string out(CMagic);
@@ -117,6 +117,11 @@ std::string ZTFormatJournal(const TZTJournalHeader& AHeader, std::string_view AM
     out += "\ncrc32=";
     out += crc;
     out += "\n\n";
+    return out;
+}
+
+std::string ZTFormatJournal(const TZTJournalHeader& AHeader, std::string_view AMarkdown) {
+    std::string out = ZTJournalHead(AHeader, AMarkdown);
     out.reserve(out.size() + AMarkdown.size());
     out += AMarkdown;
     return out;

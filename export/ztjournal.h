@@ -28,6 +28,9 @@ struct TZTJournalHeader {
 
 // The whole journal file for AMarkdown.
 std::string ZTFormatJournal(const TZTJournalHeader& AHeader, std::string_view AMarkdown);
+// The same without the body: what goes before AMarkdown, so that a big body can be
+// written after it without a copy.
+std::string ZTJournalHead(const TZTJournalHeader& AHeader, std::string_view AMarkdown);
 // False, and AHeader and AMarkdown unspecified, for anything that is not a complete
 // journal: a wrong first line, a missing or malformed value, a body of another length
 // or with another checksum.

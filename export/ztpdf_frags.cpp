@@ -180,7 +180,7 @@ void TPdfExp::DrawTextFrag(const TZTFragment& F, int32_t AX, int32_t ATop, int32
 
 void TPdfExp::DrawImageFrag(const TZTFragment& F, int32_t AX, int32_t ABaseline) {
     const int32_t top = ABaseline - F.Height;
-    if (TImageUse* image = UseImage(F.Url)) {
+    if (TImageUse* image = UseImage(std::string(F.Url))) {
         DrawImageU(*image, AX, top, F.Width, F.Height);
         return;
     }

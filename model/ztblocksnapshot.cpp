@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/ztblockpack.h"
+
 void TZTBlockSnapshot::Reset(int32_t ACount) {
     for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
     FBlocks.clear();
@@ -20,7 +22,7 @@ void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCo
         Retire(std::move(FBlocks[size_t(i)]));
     }
     for (int32_t i = common; i < AOldCount; ++i) {
-        std::unique_ptr<const TZTBlock> gone = FBlocks.extract(size_t(AFirst + common));
+        std::unique_ptr<const TZTPackedBlock> gone = FBlocks.extract(size_t(AFirst + common));
         if (!gone) --FStale;
         Retire(std::move(gone));
     }
@@ -36,7 +38,8 @@ bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds
     const auto deadline = std::chrono::steady_clock::now() + ABudget;
     for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
         if (FBlocks[FScanFrom]) continue;
-        FBlocks[FScanFrom] = ADoc.Blocks(int32_t(FScanFrom)).Clone();
+        FBlocks[FScanFrom] =
+            std::make_unique<const TZTPackedBlock>(ZTPackBlock(ADoc.Blocks(int32_t(FScanFrom))));
         --FStale;
         if (std::chrono::steady_clock::now() >= deadline) break;
     }
@@ -55,11 +58,15 @@ void TZTBlockSnapshot::Return() {
     FRetired.clear();
 }
 
-void TZTBlockSnapshot::CopyInto(const TZTLentBlocks& ABlocks, TZTDocument& ADoc) {
-    ADoc.Clear();
-    for (const TZTBlock* block : ABlocks) ADoc.InsertBlockObject(ADoc.Count(), block->Clone());
+void TZTBlockSnapshot::Retire(std::unique_ptr<const TZTPackedBlock> ABlock) {
+    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
 }
 
-void TZTBlockSnapshot::Retire(std::unique_ptr<const TZTBlock> ABlock) {
-    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
+const TZTBlock& TZTLentSource::Block(int32_t AIndex) const {
+    const size_t slot = size_t(AIndex & 1);
+    if (FIndex[slot] != AIndex) {
+        FUnpacked[slot] = ZTUnpackBlock(*FBlocks.at(size_t(AIndex)));
+        FIndex[slot] = AIndex;
+    }
+    return *FUnpacked[slot];
 }

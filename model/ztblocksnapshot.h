@@ -2,7 +2,8 @@
 // A copy of a document that follows its changes block by block, for work on another
 // thread (the recovery journal): only blocks that changed are copied again, and a big
 // document is copied in slices of a time budget, so the thread that edits never waits
-// for a whole copy. The copy is lent out as a list of block pointers; while it is
+// for a whole copy. Blocks are kept packed (model/ztblockpack.h), a fraction of the
+// document's own memory. The copy is lent out as a list of pointers; while it is
 // lent, blocks that change are retired instead of freed, so the list stays valid and
 // unchanged until it is returned.
 #include <chrono>
@@ -12,8 +13,27 @@
 
 #include "model/ztgapvector.h"
 #include "model/ztmodel.h"
+#include "model/ztwriter.h"
 
-using TZTLentBlocks = std::vector<const TZTBlock*>;
+// A block packed by ZTPackBlock.
+using TZTPackedBlock = std::string;
+using TZTLentBlocks = std::vector<const TZTPackedBlock*>;
+
+// A lent list as the writer reads it: each block is unpacked when the writer gets to
+// it, so that no second copy of the whole document is made.
+class TZTLentSource final : public TZTBlockSource {
+public:
+    explicit TZTLentSource(const TZTLentBlocks& ABlocks) : FBlocks(ABlocks) {}
+    int32_t Count() const override { return int32_t(FBlocks.size()); }
+    const TZTBlock& Block(int32_t AIndex) const override;
+
+private:
+    const TZTLentBlocks& FBlocks;
+    // The last two blocks asked for, by the parity of their index: the writer looks
+    // one block ahead.
+    mutable std::unique_ptr<TZTBlock> FUnpacked[2];
+    mutable int32_t FIndex[2] = {-1, -1};
+};
 
 class TZTBlockSnapshot {
 public:
@@ -30,16 +50,14 @@ public:
     TZTLentBlocks Lend();
     // The lent list is no longer used: retired blocks are freed.
     void Return();
-    // A document of its own from a lent list, for the thread that writes it.
-    static void CopyInto(const TZTLentBlocks& ABlocks, TZTDocument& ADoc);
 
 private:
-    void Retire(std::unique_ptr<const TZTBlock> ABlock);
+    void Retire(std::unique_ptr<const TZTPackedBlock> ABlock);
 
-    TZTGapVector<std::unique_ptr<const TZTBlock>> FBlocks;
+    TZTGapVector<std::unique_ptr<const TZTPackedBlock>> FBlocks;
     // Blocks still to copy; they hold null, none before FScanFrom.
     int64_t FStale = 0;
     size_t FScanFrom = 0;
     bool FLent = false;
-    std::vector<std::unique_ptr<const TZTBlock>> FRetired;
+    std::vector<std::unique_ptr<const TZTPackedBlock>> FRetired;
 };

@@ -68,15 +68,25 @@ std::string CodeFence(const TZTBlock& ABlock) {
     return std::string(std::max<size_t>(longest + 1, 3), ch);
 }
 
+class TDocumentBlocks final : public TZTBlockSource {
+public:
+    explicit TDocumentBlocks(const TZTDocument& ADoc) : FDoc(ADoc) {}
+    int32_t Count() const override { return FDoc.Count(); }
+    const TZTBlock& Block(int32_t AIndex) const override { return FDoc.Blocks(AIndex); }
+
+private:
+    const TZTDocument& FDoc;
+};
+
 class TDocWriter {
 public:
     // AKept, when given, writes the blocks it keeps from their source and puts
     // the text around every block.
-    explicit TDocWriter(const TZTDocument& ADoc, TZTKeptOutput* AKept = nullptr)
-        : FDoc(ADoc), FKept(AKept) {}
+    explicit TDocWriter(const TZTBlockSource& ABlocks, TZTKeptOutput* AKept = nullptr)
+        : FBlocks(ABlocks), FKept(AKept) {}
 
     std::string Write() {
-        for (int32_t i = 0; i < FDoc.Count(); ++i) WriteBlock(i);
+        for (int32_t i = 0; i < FBlocks.Count(); ++i) WriteBlock(i);
         if (FKept) FKept->Finish(FOut);
         return std::move(FOut);
     }
@@ -92,7 +102,7 @@ private:
     // A block left out of the text is not fed to the walk: it ends no list, since
     // the reader would continue the list across it.
     void WriteBlock(int32_t AIndex) {
-        const TZTBlock& b = FDoc.Blocks(AIndex);
+        const TZTBlock& b = FBlocks.Block(AIndex);
         if (FKept && FKept->Source(AIndex) >= 0) {
             // Kept away from its source neighbour, a block starts a list or quote
             // of its own: a blank line before it.
@@ -146,12 +156,12 @@ private:
     }
 
     bool IsJoinedQuote(int32_t AIndex) const {
-        return AIndex < FDoc.Count() && FDoc.Blocks(AIndex).Kind == mbQuote &&
-               FDoc.Blocks(AIndex).Joined;
+        return AIndex < FBlocks.Count() && FBlocks.Block(AIndex).Kind == mbQuote &&
+               FBlocks.Block(AIndex).Joined;
     }
 
     void WriteQuote(int32_t AIndex) {
-        const TZTBlock& b = FDoc.Blocks(AIndex);
+        const TZTBlock& b = FBlocks.Block(AIndex);
         std::string piece = ZTWriteInline(b.Runs, false, false);
         ProtectDelimiterLines(piece);
         AttachAlign(piece, b.Align);
@@ -241,7 +251,7 @@ private:
         Add(piece, 2);
     }
 
-    const TZTDocument& FDoc;
+    const TZTBlockSource& FBlocks;
     TZTKeptOutput* FKept;
     std::string FOut;
     bool FFirst = true;
@@ -262,11 +272,16 @@ bool ZTIsBlankParagraph(const TZTBlock& ABlock) {
 }
 
 std::string ZTWriteMarkdown(const TZTDocument& ADoc) {
-    return TDocWriter(ADoc).Write();
+    return TDocWriter(TDocumentBlocks(ADoc)).Write();
+}
+
+std::string ZTWriteMarkdown(const TZTBlockSource& ABlocks) {
+    return TDocWriter(ABlocks).Write();
 }
 
 std::string ZTWriteMarkdown(const TZTDocument& ADoc, const TZTSourceMap& ASource) {
-    if (!ASource.Valid()) return TDocWriter(ADoc).Write();
+    const TDocumentBlocks blocks(ADoc);
+    if (!ASource.Valid()) return TDocWriter(blocks).Write();
     TZTKeptOutput kept(ADoc, ASource);
-    return TDocWriter(ADoc, &kept).Write();
+    return TDocWriter(blocks, &kept).Write();
 }

@@ -10,8 +10,19 @@
 
 class TZTSourceMap;
 
+// The blocks a writer reads, in document order: a document, or a copy kept elsewhere.
+class TZTBlockSource {
+public:
+    virtual ~TZTBlockSource() = default;
+    virtual int32_t Count() const = 0;
+    // The writer asks for the blocks in order and looks at most one block ahead: a
+    // block must stay valid until the one after its successor is asked for.
+    virtual const TZTBlock& Block(int32_t AIndex) const = 0;
+};
+
 // The whole document; blocks are separated by blank lines, no final line feed.
 std::string ZTWriteMarkdown(const TZTDocument& ADoc);
+std::string ZTWriteMarkdown(const TZTBlockSource& ABlocks);
 // Keeps the source: the document read with ASource recording, written so that
 // every block whose content is unchanged since keeps its exact source text where
 // its neighbours allow (and the gaps between such blocks theirs), while changed

@@ -76,12 +76,17 @@ int32_t TZTLayout::ContainerY(const TZTBlockLayout& ABlock, const TZTContainer& 
 const TZTBlockLayout& TZTLayout::Blocks(int32_t AIndex) const {
     // A block still pending is laid out when it is first asked for, so that every
     // query is exact where it looks. The blocks after it stay where they are shown
-    // until the owner updates the tops and can keep its view in place.
-    if (IsPending(AIndex)) {
+    // until the owner updates the tops and can keep its view in place. A released
+    // block comes back as it was.
+    if (!FBlocks[size_t(AIndex)]) {
         auto& self = const_cast<TZTLayout&>(*this);
+        const bool pending = IsPending(AIndex);
+        const int32_t height = FGeometry[size_t(AIndex)].Height;
         self.LayOutPending(AIndex);
-        self.FStaleFrom = std::min(FStaleFrom, AIndex + 1);
-        self.FStaleTo = std::max(FStaleTo, AIndex + 1);
+        if (pending || FGeometry[size_t(AIndex)].Height != height) {
+            self.FStaleFrom = std::min(FStaleFrom, AIndex + 1);
+            self.FStaleTo = std::max(FStaleTo, AIndex + 1);
+        }
     }
     TZTBlockLayout& b = *FBlocks[size_t(AIndex)];
     b.Top = FGeometry[size_t(AIndex)].Top;
@@ -95,6 +100,7 @@ void TZTLayout::Build(const TZTDocument* ADocument, int32_t AWidth) {
     FBlocks.clear();
     FGeometry.clear();
     FPendingCount = 0;
+    FHeldCount = 0;
     FNextPending = 0;
     FStaleFrom = INT32_MAX;
     if (FDocument && FMetrics) {
@@ -118,7 +124,10 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     // Block indices are about to shift: tops left behind by queries are settled first.
     if (FStaleFrom != INT32_MAX) UpdateTops(FStaleFrom, FStaleTo);
     const ptrdiff_t grow = ptrdiff_t(ANewCount) - AOldCount;
-    for (int32_t i = AFirst; i < AFirst + AOldCount; ++i) FPendingCount -= IsPending(i);
+    for (int32_t i = AFirst; i < AFirst + AOldCount; ++i) {
+        FPendingCount -= IsPending(i);
+        FHeldCount -= bool(FBlocks[size_t(i)]);
+    }
     std::vector<std::unique_ptr<TZTBlockLayout>> replaced(
         std::make_move_iterator(FBlocks.begin() + AFirst),
         std::make_move_iterator(FBlocks.begin() + AFirst + AOldCount));
@@ -135,6 +144,7 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     }
     for (int32_t i = AFirst; i < AFirst + ANewCount; ++i) {
         FBlocks[size_t(i)].reset();
+        FGeometry[size_t(i)].Released = false;
         const TZTFlowDonors donors = DonorsOf(replaced, i - AFirst, ANewCount);
         SetBlock(i, LayoutBlock(i, &donors));
     }
@@ -147,6 +157,7 @@ void TZTLayout::Rebuild(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
 
 void TZTLayout::SetBlock(int32_t AIndex, std::unique_ptr<TZTBlockLayout> ABlock) {
     FPendingCount -= IsPending(AIndex);
+    FHeldCount += !FBlocks[size_t(AIndex)];
     FGeometry[size_t(AIndex)] = GeometryOf(*ABlock);
     FBlocks[size_t(AIndex)] = std::move(ABlock);
 }
@@ -165,10 +176,12 @@ int32_t TZTLayout::RelayoutChangedMarkers(int32_t AFrom) {
     for (int32_t i = AFrom; i < Count(); ++i) {
         const TZTBlock& block = FDocument->Blocks(i);
         if (block.Kind != mbListItem) break;
-        // A pending item gets its marker when it is laid out.
+        // A pending item gets its marker when it is laid out; a released one is laid
+        // out again, as its marker is not known.
         if (!block.Ordered || IsPending(i)) continue;
         int32_t parts = 0;
-        if (ListMarkerText(i, parts) == FBlocks[size_t(i)]->MarkerText) continue;
+        if (FBlocks[size_t(i)] && ListMarkerText(i, parts) == FBlocks[size_t(i)]->MarkerText)
+            continue;
         SetBlock(i, LayoutBlock(i));
         settled = i + 1;
     }

@@ -18,6 +18,7 @@
 #include "model/ztpos.h"
 #include "render/ztpreedit.h"
 #include "render/ztstyles.h"
+#include "render/zttextstore.h"
 
 struct TZTPreeditSplice;
 struct TZTFlowDonors;
@@ -38,24 +39,26 @@ public:
 
 enum TZTFragKind : uint8_t { mfkText, mfkImage, mfkChip, mfkTab, mfkBreak };
 
+// Text and Url are views into the container's text store (or constant text): they
+// live as long as the container and its last layout.
 struct TZTFragment {
-    TZTFragKind Kind = mfkText;
-    int32_t X = 0;      // alignment offset included
-    int32_t Width = 0;  // 0 for hanging spaces and line breaks
-    int32_t Height = 0; // images only
-    std::string Text;   // text, tab, alternative text of an image, chip caption
-    TZTFontSpec Font;
-    bool Strike = false;
-    bool Under = false;
-    std::string Url; // link target of text, source of an image
+    std::string_view Text; // text, tab, alternative text of an image, chip caption
+    std::string_view Url;  // link target of text, source of an image
+    int32_t X = 0;         // alignment offset included
+    int32_t Width = 0;     // 0 for hanging spaces and line breaks
+    int32_t Height = 0;    // images only
     int32_t CharStart = 0;
     int32_t CharCount = 0;
-    bool ChipGap = false;
-    bool ChipFilled = false;
-    bool ChipRequired = false;
     // Text of the composition: the index of its first character there; -1 for
     // document text. Composed text counts no document characters (CharCount 0).
     int32_t PreeditStart = -1;
+    TZTFragKind Kind = mfkText;
+    TZTFontSpec Font;
+    bool Strike = false;
+    bool Under = false;
+    bool ChipGap = false;
+    bool ChipFilled = false;
+    bool ChipRequired = false;
 
     friend bool operator==(const TZTFragment&, const TZTFragment&) = default;
 };
@@ -94,6 +97,7 @@ public:
     std::vector<TZTLine> Lines;
     std::vector<TZTFragment> Frags;
     int32_t CharCount = 0;
+    TZTTextStore Texts; // what the fragments' views show
     // Long flows only: one hash per line of everything its breaking read, so that a
     // change re-breaks only the lines around it.
     std::vector<uint64_t> LineKeys;
@@ -185,13 +189,23 @@ public:
     // is laid out the result is exactly what Build gives.
     void BuildLazy(const TZTDocument* ADocument, int32_t AWidth);
     bool Complete() const { return FPendingCount == 0 && FStaleFrom == INT32_MAX; }
-    bool IsPending(int32_t AIndex) const { return !FBlocks[size_t(AIndex)]; }
+    bool IsPending(int32_t AIndex) const {
+        return !FBlocks[size_t(AIndex)] && !FGeometry[size_t(AIndex)].Released;
+    }
     // Lays out block ABlock and its neighbours until AAbove pixels above its top and
     // ABelow pixels below its top are exact; true when a block was laid out.
     bool EnsureAround(int32_t ABlock, int32_t AAbove, int32_t ABelow);
     // Lays out pending blocks in document order, asking AEnough after each, and brings
     // the tops up to date; true while some remain.
     bool LayoutSlice(const std::function<bool()>& AEnough);
+
+    // ---- Holding only the layouts in use (ztlayout_release.cpp) ----
+    // Drops the layout of every laid-out block AKeep does not want. Its height and place
+    // stay; a query of it lays it out again with the same result. Layouts Blocks handed
+    // out before are gone: call it where nobody holds one.
+    void ReleaseUnless(const std::function<bool(int32_t)>& AKeep);
+    // Blocks whose layout is held.
+    int32_t HeldCount() const { return FHeldCount; }
 
     int32_t Count() const { return int32_t(FBlocks.size()); }
     // The block layout of a block index, its Top and GapBefore brought up to date.
@@ -242,7 +256,8 @@ private:
         int32_t Top = 0;
         int32_t Height = 0;
         int32_t GapBefore = 0;
-        uint32_t GapKey = 0; // what the gap rules read of the block
+        uint32_t GapKey = 0;   // what the gap rules read of the block
+        bool Released = false; // laid out, its layout dropped
     };
 
     // What a block's height is guessed from before it is laid out.
@@ -308,9 +323,10 @@ private:
     bool FDecimalAlign = false;
     char FDecimalChar = ',';
     const TZTDocument* FDocument = nullptr;
-    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks; // empty while pending
+    std::vector<std::unique_ptr<TZTBlockLayout>> FBlocks; // empty while pending or released
     std::vector<TGeometry> FGeometry;
     int32_t FPendingCount = 0;
+    int32_t FHeldCount = 0;
     int32_t FNextPending = 0; // no pending block before it
     // A query laid out a block without moving the ones after it: from here on the tops
     // are where the blocks were shown, until the next update of the tops.

@@ -80,6 +80,7 @@ void TZTLayout::BuildLazy(const TZTDocument* ADocument, int32_t AWidth) {
     FBlocks.resize(size_t(FDocument->Count()));
     FGeometry.resize(size_t(FDocument->Count()));
     FPendingCount = FDocument->Count();
+    FHeldCount = 0;
     FNextPending = 0;
     FStaleFrom = INT32_MAX;
     const TEstimate estimate = MeasureEstimate();

@@ -27,11 +27,36 @@ int32_t ClusterSafeCut(std::string_view AText, int32_t AK) {
     return cut;
 }
 
+// The bytes the container's fragments will keep: all the atoms' text, and each link
+// target once for a stretch of atoms that share it.
+size_t StoredBytes(const TZTAtoms& AAtoms) {
+    size_t bytes = 0;
+    std::string_view url;
+    for (const TZTAtom& a : AAtoms) {
+        bytes += a.Text.size();
+        if (!a.Url.empty() && a.Url != url) bytes += a.Url.size();
+        url = a.Url;
+    }
+    return bytes;
+}
+
+// A link that goes on over several fragments keeps its target once.
+std::string_view KeepUrl(TZTContainer& C, std::string_view AUrl) {
+    if (AUrl.empty()) return {};
+    const size_t look = std::min<size_t>(C.Frags.size(), 4);
+    for (size_t k = 2; k <= look; ++k) {
+        const std::string_view before = C.Frags[C.Frags.size() - k].Url;
+        if (!before.empty()) return before == AUrl ? before : C.Texts.Add(AUrl);
+    }
+    return C.Texts.Add(AUrl);
+}
+
 } // namespace
 
 void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, TZTFontRole ARole,
                             TZTAlign AAlign, const std::function<bool(int32_t)>& AStop) const {
     C.Reset();
+    C.Texts.Reset(StoredBytes(AAtoms));
     const int64_t tabW = TabWidth(ZTFontSpec(ARole, false, false, false, false));
     int64_t curW = 0;
     bool content = false;
@@ -79,6 +104,8 @@ void TZTLineFlow::FlowAtoms(TZTContainer& C, TZTAtoms& AAtoms, int32_t AWidth, T
     }
     if (!stopped) finish(AAtoms.size(), false, false);
     C.CharCount = C.Lines.back().CharStart + C.Lines.back().CharCount;
+    C.Lines.shrink_to_fit();
+    C.Frags.shrink_to_fit();
 }
 
 int32_t TZTLineFlow::SplitPoint(const TZTAtom& AAtom, int64_t AAvailable) const {
@@ -176,7 +203,7 @@ void TZTLineFlow::AddLineEnd(TZTContainer& C, const TZTAtoms& AAtoms, size_t AHa
         f.Under = h.Under;
         f.CharStart = AOffset;
         for (size_t i = AHangStart; i < AVisibleEnd; ++i) {
-            f.Text += AAtoms[i].Text;
+            f.Text = C.Texts.Append(f.Text, AAtoms[i].Text);
             f.CharCount += AAtoms[i].CharCount;
         }
         AOffset += f.CharCount;
@@ -223,9 +250,8 @@ void TZTLineFlow::AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t A
         f.Font = a.Font;
         f.Strike = a.Strike;
         f.Under = a.Under;
-        f.Url = a.Url;
         f.CharStart = AOffset;
-        f.Text = a.Text;
+        f.Text = C.Texts.Add(a.Text);
         f.CharCount = a.CharCount;
         f.Width = a.Width;
         ++i;
@@ -247,13 +273,14 @@ void TZTLineFlow::AddFragments(TZTContainer& C, const TZTAtoms& AAtoms, size_t A
             f.Kind = mfkText;
             const size_t joinFrom = i;
             for (; i < ATo && JoinsText(a, AAtoms[i]); ++i) {
-                f.Text += AAtoms[i].Text;
+                f.Text = C.Texts.Append(f.Text, AAtoms[i].Text);
                 f.CharCount += AAtoms[i].CharCount;
             }
             // Joined text is measured whole: kerning across the pieces counts.
             if (i > joinFrom) f.Width = FMetrics.TextWidth(f.Text, f.Font);
         }
         }
+        f.Url = KeepUrl(C, a.Url);
         AOffset += f.CharCount;
     }
 }

@@ -20,6 +20,10 @@ namespace {
 
 // Flows with fewer lines are broken whole: that is about as fast as taking lines over.
 constexpr int32_t KeyedLines = 32;
+// How much text (link targets and dead pieces included) a re-broken flow's store may hold
+// before the flow is broken whole again: UTF-8 takes up to four bytes a character.
+constexpr size_t StoreBytesPerChar = 8;
+constexpr size_t StoreSlack = 64 * 1024;
 
 bool IsSeparator(char AChar) {
     return AChar == ' ' || AChar == '\t' || AChar == '\n';
@@ -395,6 +399,10 @@ bool TZTLineFlow::Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64
         ShiftLines(*tail, tailFrom, delta, top + fresh.Height - first.Y,
                    int64_t(headFrags) + fresh.FragCount() - first.FirstFrag);
     }
+    // The kept fragments show text held by the donors' stores: those stores move along.
+    if (head) C.Texts = std::move(head->Texts);
+    C.Texts.Adopt(std::move(fresh.Texts));
+    if (tail && tail != head) C.Texts.Adopt(std::move(tail->Texts));
     if (head && head == tail) {
         C.Lines = std::move(head->Lines);
         C.Frags = std::move(head->Frags);
@@ -424,7 +432,10 @@ bool TZTLineFlow::Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64
     C.Height = ZTClampCoord(int64_t(last.Y) + last.Height);
     C.CharCount = ZTClampCoord(int64_t(last.CharStart) + last.CharCount);
     if (C.LineCount() < KeyedLines) C.LineKeys.clear();
-    if (C.CharCount == total) return true;
+    // Text of replaced lines stays in the stores until the block is broken whole: that
+    // happens once it outweighs the text shown, so a long typing session stays bounded.
+    const bool compact = C.Texts.Bytes() <= StoreBytesPerChar * size_t(total) + StoreSlack;
+    if (C.CharCount == total && compact) return true;
     // Lines that do not add up to the content: broken whole instead.
     C.Reset();
     return false;

@@ -267,7 +267,8 @@ std::string TZTLayout::LinkAt(int32_t AX, int32_t AY) const {
     const int64_t x = int64_t(AX) - FParams.Margin - hit.Container->Left;
     for (int32_t i = 0; i < hit.Line->FragCount; ++i) {
         const TZTFragment& f = hit.Container->Frags[size_t(hit.Line->FirstFrag + i)];
-        if (f.Kind == mfkText && !f.Url.empty() && x >= f.X && x < Right(f)) return f.Url;
+        if (f.Kind == mfkText && !f.Url.empty() && x >= f.X && x < Right(f))
+            return std::string(f.Url);
     }
     return {};
 }

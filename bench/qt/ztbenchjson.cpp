@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "ztbenchedit.h"
+#include "ztbenchmemory.h"
 
 namespace {
 
@@ -207,8 +208,14 @@ int TJsonRun::Run() {
         auto Edit = ZTBenchNewEditor();
         const TLoad Cold = Load(*Edit, Text);
         RecordLoad("", Cold);
-        FFigures["peak_rss_mb"] = ZTBenchPeakRssMb();
-        FFigures["editor_rss_mb"] = ZTBenchRssMb() - Before;
+        TZTMemoryFigures M;
+        M.PeakMb = ZTBenchPeakRssMb();
+        M.HoldingMb = ZTBenchRssMb() - Before;
+        ZTBenchJournalMemory(*Edit, Before, M);
+        FFigures["peak_rss_mb"] = M.PeakMb;
+        FFigures["editor_rss_mb"] = M.HoldingMb;
+        FFigures["journal_peak_rss_mb"] = M.JournalPeakMb;
+        FFigures["journal_editor_rss_mb"] = M.JournalMb;
     }
     DuringBackgroundLayout();
     SteadySteps();

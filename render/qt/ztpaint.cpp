@@ -264,7 +264,7 @@ void TPainter::DrawText(const TZTFragment& F, int32_t X, int32_t ALineTop, int32
 
 void TPainter::DrawImage(const TZTFragment& F, int32_t X, int32_t ABaseline) {
     const QRect rect = ZTToolkitRect(X, ABaseline - F.Height, X + F.Width, ABaseline);
-    if (const QImage* picture = Images ? Images->Get(F.Url) : nullptr) {
+    if (const QImage* picture = Images ? Images->Get(std::string(F.Url)) : nullptr) {
         Canvas.StretchDraw(rect, *picture);
         return;
     }

@@ -2,6 +2,7 @@
 // refreshes in slices, the copy writes the same Markdown as the document.
 #include <gtest/gtest.h>
 
+#include "model/ztblockpack.h"
 #include "model/ztblocksnapshot.h"
 #include "model/ztwriter.h"
 #include "support/ztrandomdoc.h"
@@ -9,10 +10,14 @@
 namespace {
 
 std::string Written(TZTBlockSnapshot& ASnapshot) {
-    TZTDocument copy;
-    TZTBlockSnapshot::CopyInto(ASnapshot.Lend(), copy);
+    const TZTLentBlocks lent = ASnapshot.Lend();
+    std::string text = ZTWriteMarkdown(TZTLentSource(lent));
     ASnapshot.Return();
-    return ZTWriteMarkdown(copy);
+    return text;
+}
+
+std::string PlainText(const TZTPackedBlock* ABlock) {
+    return ZTUnpackBlock(*ABlock)->Runs.PlainText();
 }
 
 // Replaces blocks AFirst .. AFirst + AOld - 1 of ADoc by ANew random paragraphs and
@@ -67,15 +72,15 @@ TEST(BlockSnapshot, LentListStaysValidThroughChanges) {
     snapshot.Changed(3, 1, 0);
     snapshot.Reset(doc.Count());
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
-    EXPECT_EQ(before[2]->Runs.PlainText(), "2");
-    EXPECT_EQ(before[3]->Runs.PlainText(), "3");
+    EXPECT_EQ(PlainText(before[2]), "2");
+    EXPECT_EQ(PlainText(before[3]), "3");
     snapshot.Return();
     doc.Blocks(0).Runs.AddText("y", {}, {});
     snapshot.Changed(0, 1, 1);
     ASSERT_TRUE(snapshot.Refresh(doc, std::chrono::seconds(1)));
     const TZTLentBlocks after = snapshot.Lend();
-    EXPECT_EQ(after[0]->Runs.PlainText(), "0y");
-    EXPECT_EQ(after[2]->Runs.PlainText(), "2x");
+    EXPECT_EQ(PlainText(after[0]), "0y");
+    EXPECT_EQ(PlainText(after[2]), "2x");
     snapshot.Return();
 }
 

@@ -132,4 +132,32 @@ TEST_F(TZTBackgroundLayoutTest, CtrlEndShowsTheLastLineAtOnce) {
     ExpectViewExact();
 }
 
+// Once laid out, a long document keeps only the layouts around the view and the caret;
+// the dropped ones come back unchanged where the user goes, on screen and in a full
+// comparison.
+TEST_F(TZTBackgroundLayoutTest, FarLayoutsAreDroppedAndComeBackUnchanged) {
+    std::mt19937 Random(11);
+    Load(LongDocument(Random));
+    while (Edit->LayoutPending()) QApplication::processEvents();
+    Edit->EnsureLayout();
+    QApplication::processEvents();
+    const TZTLayout& L = Edit->Layout();
+    EXPECT_LE(L.HeldCount(), 1000);
+    Edit->SetScrollY(L.TotalHeight() / 2);
+    const QImage Released = Edit->grab().toImage();
+    for (int32_t B = 0; B < L.Count(); ++B) L.Blocks(B);
+    ASSERT_EQ(L.HeldCount(), L.Count());
+    EXPECT_EQ(Edit->grab().toImage(), Released);
+    Edit->EnsureLayout();
+    QApplication::processEvents();
+    EXPECT_LE(L.HeldCount(), 1000);
+    for (int Round = 0; Round < 30; ++Round) {
+        RandomAction(Random);
+        Edit->EnsureLayout();
+        QApplication::processEvents();
+        ASSERT_LE(L.HeldCount(), 1000) << "round " << Round;
+    }
+    ASSERT_EQ(DifferenceFromFullBuild(*Edit), "");
+}
+
 } // namespace

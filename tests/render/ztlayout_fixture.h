@@ -60,7 +60,7 @@ protected:
                 if (!s.empty()) s += "|";
                 switch (f.Kind) {
                 case mfkText:
-                    s += f.Width == 0 ? "~" + f.Text + "~" : f.Text;
+                    s += f.Width == 0 ? "~" + std::string(f.Text) + "~" : std::string(f.Text);
                     break;
                 case mfkBreak:
                     s += "<br>";
@@ -72,7 +72,7 @@ protected:
                     s += "<img>";
                     break;
                 case mfkChip:
-                    s += "<chip:" + f.Text + ">";
+                    s += "<chip:" + std::string(f.Text) + ">";
                     break;
                 }
             }

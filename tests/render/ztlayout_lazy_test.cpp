@@ -1,6 +1,7 @@
 // A layout made piece by piece (estimated heights, the viewed blocks first, the rest
-// in slices, queries on blocks not yet laid out, edits in between) ends exactly as a
-// full build, and the blocks around the view are exact before it ends.
+// in slices, queries on blocks not yet laid out, edits in between, layouts released
+// away from the view) ends exactly as a full build, and the blocks around the view are
+// exact before it ends.
 #include <gtest/gtest.h>
 
 #include "ztlayout_random.h"
@@ -46,7 +47,7 @@ TEST_P(LazyLayoutProperty, BackgroundLayoutWithEditsAndScrollsMatchesFullBuild) 
     for (int step = 0; step < 30 && t.Doc.Count() > 0; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const int32_t block = ZTUniform(rng, 0, t.Doc.Count() - 1);
-        switch (ZTUniform(rng, 0, 3)) {
+        switch (ZTUniform(rng, 0, 4)) {
         case 0:
             Replace(rng, t.Doc, lazy);
             break;
@@ -60,6 +61,14 @@ TEST_P(LazyLayoutProperty, BackgroundLayoutWithEditsAndScrollsMatchesFullBuild) 
         case 2: { // a slice of a few blocks
             int32_t budget = ZTUniform(rng, 1, 5);
             lazy.LayoutSlice([&] { return --budget <= 0; });
+            break;
+        }
+        case 3: { // layouts away from a window are dropped; heights and places stay
+            const int32_t total = lazy.TotalHeight();
+            const int32_t last = std::min(block + ZTUniform(rng, 0, 3), lazy.Count() - 1);
+            lazy.ReleaseUnless([&](int32_t AIndex) { return AIndex >= block && AIndex <= last; });
+            ASSERT_LE(lazy.HeldCount(), last - block + 1);
+            ASSERT_EQ(lazy.TotalHeight(), total);
             break;
         }
         default: { // a query on one block lays out that block alone, exactly
@@ -77,6 +86,13 @@ TEST_P(LazyLayoutProperty, BackgroundLayoutWithEditsAndScrollsMatchesFullBuild) 
     TZTLayout full;
     fullBuild(full);
     ASSERT_EQ(ZTLayoutDifference(lazy, full), "");
+    // Released all, every block comes back as it was, and the layout holds it again.
+    lazy.ReleaseUnless([](int32_t) { return false; });
+    ASSERT_EQ(lazy.HeldCount(), 0);
+    ASSERT_TRUE(lazy.Complete());
+    ASSERT_EQ(ZTLayoutDifference(lazy, full), "");
+    ASSERT_EQ(lazy.HeldCount(), lazy.Count());
+    ASSERT_TRUE(lazy.Complete());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LazyLayoutProperty, ::testing::ValuesIn(ZTTestSeeds(100)));
