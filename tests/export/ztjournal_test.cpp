@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "export/ztjournal.h"
 #include "export/ztjournalstore.h"
 #include "export/zttextfile.h"
+#include "support/zttestdir.h"
 
 namespace fs = std::filesystem;
 
@@ -85,10 +85,7 @@ TEST(Journal, RefusesWhatIsNotACompleteJournal) {
 class JournalStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDir = fs::temp_directory_path() /
-               ("ztjournal-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(FDir);
+        FDir = ZTTestDirectory("ztjournal");
     }
     void TearDown() override { fs::remove_all(FDir); }
     void Put(const std::string& APath, const std::string& AOwner, int64_t ATime,

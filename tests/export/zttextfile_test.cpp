@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "export/zttextfile.h"
+#include "support/zttestdir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,10 +17,7 @@ namespace {
 class TextFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDir = fs::temp_directory_path() /
-               ("zttextfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(FDir);
+        FDir = ZTTestDirectory("zttextfile");
     }
     void TearDown() override {
         fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add);

@@ -23,6 +23,7 @@
 #include "export/zttextfile.h"
 #include "toolbar/qt/zttoolbar.h"
 #include "ztfakedialogs.h"
+#include "support/zttestdir.h"
 
 namespace fs = std::filesystem;
 
@@ -49,11 +50,7 @@ std::string Bytes(const fs::path& APath) {
 class Recovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDir = fs::temp_directory_path() /
-               ("ztrecovery-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
+        FDir = ZTTestDirectory("ztrecovery");
         ::setenv("XDG_STATE_HOME", (FDir / "state").c_str(), 1);
         File = (FDir / "brief.md").string();
         ZTSaveTextFile(File, "# Brief\n\nAnfang");
