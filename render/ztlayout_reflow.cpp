@@ -182,49 +182,81 @@ bool CutsWord(const TFlowText& AText, const TCursor& ACursor) {
            !IsSeparator(text[ACursor.Byte]);
 }
 
-// Replaces AV's elements [AFrom, ATo) by ANew, moving the rest only when the count changes.
-template <typename T>
-void SpliceRange(std::vector<T>& AV, size_t AFrom, size_t ATo, std::vector<T>&& ANew) {
-    const size_t common = std::min(ATo - AFrom, ANew.size());
-    std::move(ANew.begin(), ANew.begin() + std::ptrdiff_t(common),
-              AV.begin() + std::ptrdiff_t(AFrom));
-    if (ANew.size() > common)
-        AV.insert(AV.begin() + std::ptrdiff_t(AFrom + common),
-                  std::make_move_iterator(ANew.begin() + std::ptrdiff_t(common)),
-                  std::make_move_iterator(ANew.end()));
-    else
-        AV.erase(AV.begin() + std::ptrdiff_t(AFrom + common), AV.begin() + std::ptrdiff_t(ATo));
-}
+} // namespace
 
-template <typename T> void AppendRange(std::vector<T>& AV, std::vector<T>& ASource, size_t AFrom) {
-    AV.insert(AV.end(), std::make_move_iterator(ASource.begin() + std::ptrdiff_t(AFrom)),
-              std::make_move_iterator(ASource.end()));
-}
 
-// Moves lines [AFrom, end) of AC and their fragments.
-void ShiftLines(TZTContainer& AC, int32_t AFrom, int64_t AChars, int64_t AY, int64_t AFrags) {
-    if (AFrom >= AC.LineCount()) return;
-    const size_t firstFrag = size_t(AC.Lines[size_t(AFrom)].FirstFrag);
-    for (size_t i = size_t(AFrom); i < AC.Lines.size(); ++i) {
-        TZTLine& l = AC.Lines[i];
+namespace {
+
+// The key of a line showing the composition: it matches no content.
+constexpr uint64_t NoKey = 0;
+// A line broken anew looks this many lines around the place its content had for an old
+// line with its key: periodic text may break in step again elsewhere.
+constexpr int32_t ChainLook = 64;
+// Old lines taken over from a match elsewhere: at least so many, else breaking goes on.
+constexpr int32_t ChainMin = 4;
+// Matches elsewhere checked and found too short, per re-break: checking costs a walk.
+constexpr int32_t ChainTries = 8;
+
+// Appends lines [AFrom, ATo) of ASource and their fragments to C, moved by AChars
+// characters and placed at AY; with ACopy their text goes into C's store.
+void AppendLines(TZTContainer& C, const TZTContainer& ASource, int32_t AFrom, int32_t ATo,
+                 int64_t AChars, int64_t AY, bool ACopy) {
+    if (AFrom >= ATo) return;
+    const TZTLine& first = ASource.Lines[size_t(AFrom)];
+    const int64_t dy = AY - first.Y;
+    const int64_t dFrag = int64_t(C.FragCount()) - first.FirstFrag;
+    const size_t fragEnd = ATo < ASource.LineCount()
+                               ? size_t(ASource.Lines[size_t(ATo)].FirstFrag)
+                               : ASource.Frags.size();
+    for (int32_t i = AFrom; i < ATo; ++i) {
+        TZTLine l = ASource.Lines[size_t(i)];
         l.CharStart = ZTClampCoord(l.CharStart + AChars);
         l.CaretEnd = ZTClampCoord(l.CaretEnd + AChars);
-        l.Y = ZTClampCoord(l.Y + AY);
-        l.FirstFrag = ZTClampCoord(l.FirstFrag + AFrags);
+        l.Y = ZTClampCoord(l.Y + dy);
+        l.FirstFrag = ZTClampCoord(l.FirstFrag + dFrag);
+        C.Lines.push_back(l);
     }
-    if (AChars == 0) return;
-    for (size_t i = firstFrag; i < AC.Frags.size(); ++i)
-        AC.Frags[i].CharStart = ZTClampCoord(AC.Frags[i].CharStart + AChars);
-}
-
-int32_t FragStart(const TZTContainer& AC, int32_t ALine) {
-    return ALine < AC.LineCount() ? AC.Lines[size_t(ALine)].FirstFrag : AC.FragCount();
+    for (size_t i = size_t(first.FirstFrag); i < fragEnd; ++i) {
+        TZTFragment f = ASource.Frags[i];
+        f.CharStart = ZTClampCoord(f.CharStart + AChars);
+        if (ACopy) {
+            const std::string_view url = C.Frags.empty() ? std::string_view() : C.Frags.back().Url;
+            f.Text = f.Kind == mfkBreak ? f.Text : C.Texts.Add(f.Text);
+            f.Url = url == f.Url ? url : C.Texts.Add(f.Url);
+        }
+        C.Frags.push_back(f);
+    }
+    if (!ASource.LineKeys.empty())
+        C.LineKeys.insert(C.LineKeys.end(), ASource.LineKeys.begin() + AFrom,
+                          ASource.LineKeys.begin() + ATo);
 }
 
 } // namespace
 
+TZTLineRange ZTLinesHolding(const TZTContainer& C, TZTSplicedRange ARange) {
+    TZTLineRange r;
+    if (ARange.Count <= 0) return r;
+    const int64_t end = int64_t(ARange.At) + ARange.Count;
+    while (r.First < C.LineCount() &&
+           int64_t(C.Lines[size_t(r.First)].CharStart) + C.Lines[size_t(r.First)].CharCount <=
+               ARange.At)
+        ++r.First;
+    r.End = r.First;
+    while (r.End < C.LineCount() && C.Lines[size_t(r.End)].CharStart < end) ++r.End;
+    return r;
+}
+
 bool TZTLineFlow::ShowsPreedit(const TZTContainer& C) const {
     return FSplice.Preedit && C.Row == FSplice.Row && C.Col == FSplice.Col;
+}
+
+TZTSplicedRange TZTLineFlow::ShownComposition(const TZTContainer& C, TZTSplicedRange ASpliced,
+                                              int64_t AAtomsAt) const {
+    if (!ShowsPreedit(C)) return {};
+    // Inside a gap the composition changes the gap's chip, one character.
+    if (FSplice.Preedit->ChipIndex >= 0)
+        return {ZTClampCoord(std::max(FSplice.Preedit->Pos.Offset, 0) - AAtomsAt), 1};
+    return ASpliced;
 }
 
 uint64_t TZTLineFlow::FlowSeed(const TZTFlowContent& AContent, int32_t AWidth, TZTFontRole ARole,
@@ -241,7 +273,8 @@ uint64_t TZTLineFlow::FlowSeed(const TZTFlowContent& AContent, int32_t AWidth, T
     return XXH3_64bits(values, sizeof values);
 }
 
-void TZTLineFlow::KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed) const {
+void TZTLineFlow::KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed,
+                           TZTLineRange AShown) const {
     C.LineKeys.clear();
     if (C.LineCount() < KeyedLines) return;
     const TFlowText text(AContent);
@@ -252,191 +285,397 @@ void TZTLineFlow::KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint
         Advance(text, at, line.CharCount, &key, FMetrics);
         C.LineKeys.push_back(key);
     }
+    for (int32_t i = AShown.First; i < AShown.End; ++i) C.LineKeys[size_t(i)] = NoKey;
 }
 
-bool TZTLineFlow::Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed,
-                         int32_t AWidth, TZTFontRole ARole, bool ABold, TZTAlign AAlign) const {
-    const auto usable = [&](TZTContainer* D) {
-        const bool keyed = D && !D->LineKeys.empty() && D->LineKeys.size() == D->Lines.size();
-        return keyed && D->Width == AWidth && D->Align == AAlign ? D : nullptr;
+// One re-break of a long flow. The new lines are the head's first lines, then stretches
+// broken anew and runs of old lines of the tail taken over, each moved as a whole.
+class TZTReflow {
+public:
+    TZTReflow(const TZTLineFlow& AFlow, TZTContainer& C, const TZTFlowContent& AContent,
+              uint64_t ASeed, int32_t AWidth, TZTFontRole ARole, bool ABold, TZTAlign AAlign)
+        : FFlow(AFlow), C(C), FContent(AContent), FText(AContent), FSeed(ASeed), FWidth(AWidth),
+          FRole(ARole), FBold(ABold), FAlign(AAlign) {}
+
+    bool Run();
+
+private:
+    // A stretch of the new lines: broken anew (its offsets counted from At), or old
+    // lines [From, To) of the tail moved by Shift characters.
+    struct TPiece {
+        TZTContainer Fresh;
+        int64_t At = 0;
+        bool Old = false;
+        int32_t From = 0;
+        int32_t To = 0;
+        int64_t Shift = 0;
     };
-    TZTContainer* head = usable(FDonors.Head);
-    TZTContainer* tail = usable(FDonors.Tail);
-    if (!head && !tail) return false;
-    const TFlowText text(AContent);
-    // The key of ACount characters from ACursor on; AWhole tells whether there were so many.
-    const auto keyAt = [&](TCursor& ACursor, int32_t ACount, bool& AWhole) {
-        uint64_t key = ASeed;
-        AWhole = Advance(text, ACursor, ACount, &key, FMetrics) == ACount;
-        return key;
+    // Old lines found to go on where a line broken anew ends.
+    struct TChain {
+        int32_t From = 0;
+        int32_t To = 0;
+        int64_t Shift = 0;
+        int64_t Resume = 0; // where breaking goes on
+        TCursor ResumeAt;
     };
 
-    // The head: lines showing the same content at the same place. starts[i] is where
-    // line i starts in the new content.
-    std::vector<TCursor> starts(1);
+    TZTContainer* Usable(TZTContainer* D) const {
+        const bool keyed = D && !D->LineKeys.empty() && D->LineKeys.size() == D->Lines.size();
+        return keyed && D->Width == FWidth && D->Align == FAlign ? D : nullptr;
+    }
+    // The key of ACount characters from ACursor on; AWhole tells whether there were so many.
+    uint64_t KeyAt(TCursor& ACursor, int64_t ACount, bool& AWhole) const {
+        uint64_t key = FSeed;
+        AWhole = Advance(FText, ACursor, ACount, &key, FFlow.FMetrics) == ACount;
+        return key;
+    }
+    void MatchHead();
+    void MatchTail();
+    bool AtomsFrom(TCursor ACursor, int64_t AChars, TZTAtoms& AAtoms) const;
+    int32_t KeptAt(int64_t AOffset) const;
+    bool BreakFresh();
+    bool BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TChain& AChain,
+                    int32_t& ASync);
+    bool FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain);
+    bool TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain) const;
+    bool Assemble();
+
+    const TZTLineFlow& FFlow;
+    TZTContainer& C;
+    const TZTFlowContent& FContent;
+    const TFlowText FText;
+    const uint64_t FSeed;
+    const int32_t FWidth;
+    const TZTFontRole FRole;
+    const bool FBold;
+    const TZTAlign FAlign;
+    TZTContainer* FHead = nullptr;
+    TZTContainer* FTail = nullptr;
+    std::vector<TCursor> FStarts{1}; // FStarts[i]: where head line i starts in the content
+    int32_t FKeep = 0;               // head lines kept
+    int64_t FFrom = 0;               // where breaking starts
+    int64_t FTotal = 0;              // characters of the content
+    int64_t FComposedAt = -1;        // where the composition stands, or -1
+    int32_t FTailCount = 0;
+    int64_t FDelta = 0;      // the content's change of length
+    int32_t FFirstKept = 0;  // tail lines from here on show their content, moved by FDelta
+    int32_t FTailFrom = 0;   // the tail lines taken over at the end
+    int32_t FChainTries = ChainTries;
+    std::vector<TPiece> FPieces;
+};
+
+void TZTReflow::MatchHead() {
+    // The head: lines showing the same content at the same place, ending before the
+    // composition if there is one.
     int32_t same = 0;
-    for (; head && same < head->LineCount(); ++same) {
-        TCursor at = starts.back();
+    for (; FHead && same < FHead->LineCount(); ++same) {
+        const TZTLine& line = FHead->Lines[size_t(same)];
+        if (FComposedAt >= 0 && int64_t(line.CharStart) + line.CharCount > FComposedAt) break;
+        TCursor at = FStarts.back();
         bool whole = false;
-        if (keyAt(at, head->Lines[size_t(same)].CharCount, whole) != head->LineKeys[size_t(same)] ||
-            !whole)
-            break;
-        starts.push_back(at);
+        if (KeyAt(at, line.CharCount, whole) != FHead->LineKeys[size_t(same)] || !whole) break;
+        FStarts.push_back(at);
     }
     // Breaking starts a line before the first changed one, so that text can move back
     // onto it, and before any line that a cut word reaches into.
-    int32_t keep = std::max(same - 1, 0);
-    while (keep > 0 &&
-           (CutsWord(text, starts[size_t(keep)]) || CutsWord(text, starts[size_t(keep) + 1])))
-        --keep;
-    const int64_t from = keep > 0 ? head->Lines[size_t(keep)].CharStart : 0;
-    const int64_t headChars = same > 0 ? int64_t(head->Lines[size_t(same - 1)].CharStart) +
-                                             head->Lines[size_t(same - 1)].CharCount
+    FKeep = std::max(same - 1, 0);
+    while (FKeep > 0 && (CutsWord(FText, FStarts[size_t(FKeep)]) ||
+                         CutsWord(FText, FStarts[size_t(FKeep) + 1])))
+        --FKeep;
+    FFrom = FKeep > 0 ? FHead->Lines[size_t(FKeep)].CharStart : 0;
+    const int64_t headChars = same > 0 ? int64_t(FHead->Lines[size_t(same - 1)].CharStart) +
+                                             FHead->Lines[size_t(same - 1)].CharCount
                                        : 0;
-    TCursor end = starts.back();
-    const int64_t total = headChars + Advance(text, end, INT64_MAX, nullptr, FMetrics);
+    TCursor end = FStarts.back();
+    FTotal = headChars + Advance(FText, end, INT64_MAX, nullptr, FFlow.FMetrics);
+    if (FComposedAt >= 0) FComposedAt = std::min(FComposedAt, FTotal);
+}
 
-    // The tail: lines showing the same content at the same distance from the end; it
-    // keeps its lines from firstKept on.
-    const int32_t tailCount = tail ? tail->LineCount() : 0;
-    const int64_t delta = tail ? total - tail->CharCount : 0;
-    int32_t firstKept = tailCount;
-    if (tail) {
-        const auto after = std::upper_bound(
-            tail->Lines.begin(), tail->Lines.end(), from - delta,
-            [](int64_t AOffset, const TZTLine& ALine) { return AOffset < ALine.CharStart; });
-        int32_t k = int32_t(after - tail->Lines.begin());
-        if (tail == head) k = std::max(k, keep);
-        if (k < tailCount) {
-            TCursor at = starts[size_t(keep)];
-            Advance(text, at, tail->Lines[size_t(k)].CharStart + delta - from, nullptr, FMetrics);
-            firstKept = k;
-            for (; k < tailCount; ++k) {
-                bool whole = false;
-                if (keyAt(at, tail->Lines[size_t(k)].CharCount, whole) !=
-                        tail->LineKeys[size_t(k)] ||
-                    !whole)
-                    firstKept = k + 1;
-            }
-        }
-    }
-    if (keep == 0 && firstKept == tailCount) return false;
-
-    // Whole atoms from ACursor on, covering at least AChars characters; true when they
-    // reach the end of the content.
-    const auto atomsFrom = [&](TCursor ACursor, int64_t AChars, TZTAtoms& AAtoms) {
-        static const std::string NoUrl;
-        const TZTFontSpec base = ZTFontSpec(ARole, ABold, false, false, false);
-        int64_t covered = 0;
-        Advance(text, ACursor, 0, nullptr, FMetrics);
-        while (ACursor.Item < text.Count() && covered < AChars) {
-            if (!text.IsText(ACursor.Item)) {
-                AddRunAtoms(*text.Run(ACursor.Item), {}, ARole, ABold, AWidth, AAtoms);
-                ++covered;
-                ++ACursor.Item;
-                continue;
-            }
-            const std::string_view rest = text.Text(ACursor.Item).substr(ACursor.Byte);
-            size_t bytes = 0;
-            covered += TakeChars(rest, AChars - covered, bytes);
-            while (bytes > 0 && bytes < rest.size() && SameAtom(rest[bytes - 1], rest[bytes]))
-                ++bytes;
-            const std::string_view piece = rest.substr(0, bytes);
-            if (AContent.IsCode)
-                AddText(piece, base, base, false, false, NoUrl, AAtoms);
-            else
-                AddRunAtoms(*text.Run(ACursor.Item), piece, ARole, ABold, AWidth, AAtoms);
-            ACursor.Byte += bytes;
-            Advance(text, ACursor, 0, nullptr, FMetrics);
-        }
-        Advance(text, ACursor, 0, nullptr, FMetrics);
-        return ACursor.Item >= text.Count();
-    };
-    // The kept tail line that starts at AOffset of the new content, or -1.
-    const auto keptAt = [&](int64_t AOffset) {
-        if (!tail) return -1;
-        const auto first = tail->Lines.begin() + firstKept;
-        const auto at = std::lower_bound(
-            first, tail->Lines.end(), AOffset - delta,
-            [](const TZTLine& ALine, int64_t AValue) { return ALine.CharStart < AValue; });
-        return at != tail->Lines.end() && at->CharStart == AOffset - delta
-                   ? int32_t(at - tail->Lines.begin())
-                   : -1;
-    };
-
-    // Break from line keep on until a line starts where a kept tail line does; the
-    // stretch of content grows until that happens or the content ends.
-    TZTContainer fresh;
-    int32_t sync = -1;
-    for (int64_t reach = 2;; reach *= 8) {
-        const int64_t upto = firstKept + reach;
-        const int64_t target =
-            upto < tailCount ? tail->Lines[size_t(upto)].CharStart + delta : total;
-        TZTAtoms atoms;
-        const bool whole = atomsFrom(starts[size_t(keep)], target - from, atoms);
-        FlowAtoms(fresh, atoms, AWidth, ARole, AAlign, [&](int32_t AEnd) {
-            sync = keptAt(from + AEnd);
-            return sync >= 0;
-        });
-        if (sync >= 0 || whole) break;
-        // Atoms up to the end that do not reach it: the content is not what it seemed.
-        if (target == total) return false;
-    }
-    const int32_t tailFrom = sync >= 0 ? sync : tailCount;
-
-    // The new lines' keys, then their places among the kept ones.
-    TCursor at = starts[size_t(keep)];
-    for (const TZTLine& line : fresh.Lines) {
+void TZTReflow::MatchTail() {
+    // The tail: lines showing the same content at the same distance from the end.
+    FTailCount = FTail ? FTail->LineCount() : 0;
+    FDelta = FTail ? FTotal - FTail->CharCount : 0;
+    FFirstKept = FTailCount;
+    if (!FTail) return;
+    const auto after = std::upper_bound(
+        FTail->Lines.begin(), FTail->Lines.end(), FFrom - FDelta,
+        [](int64_t AOffset, const TZTLine& ALine) { return AOffset < ALine.CharStart; });
+    int32_t k = int32_t(after - FTail->Lines.begin());
+    if (FTail == FHead) k = std::max(k, FKeep);
+    if (k >= FTailCount) return;
+    TCursor at = FStarts[size_t(FKeep)];
+    Advance(FText, at, FTail->Lines[size_t(k)].CharStart + FDelta - FFrom, nullptr,
+            FFlow.FMetrics);
+    FFirstKept = k;
+    for (; k < FTailCount; ++k) {
         bool whole = false;
-        fresh.LineKeys.push_back(keyAt(at, line.CharCount, whole));
+        if (KeyAt(at, FTail->Lines[size_t(k)].CharCount, whole) != FTail->LineKeys[size_t(k)] ||
+            !whole)
+            FFirstKept = k + 1;
     }
-    const int32_t headFrags = head ? FragStart(*head, keep) : 0;
-    const int32_t tailFrags = tail ? FragStart(*tail, tailFrom) : 0;
-    const int64_t top = keep > 0 ? head->Lines[size_t(keep)].Y : 0;
-    ShiftLines(fresh, 0, from, top, headFrags);
-    if (tail && tailFrom < tailCount) {
-        const TZTLine& first = tail->Lines[size_t(tailFrom)];
-        ShiftLines(*tail, tailFrom, delta, top + fresh.Height - first.Y,
-                   int64_t(headFrags) + fresh.FragCount() - first.FirstFrag);
-    }
-    // The kept fragments show text held by the donors' stores: those stores move along.
-    if (head) C.Texts = std::move(head->Texts);
-    C.Texts.Adopt(std::move(fresh.Texts));
-    if (tail && tail != head) C.Texts.Adopt(std::move(tail->Texts));
-    if (head && head == tail) {
-        C.Lines = std::move(head->Lines);
-        C.Frags = std::move(head->Frags);
-        C.LineKeys = std::move(head->LineKeys);
-        SpliceRange(C.Lines, size_t(keep), size_t(tailFrom), std::move(fresh.Lines));
-        SpliceRange(C.Frags, size_t(headFrags), size_t(tailFrags), std::move(fresh.Frags));
-        SpliceRange(C.LineKeys, size_t(keep), size_t(tailFrom), std::move(fresh.LineKeys));
-    } else {
-        if (head) {
-            C.Lines = std::move(head->Lines);
-            C.Frags = std::move(head->Frags);
-            C.LineKeys = std::move(head->LineKeys);
+}
+
+// Whole atoms from ACursor on, covering at least AChars characters; true when they reach
+// the end of the content.
+bool TZTReflow::AtomsFrom(TCursor ACursor, int64_t AChars, TZTAtoms& AAtoms) const {
+    static const std::string NoUrl;
+    const TZTFontSpec base = ZTFontSpec(FRole, FBold, false, false, false);
+    int64_t covered = 0;
+    const TZTMetrics& metrics = FFlow.FMetrics;
+    Advance(FText, ACursor, 0, nullptr, metrics);
+    while (ACursor.Item < FText.Count() && covered < AChars) {
+        if (!FText.IsText(ACursor.Item)) {
+            FFlow.AddRunAtoms(*FText.Run(ACursor.Item), {}, FRole, FBold, FWidth, AAtoms);
+            ++covered;
+            ++ACursor.Item;
+            continue;
         }
-        C.Lines.resize(size_t(keep));
-        C.Frags.resize(size_t(headFrags));
-        C.LineKeys.resize(size_t(keep));
-        AppendRange(C.Lines, fresh.Lines, 0);
-        AppendRange(C.Frags, fresh.Frags, 0);
-        AppendRange(C.LineKeys, fresh.LineKeys, 0);
-        if (tail) {
-            AppendRange(C.Lines, tail->Lines, size_t(tailFrom));
-            AppendRange(C.Frags, tail->Frags, size_t(tailFrags));
-            AppendRange(C.LineKeys, tail->LineKeys, size_t(tailFrom));
+        const std::string_view rest = FText.Text(ACursor.Item).substr(ACursor.Byte);
+        size_t bytes = 0;
+        covered += TakeChars(rest, AChars - covered, bytes);
+        while (bytes > 0 && bytes < rest.size() && SameAtom(rest[bytes - 1], rest[bytes]))
+            ++bytes;
+        const std::string_view piece = rest.substr(0, bytes);
+        if (FContent.IsCode)
+            FFlow.AddText(piece, base, base, false, false, NoUrl, AAtoms);
+        else
+            FFlow.AddRunAtoms(*FText.Run(ACursor.Item), piece, FRole, FBold, FWidth, AAtoms);
+        ACursor.Byte += bytes;
+        Advance(FText, ACursor, 0, nullptr, metrics);
+    }
+    Advance(FText, ACursor, 0, nullptr, metrics);
+    return ACursor.Item >= FText.Count();
+}
+
+// The kept tail line that starts at AOffset of the new content, or -1.
+int32_t TZTReflow::KeptAt(int64_t AOffset) const {
+    if (!FTail) return -1;
+    const auto first = FTail->Lines.begin() + FFirstKept;
+    const auto at = std::lower_bound(
+        first, FTail->Lines.end(), AOffset - FDelta,
+        [](const TZTLine& ALine, int64_t AValue) { return ALine.CharStart < AValue; });
+    return at != FTail->Lines.end() && at->CharStart == AOffset - FDelta
+               ? int32_t(at - FTail->Lines.begin())
+               : -1;
+}
+
+// Old lines from AMatch + 1 on, whose line AMatch has the content of the line just
+// broken that ends at AEnd, as long as they show the content from there on.
+bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain) const {
+    const int32_t first = AMatch + 1;
+    const int64_t shift = AEnd - FTail->Lines[size_t(first)].CharStart;
+    TCursor at = AAt;
+    TCursor before = at;
+    TCursor lineStart = at; // where line k - 1 starts
+    int32_t k = first;
+    for (; k < FTailCount; ++k) {
+        lineStart = before;
+        before = at;
+        bool whole = false;
+        if (KeyAt(at, FTail->Lines[size_t(k)].CharCount, whole) != FTail->LineKeys[size_t(k)] ||
+            !whole)
+            break;
+    }
+    const bool toTheEnd = k == FTailCount && FTail->CharCount + shift == FTotal;
+    // Where a line fails, the break before it read its first atom: that line's
+    // predecessor is broken anew.
+    AChain.To = toTheEnd ? FTailCount : k - 1;
+    if (AChain.To - first < ChainMin) return false;
+    AChain.From = first;
+    AChain.Shift = shift;
+    if (!toTheEnd) {
+        AChain.Resume = FTail->Lines[size_t(AChain.To)].CharStart + shift;
+        AChain.ResumeAt = k < FTailCount ? lineStart : before;
+    }
+    return true;
+}
+
+bool TZTReflow::FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain) {
+    if (!FTail || FChainTries <= 0) return false;
+    // The old line that ended about here, then outwards.
+    const auto near = std::upper_bound(
+        FTail->Lines.begin(), FTail->Lines.end(), AEnd - FDelta,
+        [](int64_t AOffset, const TZTLine& ALine) { return AOffset < ALine.CharStart; });
+    const int32_t mid = int32_t(near - FTail->Lines.begin()) - 1;
+    for (int32_t d = 0; d < ChainLook && FChainTries > 0; ++d) {
+        for (const int32_t m : {mid - d, mid + d + 1}) {
+            if (m < 0 || m + 1 >= FTailCount || FTail->LineKeys[size_t(m)] != AKey) continue;
+            --FChainTries;
+            if (TryChain(m, AEnd, AAt, AChain)) return true;
+            if (FChainTries <= 0) return false;
         }
     }
+    return false;
+}
+
+// Breaks the content from AFrom on (APiece.At) until a line starts where old lines take
+// over, or the content ends; ASync is the tail line that takes over, AChain what was
+// found elsewhere. False when the content is not what it seemed.
+bool TZTReflow::BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TChain& AChain,
+                           int32_t& ASync) {
+    const int64_t at = APiece.At;
+    const int64_t lineChars =
+        std::max<int64_t>(FTail ? FTail->CharCount / std::max(FTailCount, 1) : 0, 16);
+    // The composition, in the atoms' offsets: the characters spliced in, and those whose
+    // lines show it.
+    TZTSplicedRange spliced;
+    TZTSplicedRange shown;
+    const auto docOffset = [&](int64_t AOffset) {
+        if (AOffset <= spliced.At) return AOffset;
+        return AOffset >= int64_t(spliced.At) + spliced.Count ? AOffset - spliced.Count
+                                                              : int64_t(spliced.At);
+    };
+    TZTContainer& fresh = APiece.Fresh;
+    TCursor lineAt = AFrom;
+    int64_t settled = 0;
+    // The key of a line: what it shows of the content, unless it shows the composition.
+    const auto keyLine = [&](int64_t AStart, int64_t AEnd) {
+        const int64_t chars = docOffset(AEnd) - docOffset(AStart);
+        if (AStart < settled && AEnd > shown.At) {
+            Advance(FText, lineAt, chars, nullptr, FFlow.FMetrics);
+            return NoKey;
+        }
+        bool whole = false;
+        return KeyAt(lineAt, chars, whole);
+    };
+    bool chained = false;
+    for (int64_t reach = 2;; reach *= 8) {
+        const int64_t upto = FFirstKept + reach;
+        int64_t target = std::max(at + reach * lineChars,
+                                  upto < FTailCount
+                                      ? FTail->Lines[size_t(upto)].CharStart + FDelta
+                                      : 0);
+        if (AComposed) target = std::max(target, FComposedAt + 1);
+        target = std::min(target, FTotal);
+        TZTAtoms atoms;
+        const bool whole = AtomsFrom(AFrom, target - at, atoms);
+        if (AComposed) {
+            spliced = FFlow.SplicePreedit(
+                C, atoms, ZTFontSpec(FRole, FBold, false, false, false), at);
+            shown = FFlow.ShownComposition(C, spliced, at);
+        }
+        settled = int64_t(shown.At) + shown.Count;
+        lineAt = AFrom;
+        int64_t lineEnd = 0;
+        ASync = -1;
+        chained = false;
+        fresh.LineKeys.clear();
+        FFlow.FlowAtoms(fresh, atoms, FWidth, FRole, FAlign, [&](int32_t AEnd) {
+            const uint64_t key = keyLine(lineEnd, AEnd);
+            fresh.LineKeys.push_back(key);
+            lineEnd = AEnd;
+            // Old lines take over only after the composition.
+            if (AEnd < settled) return false;
+            const int64_t end = at + docOffset(AEnd);
+            ASync = KeptAt(end);
+            if (ASync >= 0) return true;
+            chained = key != NoKey && FindChain(key, end, lineAt, AChain);
+            return chained;
+        });
+        if (ASync >= 0 || chained || whole) break;
+        // Atoms up to the end that do not reach it: the content is not what it seemed.
+        if (target == FTotal) return false;
+    }
+    // The last line ended with the content.
+    for (size_t i = fresh.LineKeys.size(); i < fresh.Lines.size(); ++i) {
+        const TZTLine& l = fresh.Lines[i];
+        fresh.LineKeys.push_back(keyLine(l.CharStart, int64_t(l.CharStart) + l.CharCount));
+    }
+    FFlow.UnsplicePreedit(fresh, spliced);
+    if (!chained) AChain = {};
+    return true;
+}
+
+// Breaks from the first changed line on until the kept tail takes over or the content
+// ends, taking over runs of old lines found elsewhere on the way.
+bool TZTReflow::BreakFresh() {
+    TCursor from = FStarts[size_t(FKeep)];
+    int64_t at = FFrom;
+    bool composed = FComposedAt >= 0;
+    for (;;) {
+        FPieces.emplace_back().At = at;
+        TChain chain;
+        int32_t sync = -1;
+        if (!BreakPiece(FPieces.back(), from, composed, chain, sync)) return false;
+        composed = false;
+        FTailFrom = sync >= 0 ? sync : FTailCount;
+        if (chain.To <= chain.From) return true;
+        TPiece& old = FPieces.emplace_back();
+        old.Old = true;
+        old.From = chain.From;
+        old.To = chain.To;
+        old.Shift = chain.Shift;
+        if (chain.To == FTailCount) return true;
+        at = chain.Resume;
+        from = chain.ResumeAt;
+    }
+}
+
+bool TZTReflow::Assemble() {
+    TZTContainer out;
+    size_t lines = size_t(FKeep) + size_t(FTailCount - FTailFrom);
+    for (const TPiece& p : FPieces) lines += p.Old ? size_t(p.To - p.From) : p.Fresh.Lines.size();
+    out.Lines.reserve(lines);
+    out.LineKeys.reserve(lines);
+    const size_t headFrags =
+        FKeep > 0 ? size_t(FHead->Lines[size_t(FKeep)].FirstFrag) : size_t(0);
+    out.Frags.reserve(headFrags + (FTail ? FTail->Frags.size() : 0) + 64);
+    // The kept fragments show text held by the donors' stores: those stores move along,
+    // but for a tail whose store another block took.
+    const bool copyTail = FFlow.FDonors.TailShared;
+    if (FHead) out.Texts = std::move(FHead->Texts);
+    for (TPiece& p : FPieces) out.Texts.Adopt(std::move(p.Fresh.Texts));
+    if (FTail && FTail != FHead && !copyTail) out.Texts.Adopt(std::move(FTail->Texts));
+    if (FKeep > 0) AppendLines(out, *FHead, 0, FKeep, 0, 0, false);
+    int64_t y = FKeep > 0 ? FHead->Lines[size_t(FKeep)].Y : 0;
+    const auto append = [&](const TZTContainer& ASource, int32_t AFrom, int32_t ATo,
+                            int64_t AChars, bool ACopy) {
+        if (AFrom >= ATo) return;
+        AppendLines(out, ASource, AFrom, ATo, AChars, y, ACopy);
+        const TZTLine& last = ASource.Lines[size_t(ATo - 1)];
+        y += int64_t(last.Y) + last.Height - ASource.Lines[size_t(AFrom)].Y;
+    };
+    for (const TPiece& p : FPieces) {
+        if (p.Old)
+            append(*FTail, p.From, p.To, p.Shift, copyTail);
+        else
+            append(p.Fresh, 0, p.Fresh.LineCount(), p.At, false);
+    }
+    if (FTail) append(*FTail, FTailFrom, FTailCount, FDelta, copyTail);
+    if (out.Lines.empty()) return false;
+    C.Texts = std::move(out.Texts);
+    C.Lines = std::move(out.Lines);
+    C.Frags = std::move(out.Frags);
+    C.LineKeys = std::move(out.LineKeys);
     const TZTLine& last = C.Lines.back();
     C.Height = ZTClampCoord(int64_t(last.Y) + last.Height);
     C.CharCount = ZTClampCoord(int64_t(last.CharStart) + last.CharCount);
     if (C.LineCount() < KeyedLines) C.LineKeys.clear();
+    return true;
+}
+
+bool TZTReflow::Run() {
+    FHead = Usable(FFlow.FDonors.Head);
+    FTail = Usable(FFlow.FDonors.Tail);
+    if (!FHead && !FTail) return false;
+    if (FFlow.ShowsPreedit(C)) FComposedAt = std::max(FFlow.FSplice.Preedit->Pos.Offset, 0);
+    MatchHead();
+    MatchTail();
+    if (FKeep == 0 && FFirstKept == FTailCount) return false;
+    if (!BreakFresh() || !Assemble()) {
+        C.Reset();
+        return false;
+    }
     // Text of replaced lines stays in the stores until the block is broken whole: that
     // happens once it outweighs the text shown, so a long typing session stays bounded.
-    const bool compact = C.Texts.Bytes() <= StoreBytesPerChar * size_t(total) + StoreSlack;
-    if (C.CharCount == total && compact) return true;
+    const bool compact = C.Texts.Bytes() <= StoreBytesPerChar * size_t(FTotal) + StoreSlack;
+    if (C.CharCount == FTotal && compact) return true;
     // Lines that do not add up to the content: broken whole instead.
     C.Reset();
     return false;
+}
+
+bool TZTLineFlow::Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed,
+                         int32_t AWidth, TZTFontRole ARole, bool ABold, TZTAlign AAlign) const {
+    return TZTReflow(*this, C, AContent, ASeed, AWidth, ARole, ABold, AAlign).Run();
 }
