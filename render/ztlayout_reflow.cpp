@@ -9,6 +9,8 @@
 // it read before. A key press then costs the lines around it, not the whole block.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>
@@ -21,7 +23,8 @@ namespace {
 // Flows with fewer lines are broken whole: that is about as fast as taking lines over.
 constexpr int32_t KeyedLines = 32;
 // How much text (link targets and dead pieces included) a re-broken flow's store may hold
-// before the flow is broken whole again: UTF-8 takes up to four bytes a character.
+// before the text shown is copied into a store of its own: UTF-8 takes up to four bytes a
+// character.
 constexpr size_t StoreBytesPerChar = 8;
 constexpr size_t StoreSlack = 64 * 1024;
 
@@ -184,7 +187,6 @@ bool CutsWord(const TFlowText& AText, const TCursor& ACursor) {
 
 } // namespace
 
-
 namespace {
 
 // The key of a line showing the composition: it matches no content.
@@ -194,8 +196,6 @@ constexpr uint64_t NoKey = 0;
 constexpr int32_t ChainLook = 64;
 // Old lines taken over from a match elsewhere: at least so many, else breaking goes on.
 constexpr int32_t ChainMin = 4;
-// Matches elsewhere checked and found too short, per re-break: checking costs a walk.
-constexpr int32_t ChainTries = 8;
 
 // Appends lines [AFrom, ATo) of ASource and their fragments to C, moved by AChars
 // characters and placed at AY; with ACopy their text goes into C's store.
@@ -205,9 +205,8 @@ void AppendLines(TZTContainer& C, const TZTContainer& ASource, int32_t AFrom, in
     const TZTLine& first = ASource.Lines[size_t(AFrom)];
     const int64_t dy = AY - first.Y;
     const int64_t dFrag = int64_t(C.FragCount()) - first.FirstFrag;
-    const size_t fragEnd = ATo < ASource.LineCount()
-                               ? size_t(ASource.Lines[size_t(ATo)].FirstFrag)
-                               : ASource.Frags.size();
+    const size_t fragEnd = ATo < ASource.LineCount() ? size_t(ASource.Lines[size_t(ATo)].FirstFrag)
+                                                     : ASource.Frags.size();
     for (int32_t i = AFrom; i < ATo; ++i) {
         TZTLine l = ASource.Lines[size_t(i)];
         l.CharStart = ZTClampCoord(l.CharStart + AChars);
@@ -215,6 +214,12 @@ void AppendLines(TZTContainer& C, const TZTContainer& ASource, int32_t AFrom, in
         l.Y = ZTClampCoord(l.Y + dy);
         l.FirstFrag = ZTClampCoord(l.FirstFrag + dFrag);
         C.Lines.push_back(l);
+    }
+    if (ACopy && C.Texts.Bytes() == 0) {
+        size_t bytes = 0;
+        for (size_t i = size_t(first.FirstFrag); i < fragEnd; ++i)
+            bytes += ASource.Frags[i].Text.size() + ASource.Frags[i].Url.size();
+        C.Texts.Reset(bytes);
     }
     for (size_t i = size_t(first.FirstFrag); i < fragEnd; ++i) {
         TZTFragment f = ASource.Frags[i];
@@ -334,10 +339,21 @@ private:
     bool AtomsFrom(TCursor ACursor, int64_t AChars, TZTAtoms& AAtoms) const;
     int32_t KeptAt(int64_t AOffset) const;
     bool BreakFresh();
-    bool BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TChain& AChain,
-                    int32_t& ASync);
+    // Why breaking a piece stopped before the content's end.
+    struct TStop {
+        int32_t Sync = -1; // the kept tail takes over from this line
+        bool Chained = false;
+        TChain Chain;
+        bool Repeated = false; // lines repeated up to Resume
+        int64_t Resume = 0;
+        TCursor ResumeAt;
+    };
+    bool BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TStop& AStop);
+    void Repeat(TPiece& APiece, int32_t APeriod, TCursor& ACursor, int32_t& ASync) const;
     bool FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain);
-    bool TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain) const;
+    // AChecked: how many old lines were compared.
+    bool TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain,
+                  int64_t& AChecked) const;
     bool Assemble();
 
     const TZTLineFlow& FFlow;
@@ -357,10 +373,11 @@ private:
     int64_t FTotal = 0;              // characters of the content
     int64_t FComposedAt = -1;        // where the composition stands, or -1
     int32_t FTailCount = 0;
-    int64_t FDelta = 0;      // the content's change of length
-    int32_t FFirstKept = 0;  // tail lines from here on show their content, moved by FDelta
-    int32_t FTailFrom = 0;   // the tail lines taken over at the end
-    int32_t FChainTries = ChainTries;
+    int64_t FDelta = 0;       // the content's change of length
+    int32_t FFirstKept = 0;   // tail lines from here on show their content, moved by FDelta
+    int32_t FTailFrom = 0;    // the tail lines taken over at the end
+    int64_t FChangeEnd = 0;   // from here on the content is the tail's, moved by FDelta
+    int64_t FChainBudget = 0; // old lines that may still be compared looking for chains
     std::vector<TPiece> FPieces;
 };
 
@@ -379,8 +396,8 @@ void TZTReflow::MatchHead() {
     // Breaking starts a line before the first changed one, so that text can move back
     // onto it, and before any line that a cut word reaches into.
     FKeep = std::max(same - 1, 0);
-    while (FKeep > 0 && (CutsWord(FText, FStarts[size_t(FKeep)]) ||
-                         CutsWord(FText, FStarts[size_t(FKeep) + 1])))
+    while (FKeep > 0 &&
+           (CutsWord(FText, FStarts[size_t(FKeep)]) || CutsWord(FText, FStarts[size_t(FKeep) + 1])))
         --FKeep;
     FFrom = FKeep > 0 ? FHead->Lines[size_t(FKeep)].CharStart : 0;
     const int64_t headChars = same > 0 ? int64_t(FHead->Lines[size_t(same - 1)].CharStart) +
@@ -396,6 +413,9 @@ void TZTReflow::MatchTail() {
     FTailCount = FTail ? FTail->LineCount() : 0;
     FDelta = FTail ? FTotal - FTail->CharCount : 0;
     FFirstKept = FTailCount;
+    FChangeEnd = FTotal;
+    // Looking for chains compares at most about two walks over the tail.
+    FChainBudget = 2 * int64_t(FTailCount) + ChainLook;
     if (!FTail) return;
     const auto after = std::upper_bound(
         FTail->Lines.begin(), FTail->Lines.end(), FFrom - FDelta,
@@ -404,8 +424,7 @@ void TZTReflow::MatchTail() {
     if (FTail == FHead) k = std::max(k, FKeep);
     if (k >= FTailCount) return;
     TCursor at = FStarts[size_t(FKeep)];
-    Advance(FText, at, FTail->Lines[size_t(k)].CharStart + FDelta - FFrom, nullptr,
-            FFlow.FMetrics);
+    Advance(FText, at, FTail->Lines[size_t(k)].CharStart + FDelta - FFrom, nullptr, FFlow.FMetrics);
     FFirstKept = k;
     for (; k < FTailCount; ++k) {
         bool whole = false;
@@ -413,6 +432,7 @@ void TZTReflow::MatchTail() {
             !whole)
             FFirstKept = k + 1;
     }
+    if (FFirstKept < FTailCount) FChangeEnd = FTail->Lines[size_t(FFirstKept)].CharStart + FDelta;
 }
 
 // Whole atoms from ACursor on, covering at least AChars characters; true when they reach
@@ -433,8 +453,7 @@ bool TZTReflow::AtomsFrom(TCursor ACursor, int64_t AChars, TZTAtoms& AAtoms) con
         const std::string_view rest = FText.Text(ACursor.Item).substr(ACursor.Byte);
         size_t bytes = 0;
         covered += TakeChars(rest, AChars - covered, bytes);
-        while (bytes > 0 && bytes < rest.size() && SameAtom(rest[bytes - 1], rest[bytes]))
-            ++bytes;
+        while (bytes > 0 && bytes < rest.size() && SameAtom(rest[bytes - 1], rest[bytes])) ++bytes;
         const std::string_view piece = rest.substr(0, bytes);
         if (FContent.IsCode)
             FFlow.AddText(piece, base, base, false, false, NoUrl, AAtoms);
@@ -461,7 +480,8 @@ int32_t TZTReflow::KeptAt(int64_t AOffset) const {
 
 // Old lines from AMatch + 1 on, whose line AMatch has the content of the line just
 // broken that ends at AEnd, as long as they show the content from there on.
-bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain) const {
+bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain,
+                         int64_t& AChecked) const {
     const int32_t first = AMatch + 1;
     const int64_t shift = AEnd - FTail->Lines[size_t(first)].CharStart;
     TCursor at = AAt;
@@ -480,6 +500,7 @@ bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChai
     // Where a line fails, the break before it read its first atom: that line's
     // predecessor is broken anew.
     AChain.To = toTheEnd ? FTailCount : k - 1;
+    AChecked = k - first + 1;
     if (AChain.To - first < ChainMin) return false;
     AChain.From = first;
     AChain.Shift = shift;
@@ -491,28 +512,80 @@ bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChai
 }
 
 bool TZTReflow::FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain) {
-    if (!FTail || FChainTries <= 0) return false;
+    // Before the end of the change the content is new: old lines show it only by chance.
+    if (!FTail || AEnd < FChangeEnd) return false;
     // The old line that ended about here, then outwards.
     const auto near = std::upper_bound(
         FTail->Lines.begin(), FTail->Lines.end(), AEnd - FDelta,
         [](int64_t AOffset, const TZTLine& ALine) { return AOffset < ALine.CharStart; });
     const int32_t mid = int32_t(near - FTail->Lines.begin()) - 1;
-    for (int32_t d = 0; d < ChainLook && FChainTries > 0; ++d) {
+    for (int32_t d = 0; d < ChainLook && FChainBudget > 0; ++d) {
         for (const int32_t m : {mid - d, mid + d + 1}) {
             if (m < 0 || m + 1 >= FTailCount || FTail->LineKeys[size_t(m)] != AKey) continue;
-            --FChainTries;
-            if (TryChain(m, AEnd, AAt, AChain)) return true;
-            if (FChainTries <= 0) return false;
+            int64_t checked = 0;
+            if (TryChain(m, AEnd, AAt, AChain, checked)) return true;
+            FChainBudget -= checked;
         }
     }
     return false;
 }
 
+// Appends to APiece the lines that repeat the APeriod lines before them, as long as the
+// content from ACursor (the end of its last line) on repeats theirs; a kept tail line
+// where a repeated line would start ends the repetition there (ASync). Afterwards ACursor
+// stands where breaking goes on.
+void TZTReflow::Repeat(TPiece& APiece, int32_t APeriod, TCursor& ACursor, int32_t& ASync) const {
+    TZTContainer& f = APiece.Fresh;
+    const int32_t first = f.LineCount();
+    TCursor lineStart = ACursor;
+    TCursor lastStart = ACursor;
+    for (int32_t k = first;; ++k) {
+        const int32_t s = first - APeriod + (k - first) % APeriod;
+        const TZTLine src = f.Lines[size_t(s)];
+        TCursor next = lineStart;
+        bool whole = false;
+        if (KeyAt(next, src.CharCount, whole) != f.LineKeys[size_t(s)] || !whole) break;
+        // The line before is final now: its break read the first atom of this one.
+        const int64_t start = int64_t(f.Lines.back().CharStart) + f.Lines.back().CharCount;
+        ASync = KeptAt(APiece.At + start);
+        if (ASync >= 0) {
+            ACursor = lineStart;
+            return;
+        }
+        const int64_t shift = start - src.CharStart;
+        TZTLine l = src;
+        l.CharStart = ZTClampCoord(start);
+        l.CaretEnd = ZTClampCoord(l.CaretEnd + shift);
+        l.Y = f.Height;
+        l.FirstFrag = f.FragCount();
+        for (int32_t i = src.FirstFrag; i < src.FirstFrag + src.FragCount; ++i) {
+            TZTFragment frag = f.Frags[size_t(i)];
+            frag.CharStart = ZTClampCoord(frag.CharStart + shift);
+            f.Frags.push_back(frag);
+        }
+        f.Lines.push_back(l);
+        f.LineKeys.push_back(f.LineKeys[size_t(s)]);
+        f.Height = ZTClampCoord(int64_t(f.Height) + l.Height);
+        lastStart = lineStart;
+        lineStart = next;
+    }
+    // Where the content stops repeating, the break before it read its first atom: the
+    // last repeated line is broken anew.
+    if (f.LineCount() > first) {
+        f.Height = ZTClampCoord(int64_t(f.Height) - f.Lines.back().Height);
+        f.Frags.resize(size_t(f.Lines.back().FirstFrag));
+        f.Lines.pop_back();
+        f.LineKeys.pop_back();
+        lineStart = lastStart;
+    }
+    f.CharCount = f.Lines.back().CharStart + f.Lines.back().CharCount;
+    ACursor = lineStart;
+}
+
 // Breaks the content from AFrom on (APiece.At) until a line starts where old lines take
-// over, or the content ends; ASync is the tail line that takes over, AChain what was
-// found elsewhere. False when the content is not what it seemed.
-bool TZTReflow::BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TChain& AChain,
-                           int32_t& ASync) {
+// over, lines start to repeat, or the content ends. False when the content is not what
+// it seemed.
+bool TZTReflow::BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TStop& AStop) {
     const int64_t at = APiece.At;
     const int64_t lineChars =
         std::max<int64_t>(FTail ? FTail->CharCount / std::max(FTailCount, 1) : 0, 16);
@@ -538,41 +611,61 @@ bool TZTReflow::BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed,
         bool whole = false;
         return KeyAt(lineAt, chars, whole);
     };
-    bool chained = false;
+    // Whether the content from ACursor on repeats the APeriod lines up to line ALast for
+    // a few lines.
+    const auto repeats = [&](int32_t ALast, int32_t APeriod, TCursor ACursor) {
+        for (int32_t n = 0; n < ChainMin; ++n) {
+            const int32_t s = ALast + 1 - APeriod + n % APeriod;
+            bool whole = false;
+            if (KeyAt(ACursor, fresh.Lines[size_t(s)].CharCount, whole) !=
+                    fresh.LineKeys[size_t(s)] ||
+                !whole)
+                return false;
+        }
+        return true;
+    };
+    std::unordered_map<uint64_t, int32_t> seen;
+    int32_t period = 0;
     for (int64_t reach = 2;; reach *= 8) {
         const int64_t upto = FFirstKept + reach;
-        int64_t target = std::max(at + reach * lineChars,
-                                  upto < FTailCount
-                                      ? FTail->Lines[size_t(upto)].CharStart + FDelta
-                                      : 0);
+        int64_t target =
+            std::max(at + reach * lineChars,
+                     upto < FTailCount ? FTail->Lines[size_t(upto)].CharStart + FDelta : 0);
         if (AComposed) target = std::max(target, FComposedAt + 1);
         target = std::min(target, FTotal);
         TZTAtoms atoms;
         const bool whole = AtomsFrom(AFrom, target - at, atoms);
         if (AComposed) {
-            spliced = FFlow.SplicePreedit(
-                C, atoms, ZTFontSpec(FRole, FBold, false, false, false), at);
+            spliced =
+                FFlow.SplicePreedit(C, atoms, ZTFontSpec(FRole, FBold, false, false, false), at);
             shown = FFlow.ShownComposition(C, spliced, at);
         }
         settled = int64_t(shown.At) + shown.Count;
         lineAt = AFrom;
         int64_t lineEnd = 0;
-        ASync = -1;
-        chained = false;
+        AStop = {};
+        period = 0;
+        seen.clear();
         fresh.LineKeys.clear();
         FFlow.FlowAtoms(fresh, atoms, FWidth, FRole, FAlign, [&](int32_t AEnd) {
             const uint64_t key = keyLine(lineEnd, AEnd);
             fresh.LineKeys.push_back(key);
             lineEnd = AEnd;
             // Old lines take over only after the composition.
-            if (AEnd < settled) return false;
+            if (AEnd < settled || key == NoKey) return false;
             const int64_t end = at + docOffset(AEnd);
-            ASync = KeptAt(end);
-            if (ASync >= 0) return true;
-            chained = key != NoKey && FindChain(key, end, lineAt, AChain);
-            return chained;
+            AStop.Sync = KeptAt(end);
+            if (AStop.Sync >= 0) return true;
+            AStop.Chained = FindChain(key, end, lineAt, AStop.Chain);
+            if (AStop.Chained) return true;
+            const int32_t last = int32_t(fresh.LineKeys.size()) - 1;
+            const auto [it, added] = seen.try_emplace(key, last);
+            if (added) return false;
+            const int32_t earlier = std::exchange(it->second, last);
+            if (repeats(last, last - earlier, lineAt)) period = last - earlier;
+            return period > 0;
         });
-        if (ASync >= 0 || chained || whole) break;
+        if (AStop.Sync >= 0 || AStop.Chained || period > 0 || whole) break;
         // Atoms up to the end that do not reach it: the content is not what it seemed.
         if (target == FTotal) return false;
     }
@@ -582,32 +675,46 @@ bool TZTReflow::BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed,
         fresh.LineKeys.push_back(keyLine(l.CharStart, int64_t(l.CharStart) + l.CharCount));
     }
     FFlow.UnsplicePreedit(fresh, spliced);
-    if (!chained) AChain = {};
+    if (period > 0) {
+        AStop.ResumeAt = lineAt;
+        Repeat(APiece, period, AStop.ResumeAt, AStop.Sync);
+        AStop.Repeated = AStop.Sync < 0;
+        AStop.Resume = at + fresh.CharCount;
+    }
     return true;
 }
 
 // Breaks from the first changed line on until the kept tail takes over or the content
-// ends, taking over runs of old lines found elsewhere on the way.
+// ends, taking over runs of old lines found elsewhere and repeating lines on the way.
 bool TZTReflow::BreakFresh() {
     TCursor from = FStarts[size_t(FKeep)];
     int64_t at = FFrom;
     bool composed = FComposedAt >= 0;
+    FTailFrom = FTailCount;
     for (;;) {
         FPieces.emplace_back().At = at;
-        TChain chain;
-        int32_t sync = -1;
-        if (!BreakPiece(FPieces.back(), from, composed, chain, sync)) return false;
+        TStop stop;
+        if (!BreakPiece(FPieces.back(), from, composed, stop)) return false;
         composed = false;
-        FTailFrom = sync >= 0 ? sync : FTailCount;
-        if (chain.To <= chain.From) return true;
-        TPiece& old = FPieces.emplace_back();
-        old.Old = true;
-        old.From = chain.From;
-        old.To = chain.To;
-        old.Shift = chain.Shift;
-        if (chain.To == FTailCount) return true;
-        at = chain.Resume;
-        from = chain.ResumeAt;
+        if (stop.Sync >= 0) {
+            FTailFrom = stop.Sync;
+            return true;
+        }
+        if (stop.Chained) {
+            TPiece& old = FPieces.emplace_back();
+            old.Old = true;
+            old.From = stop.Chain.From;
+            old.To = stop.Chain.To;
+            old.Shift = stop.Chain.Shift;
+            if (stop.Chain.To == FTailCount) return true;
+            at = stop.Chain.Resume;
+            from = stop.Chain.ResumeAt;
+        } else if (stop.Repeated) {
+            at = stop.Resume;
+            from = stop.ResumeAt;
+        } else {
+            return true;
+        }
     }
 }
 
@@ -617,19 +724,14 @@ bool TZTReflow::Assemble() {
     for (const TPiece& p : FPieces) lines += p.Old ? size_t(p.To - p.From) : p.Fresh.Lines.size();
     out.Lines.reserve(lines);
     out.LineKeys.reserve(lines);
-    const size_t headFrags =
-        FKeep > 0 ? size_t(FHead->Lines[size_t(FKeep)].FirstFrag) : size_t(0);
+    const size_t headFrags = FKeep > 0 ? size_t(FHead->Lines[size_t(FKeep)].FirstFrag) : size_t(0);
     out.Frags.reserve(headFrags + (FTail ? FTail->Frags.size() : 0) + 64);
-    // The kept fragments show text held by the donors' stores: those stores move along,
-    // but for a tail whose store another block took.
+    // A tail whose store goes to another block gives a copy of the text taken.
     const bool copyTail = FFlow.FDonors.TailShared;
-    if (FHead) out.Texts = std::move(FHead->Texts);
-    for (TPiece& p : FPieces) out.Texts.Adopt(std::move(p.Fresh.Texts));
-    if (FTail && FTail != FHead && !copyTail) out.Texts.Adopt(std::move(FTail->Texts));
     if (FKeep > 0) AppendLines(out, *FHead, 0, FKeep, 0, 0, false);
     int64_t y = FKeep > 0 ? FHead->Lines[size_t(FKeep)].Y : 0;
-    const auto append = [&](const TZTContainer& ASource, int32_t AFrom, int32_t ATo,
-                            int64_t AChars, bool ACopy) {
+    const auto append = [&](const TZTContainer& ASource, int32_t AFrom, int32_t ATo, int64_t AChars,
+                            bool ACopy) {
         if (AFrom >= ATo) return;
         AppendLines(out, ASource, AFrom, ATo, AChars, y, ACopy);
         const TZTLine& last = ASource.Lines[size_t(ATo - 1)];
@@ -642,15 +744,30 @@ bool TZTReflow::Assemble() {
             append(p.Fresh, 0, p.Fresh.LineCount(), p.At, false);
     }
     if (FTail) append(*FTail, FTailFrom, FTailCount, FDelta, copyTail);
+    // Lines that do not add up to the content: the flow is broken whole instead, and the
+    // donors keep their stores for the blocks that share them.
     if (out.Lines.empty()) return false;
-    C.Texts = std::move(out.Texts);
+    const TZTLine& last = out.Lines.back();
+    if (int64_t(last.CharStart) + last.CharCount != FTotal) return false;
+    // The kept fragments show text held by the donors' stores: those stores move along.
+    if (FHead) C.Texts = std::move(FHead->Texts);
+    for (TPiece& p : FPieces) C.Texts.Adopt(std::move(p.Fresh.Texts));
+    if (FTail && FTail != FHead && !copyTail) C.Texts.Adopt(std::move(FTail->Texts));
+    C.Texts.Adopt(std::move(out.Texts));
     C.Lines = std::move(out.Lines);
     C.Frags = std::move(out.Frags);
     C.LineKeys = std::move(out.LineKeys);
-    const TZTLine& last = C.Lines.back();
-    C.Height = ZTClampCoord(int64_t(last.Y) + last.Height);
-    C.CharCount = ZTClampCoord(int64_t(last.CharStart) + last.CharCount);
+    C.Height = ZTClampCoord(int64_t(C.Lines.back().Y) + C.Lines.back().Height);
+    C.CharCount = ZTClampCoord(FTotal);
     if (C.LineCount() < KeyedLines) C.LineKeys.clear();
+    // Text of replaced lines stays in the stores until it outweighs the text shown: then
+    // the text shown is copied into a store of its own, so a long session stays bounded.
+    if (C.Texts.Bytes() > StoreBytesPerChar * size_t(FTotal) + StoreSlack) {
+        TZTContainer compact;
+        AppendLines(compact, C, 0, C.LineCount(), 0, 0, true);
+        C.Texts = std::move(compact.Texts);
+        C.Frags = std::move(compact.Frags);
+    }
     return true;
 }
 
@@ -662,15 +779,7 @@ bool TZTReflow::Run() {
     MatchHead();
     MatchTail();
     if (FKeep == 0 && FFirstKept == FTailCount) return false;
-    if (!BreakFresh() || !Assemble()) {
-        C.Reset();
-        return false;
-    }
-    // Text of replaced lines stays in the stores until the block is broken whole: that
-    // happens once it outweighs the text shown, so a long typing session stays bounded.
-    const bool compact = C.Texts.Bytes() <= StoreBytesPerChar * size_t(FTotal) + StoreSlack;
-    if (C.CharCount == FTotal && compact) return true;
-    // Lines that do not add up to the content: broken whole instead.
+    if (BreakFresh() && Assemble()) return true;
     C.Reset();
     return false;
 }
