@@ -63,9 +63,9 @@ TZTLineRange ZTLinesHolding(const TZTContainer& C, TZTSplicedRange ARange);
 struct TZTFlowDonors {
     TZTContainer* Head = nullptr;
     TZTContainer* Tail = nullptr;
-    // Tail is also the head of an earlier block, which takes its text store: the text of
-    // lines taken from it is copied.
-    bool TailShared = false;
+    // One container lent to two blocks (a block split in two): the first block takes its
+    // text store and keeps it whole, the last copies the text of the lines it takes.
+    bool Shared = false;
 };
 
 // What a flow breaks into lines: runs, or code text.

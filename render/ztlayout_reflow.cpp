@@ -166,6 +166,9 @@ int64_t Advance(const TFlowText& AText, TCursor& ACursor, int64_t ACount, uint64
         size_t bytes = 0;
         const int64_t got = TakeChars(text.substr(ACursor.Byte), ACount - moved, bytes);
         if (AHash) {
+            // Whether the text starts inside an item: where one line ends and the next
+            // begins, that tells whether a word goes on from one to the other.
+            if (moved == 0) MixValue(*AHash, ACursor.Byte > 0);
             MixItem(*AHash, AText, ACursor.Item, AMetrics);
             Mix(*AHash, text.data() + ACursor.Byte, bytes);
         }
@@ -351,6 +354,8 @@ private:
     bool BreakPiece(TPiece& APiece, const TCursor& AFrom, bool AComposed, TStop& AStop);
     void Repeat(TPiece& APiece, int32_t APeriod, TCursor& ACursor, int32_t& ASync) const;
     bool FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain);
+    int32_t KeptBefore(const std::vector<TCursor>& AStarts, int32_t AFirst,
+                       int32_t AVerified) const;
     // AChecked: how many old lines were compared.
     bool TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain,
                   int64_t& AChecked) const;
@@ -484,31 +489,37 @@ bool TZTReflow::TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChai
                          int64_t& AChecked) const {
     const int32_t first = AMatch + 1;
     const int64_t shift = AEnd - FTail->Lines[size_t(first)].CharStart;
-    TCursor at = AAt;
-    TCursor before = at;
-    TCursor lineStart = at; // where line k - 1 starts
+    std::vector<TCursor> starts{AAt};
     int32_t k = first;
     for (; k < FTailCount; ++k) {
-        lineStart = before;
-        before = at;
+        TCursor at = starts.back();
         bool whole = false;
         if (KeyAt(at, FTail->Lines[size_t(k)].CharCount, whole) != FTail->LineKeys[size_t(k)] ||
             !whole)
             break;
+        starts.push_back(at);
     }
-    const bool toTheEnd = k == FTailCount && FTail->CharCount + shift == FTotal;
-    // Where a line fails, the break before it read its first atom: that line's
-    // predecessor is broken anew.
-    AChain.To = toTheEnd ? FTailCount : k - 1;
     AChecked = k - first + 1;
+    const bool toTheEnd = k == FTailCount && FTail->CharCount + shift == FTotal;
+    AChain.To = toTheEnd ? FTailCount : KeptBefore(starts, first, k);
     if (AChain.To - first < ChainMin) return false;
     AChain.From = first;
     AChain.Shift = shift;
     if (!toTheEnd) {
         AChain.Resume = FTail->Lines[size_t(AChain.To)].CharStart + shift;
-        AChain.ResumeAt = k < FTailCount ? lineStart : before;
+        AChain.ResumeAt = starts[size_t(AChain.To - first)];
     }
     return true;
+}
+
+// Of lines [AFirst, AVerified), which show the content from AStarts[0] on (AStarts[n]:
+// where line AFirst + n starts), those that stay: the break after the last of them read
+// the first atom of the line after it, and that atom must lie whole in verified lines.
+int32_t TZTReflow::KeptBefore(const std::vector<TCursor>& AStarts, int32_t AFirst,
+                              int32_t AVerified) const {
+    int32_t to = AVerified - 1;
+    while (to > AFirst && CutsWord(FText, AStarts[size_t(to + 1 - AFirst)])) --to;
+    return std::max(to, AFirst);
 }
 
 bool TZTReflow::FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChain& AChain) {
@@ -537,19 +548,19 @@ bool TZTReflow::FindChain(uint64_t AKey, int64_t AEnd, const TCursor& AAt, TChai
 void TZTReflow::Repeat(TPiece& APiece, int32_t APeriod, TCursor& ACursor, int32_t& ASync) const {
     TZTContainer& f = APiece.Fresh;
     const int32_t first = f.LineCount();
-    TCursor lineStart = ACursor;
-    TCursor lastStart = ACursor;
+    std::vector<TCursor> starts{ACursor};
     for (int32_t k = first;; ++k) {
         const int32_t s = first - APeriod + (k - first) % APeriod;
         const TZTLine src = f.Lines[size_t(s)];
-        TCursor next = lineStart;
+        TCursor next = starts.back();
         bool whole = false;
         if (KeyAt(next, src.CharCount, whole) != f.LineKeys[size_t(s)] || !whole) break;
-        // The line before is final now: its break read the first atom of this one.
+        // A kept tail line where this one would start takes over: from there on the
+        // content is what the tail's lines show, to its end.
         const int64_t start = int64_t(f.Lines.back().CharStart) + f.Lines.back().CharCount;
         ASync = KeptAt(APiece.At + start);
         if (ASync >= 0) {
-            ACursor = lineStart;
+            ACursor = starts.back();
             return;
         }
         const int64_t shift = start - src.CharStart;
@@ -566,20 +577,18 @@ void TZTReflow::Repeat(TPiece& APiece, int32_t APeriod, TCursor& ACursor, int32_
         f.Lines.push_back(l);
         f.LineKeys.push_back(f.LineKeys[size_t(s)]);
         f.Height = ZTClampCoord(int64_t(f.Height) + l.Height);
-        lastStart = lineStart;
-        lineStart = next;
+        starts.push_back(next);
     }
-    // Where the content stops repeating, the break before it read its first atom: the
-    // last repeated line is broken anew.
-    if (f.LineCount() > first) {
+    // Where the content stops repeating, the lines whose breaks read it are broken anew.
+    const int32_t kept = KeptBefore(starts, first, f.LineCount());
+    while (f.LineCount() > kept) {
         f.Height = ZTClampCoord(int64_t(f.Height) - f.Lines.back().Height);
         f.Frags.resize(size_t(f.Lines.back().FirstFrag));
         f.Lines.pop_back();
         f.LineKeys.pop_back();
-        lineStart = lastStart;
     }
     f.CharCount = f.Lines.back().CharStart + f.Lines.back().CharCount;
-    ACursor = lineStart;
+    ACursor = starts[size_t(kept - first)];
 }
 
 // Breaks the content from AFrom on (APiece.At) until a line starts where old lines take
@@ -727,7 +736,7 @@ bool TZTReflow::Assemble() {
     const size_t headFrags = FKeep > 0 ? size_t(FHead->Lines[size_t(FKeep)].FirstFrag) : size_t(0);
     out.Frags.reserve(headFrags + (FTail ? FTail->Frags.size() : 0) + 64);
     // A tail whose store goes to another block gives a copy of the text taken.
-    const bool copyTail = FFlow.FDonors.TailShared;
+    const bool copyTail = FFlow.FDonors.Shared;
     if (FKeep > 0) AppendLines(out, *FHead, 0, FKeep, 0, 0, false);
     int64_t y = FKeep > 0 ? FHead->Lines[size_t(FKeep)].Y : 0;
     const auto append = [&](const TZTContainer& ASource, int32_t AFrom, int32_t ATo, int64_t AChars,
@@ -761,8 +770,10 @@ bool TZTReflow::Assemble() {
     C.CharCount = ZTClampCoord(FTotal);
     if (C.LineCount() < KeyedLines) C.LineKeys.clear();
     // Text of replaced lines stays in the stores until it outweighs the text shown: then
-    // the text shown is copied into a store of its own, so a long session stays bounded.
-    if (C.Texts.Bytes() > StoreBytesPerChar * size_t(FTotal) + StoreSlack) {
+    // the text shown is copied into a store of its own, so a long session stays bounded
+    // (not while a later block still copies text out of the store).
+    const bool lent = FFlow.FDonors.Shared && FHead;
+    if (!lent && C.Texts.Bytes() > StoreBytesPerChar * size_t(FTotal) + StoreSlack) {
         TZTContainer compact;
         AppendLines(compact, C, 0, C.LineCount(), 0, 0, true);
         C.Texts = std::move(compact.Texts);
