@@ -200,6 +200,40 @@ constexpr int32_t ChainLook = 64;
 // Old lines taken over from a match elsewhere: at least so many, else breaking goes on.
 constexpr int32_t ChainMin = 4;
 
+// Replaces AV's elements [AFrom, ATo) by ANew, moving the rest only when the count changes.
+template <typename T>
+void SpliceRange(std::vector<T>& AV, size_t AFrom, size_t ATo, std::vector<T>&& ANew) {
+    const size_t common = std::min(ATo - AFrom, ANew.size());
+    std::move(ANew.begin(), ANew.begin() + std::ptrdiff_t(common),
+              AV.begin() + std::ptrdiff_t(AFrom));
+    if (ANew.size() > common)
+        AV.insert(AV.begin() + std::ptrdiff_t(AFrom + common),
+                  std::make_move_iterator(ANew.begin() + std::ptrdiff_t(common)),
+                  std::make_move_iterator(ANew.end()));
+    else
+        AV.erase(AV.begin() + std::ptrdiff_t(AFrom + common), AV.begin() + std::ptrdiff_t(ATo));
+}
+
+// Moves lines [AFrom, end) of AC and their fragments.
+void ShiftLines(TZTContainer& AC, int32_t AFrom, int64_t AChars, int64_t AY, int64_t AFrags) {
+    if (AFrom >= AC.LineCount()) return;
+    const size_t firstFrag = size_t(AC.Lines[size_t(AFrom)].FirstFrag);
+    for (size_t i = size_t(AFrom); i < AC.Lines.size(); ++i) {
+        TZTLine& l = AC.Lines[i];
+        l.CharStart = ZTClampCoord(l.CharStart + AChars);
+        l.CaretEnd = ZTClampCoord(l.CaretEnd + AChars);
+        l.Y = ZTClampCoord(l.Y + AY);
+        l.FirstFrag = ZTClampCoord(l.FirstFrag + AFrags);
+    }
+    if (AChars == 0) return;
+    for (size_t i = firstFrag; i < AC.Frags.size(); ++i)
+        AC.Frags[i].CharStart = ZTClampCoord(AC.Frags[i].CharStart + AChars);
+}
+
+int32_t FragStart(const TZTContainer& AC, int32_t ALine) {
+    return ALine < AC.LineCount() ? AC.Lines[size_t(ALine)].FirstFrag : AC.FragCount();
+}
+
 // Appends lines [AFrom, ATo) of ASource and their fragments to C, moved by AChars
 // characters and placed at AY; with ACopy their text goes into C's store.
 void AppendLines(TZTContainer& C, const TZTContainer& ASource, int32_t AFrom, int32_t ATo,
@@ -360,6 +394,8 @@ private:
     bool TryChain(int32_t AMatch, int64_t AEnd, const TCursor& AAt, TChain& AChain,
                   int64_t& AChecked) const;
     bool Assemble();
+    bool SpliceInPlace();
+    bool CopyTogether();
 
     const TZTLineFlow& FFlow;
     TZTContainer& C;
@@ -727,7 +763,37 @@ bool TZTReflow::BreakFresh() {
     }
 }
 
-bool TZTReflow::Assemble() {
+// The common case, one stretch broken anew between head and tail lines of one container:
+// the lines around it stay where they are in memory and move only their numbers.
+bool TZTReflow::SpliceInPlace() {
+    TZTContainer& fresh = FPieces.front().Fresh;
+    const int64_t at = FPieces.front().At;
+    const int64_t tailChars =
+        FTailFrom < FTailCount ? FTail->CharCount - FTail->Lines[size_t(FTailFrom)].CharStart : 0;
+    if (at + fresh.CharCount + tailChars != FTotal) return false;
+    const int32_t headFrags = FragStart(*FHead, FKeep);
+    const int32_t tailFrags = FragStart(*FTail, FTailFrom);
+    const int64_t top = FKeep > 0 ? FHead->Lines[size_t(FKeep)].Y : 0;
+    ShiftLines(fresh, 0, at, top, headFrags);
+    if (FTailFrom < FTailCount) {
+        const TZTLine& first = FTail->Lines[size_t(FTailFrom)];
+        ShiftLines(*FTail, FTailFrom, FDelta, top + fresh.Height - first.Y,
+                   int64_t(headFrags) + fresh.FragCount() - first.FirstFrag);
+    }
+    C.Texts = std::move(FHead->Texts);
+    C.Texts.Adopt(std::move(fresh.Texts));
+    C.Lines = std::move(FHead->Lines);
+    C.Frags = std::move(FHead->Frags);
+    C.LineKeys = std::move(FHead->LineKeys);
+    SpliceRange(C.Lines, size_t(FKeep), size_t(FTailFrom), std::move(fresh.Lines));
+    SpliceRange(C.Frags, size_t(headFrags), size_t(tailFrags), std::move(fresh.Frags));
+    SpliceRange(C.LineKeys, size_t(FKeep), size_t(FTailFrom), std::move(fresh.LineKeys));
+    return true;
+}
+
+// Any other case: the lines are put together anew from the head's, the stretches broken
+// anew or repeated, the old lines taken over and the tail's.
+bool TZTReflow::CopyTogether() {
     TZTContainer out;
     size_t lines = size_t(FKeep) + size_t(FTailCount - FTailFrom);
     for (const TPiece& p : FPieces) lines += p.Old ? size_t(p.To - p.From) : p.Fresh.Lines.size();
@@ -766,6 +832,12 @@ bool TZTReflow::Assemble() {
     C.Lines = std::move(out.Lines);
     C.Frags = std::move(out.Frags);
     C.LineKeys = std::move(out.LineKeys);
+    return true;
+}
+
+bool TZTReflow::Assemble() {
+    const bool inPlace = FHead && FHead == FTail && FPieces.size() == 1;
+    if (!(inPlace ? SpliceInPlace() : CopyTogether()) || C.Lines.empty()) return false;
     C.Height = ZTClampCoord(int64_t(C.Lines.back().Y) + C.Lines.back().Height);
     C.CharCount = ZTClampCoord(FTotal);
     if (C.LineCount() < KeyedLines) C.LineKeys.clear();
