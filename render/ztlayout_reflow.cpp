@@ -105,17 +105,15 @@ void MixText(uint64_t& AHash, std::string_view AText) {
     Mix(AHash, AText.data(), AText.size());
 }
 
-// What breaking reads of an item besides its text: its kind and format, and what its
-// image or field measures. Mixed in at every piece, so that the pieces' boundaries count.
+// What breaking reads of an item that is not text: its kind, and what its image, field or
+// gap measures. Items and pieces of text each mix a header, so that their boundaries count.
 void MixItem(uint64_t& AHash, const TFlowText& AText, int32_t AItem, const TZTMetrics& AMetrics) {
     MixValue(AHash, -1);
     const TZTRun* run = AText.Run(AItem);
     if (!run) return;
     MixValue(AHash, run->Kind);
     switch (run->Kind) {
-    case mrText:
-        MixValue(AHash, run->Styles.Bits());
-        MixText(AHash, run->Url);
+    case mrText: // a piece of text mixes its run with it (MixTextPiece)
         break;
     case mrImage: {
         int32_t w = 0;
@@ -142,6 +140,18 @@ void MixItem(uint64_t& AHash, const TFlowText& AText, int32_t AItem, const TZTMe
     }
 }
 
+// A piece of text and what breaking reads of its run (none for code): the format, the
+// link, and AInside: whether a line's text starts inside the run (0 or 1; 2 for a later
+// piece). Where one line ends and the next begins, that tells whether a word goes on from
+// one to the other. One header, so that a line costs few hash rounds.
+void MixTextPiece(uint64_t& AHash, const TZTRun* ARun, int64_t AInside, std::string_view AText) {
+    const int64_t head[] = {-1, AInside, ARun ? int64_t(ARun->Styles.Bits()) : -1,
+                            ARun ? int64_t(ARun->Url.size()) : -1, int64_t(AText.size())};
+    Mix(AHash, head, sizeof head);
+    if (ARun && !ARun->Url.empty()) Mix(AHash, ARun->Url.data(), ARun->Url.size());
+    Mix(AHash, AText.data(), AText.size());
+}
+
 // Moves ACursor over up to ACount characters and returns how many it moved; with AHash,
 // what breaking reads of them goes into the hash. Afterwards ACursor stands on a
 // character or at the end.
@@ -165,13 +175,9 @@ int64_t Advance(const TFlowText& AText, TCursor& ACursor, int64_t ACount, uint64
         if (moved == ACount) break;
         size_t bytes = 0;
         const int64_t got = TakeChars(text.substr(ACursor.Byte), ACount - moved, bytes);
-        if (AHash) {
-            // Whether the text starts inside an item: where one line ends and the next
-            // begins, that tells whether a word goes on from one to the other.
-            if (moved == 0) MixValue(*AHash, ACursor.Byte > 0);
-            MixItem(*AHash, AText, ACursor.Item, AMetrics);
-            Mix(*AHash, text.data() + ACursor.Byte, bytes);
-        }
+        if (AHash)
+            MixTextPiece(*AHash, AText.Run(ACursor.Item), moved == 0 ? ACursor.Byte > 0 : 2,
+                         text.substr(ACursor.Byte, bytes));
         ACursor.Byte += bytes;
         moved += got;
     }
