@@ -7,6 +7,10 @@
 // changed line, so that text can move back onto it, and stops as soon as a new line
 // starts where a kept line of the end starts: from there on the flow reads exactly what
 // it read before. A key press then costs the lines around it, not the whole block.
+// Text that repeats may never break in step with the old lines again; there a line broken
+// anew takes over the old lines after one with its key found near its place, or repeats
+// the lines after an earlier line of its own with its key, as long as the content shows
+// what those lines show. A composition is spliced into the lines broken anew.
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
