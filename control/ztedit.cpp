@@ -149,6 +149,8 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     CancelComposition();
+    // The text last set (a whole file's) is stale now and written afresh when asked for.
+    FMarkdown = std::string();
     FZTDirty = true;
     FChangePending = true;
     FRecovery->Changed(AFirst, AOldCount, ANewCount);
