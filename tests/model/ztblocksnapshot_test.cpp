@@ -31,8 +31,8 @@ std::string WrittenInPieces(TZTBlockSnapshot& ASnapshot, size_t APieceBytes) {
     return text;
 }
 
-std::string PlainText(const TZTPackedBlock* ABlock) {
-    return ZTUnpackBlock(*ABlock)->Runs.PlainText();
+std::string PlainText(std::string_view ABlock) {
+    return ZTUnpackBlock(ABlock)->Runs.PlainText();
 }
 
 // Replaces blocks AFirst .. AFirst + AOld - 1 of ADoc by ANew random paragraphs and
