@@ -3,9 +3,9 @@
 // thread (the recovery journal): only blocks that changed are copied again, and a big
 // document is copied in slices of a time budget, so the thread that edits never waits
 // for a whole copy. Blocks are kept packed (model/ztblockpack.h), a fraction of the
-// document's own memory. The copy is lent out as a list of pointers; while it is
-// lent, blocks that change are retired instead of freed, so the list stays valid and
-// unchanged until it is returned.
+// document's own memory. The copy is lent out as a list of views of the packed bytes;
+// while it is lent, blocks that change are retired instead of freed, so the list stays
+// valid and unchanged until it is returned.
 #include <chrono>
 #include <cstdint>
 #include <memory>
