@@ -157,6 +157,8 @@ public:
 
     std::string PlainText() const;
     int64_t CharCount() const;
+    // The smaller of CharCount and ALimit (at least 0), counting no further than the limit.
+    int64_t CharCountUpTo(int64_t ALimit) const;
     // Index of the first run starting at or after AOffset, splitting a straddling text run.
     int32_t SplitAt(int64_t AOffset);
     void InsertTextAt(int64_t AOffset, std::string_view AText, TZTInlineStyles AStyles,
