@@ -263,7 +263,6 @@ private:
     // (ascending); only edits that keep the block count may use it.
     void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
     int32_t TxLastNow() const;
-    void ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource);
 
     // --- Text insertion and deletion ---
     void DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom, int32_t ATo);

@@ -486,6 +486,20 @@ void TZTBlock::Assign(const TZTBlock& ASource) {
     }
 }
 
+void TZTBlock::Swap(TZTBlock& AOther) {
+    std::swap(Kind, AOther.Kind);
+    std::swap(Level, AOther.Level);
+    std::swap(Ordered, AOther.Ordered);
+    std::swap(Number, AOther.Number);
+    std::swap(Joined, AOther.Joined);
+    Runs.Swap(AOther.Runs);
+    Code.swap(AOther.Code);
+    Lang.swap(AOther.Lang);
+    std::swap(Align, AOther.Align);
+    Rows.swap(AOther.Rows);
+    Aligns.swap(AOther.Aligns);
+}
+
 std::unique_ptr<TZTBlock> TZTBlock::Clone() const {
     auto block = std::make_unique<TZTBlock>(Kind);
     block->Assign(*this);

@@ -153,6 +153,7 @@ public:
     // TrimStyleEdges without the normalizing; false when the list is as it was.
     bool MoveBlanksOutOfStyles();
     void Assign(const TZTRunList& ASource);
+    void Swap(TZTRunList& AOther) { FItems.swap(AOther.FItems); }
     void AppendRuns(const TZTRunList& ASource);
 
     std::string PlainText() const;
@@ -204,6 +205,8 @@ public:
     bool HasRuns() const;
     TZTTableRow& AddRow();
     void Assign(const TZTBlock& ASource);
+    // Exchanges everything with AOther; both blocks stay where they are.
+    void Swap(TZTBlock& AOther);
     std::unique_ptr<TZTBlock> Clone() const;
 
     TZTBlockKind Kind;

@@ -47,15 +47,15 @@ TEST_P(NearCaret, SlicesAreTheContainerTextsParts) {
 // clusters out of the window a step reads.
 std::string EmojiText(TZTRandom& ARng) {
     static const char* const Pieces[] = {
-        "\xF0\x9F\x98\x80",                                     // grinning face
-        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",                     // thumbs up, skin tone
+        "\xF0\x9F\x98\x80",                 // grinning face
+        "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", // thumbs up, skin tone
         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", // family
-        "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",                     // flag
-        "\xF0\x9F\x87\xA9",                                     // lone regional indicator
-        "1\xEF\xB8\x8F\xE2\x83\xA3",                            // keycap
-        "\xE2\x9D\xA4\xEF\xB8\x8F",                             // heart with selector
-        "\xE2\x80\x8D",                                         // stray joiner
-        "\xEF\xB8\x8F",                                         // stray selector
+        "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",                                         // flag
+        "\xF0\x9F\x87\xA9",          // lone regional indicator
+        "1\xEF\xB8\x8F\xE2\x83\xA3", // keycap
+        "\xE2\x9D\xA4\xEF\xB8\x8F",  // heart with selector
+        "\xE2\x80\x8D",              // stray joiner
+        "\xEF\xB8\x8F",              // stray selector
         "a",
         " ",
         "ü",
