@@ -12,18 +12,19 @@ TZTBlock& TZTEditCore::SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind) {
         if (first.Ordered) second.Number = std::min(first.Number, ZT_MAX_LIST_NUMBER - 1) + 1;
         second.Joined = ASecondKind == mbQuote;
     }
-    const int64_t len = first.Runs.CharCount();
-    first.Runs.CopyRange(P.Offset, len, second.Runs);
+    // Everything after the offset moves; the runs clamp the end, so nothing counts the block.
+    constexpr int64_t End = INT64_MAX;
+    first.Runs.CopyRange(P.Offset, End, second.Runs);
     second.Runs.Compact();
-    first.Runs.DeleteRange(P.Offset, len);
+    first.Runs.DeleteRange(P.Offset, End);
     return second;
 }
 
 bool TZTEditCore::EnterInParagraph(TZTBlock& ABlock, const TZTPos& P) {
     const TZTRunList& runs = ABlock.Runs;
-    const bool plainLine = FAutoFormat && P.Offset >= runs.CharCount() && runs.Count() == 1 &&
-                           runs[0].Kind == mrText && runs[0].Styles.Empty() &&
-                           runs[0].Url.empty() && !runs[0].Text.empty();
+    const bool plainLine = FAutoFormat && runs.Count() == 1 && runs[0].Kind == mrText &&
+                           runs[0].Styles.Empty() && runs[0].Url.empty() && !runs[0].Text.empty() &&
+                           runs.CharCountUpTo(P.Offset + 1) <= P.Offset;
     if (plainLine && IsFenceText(runs[0].Text)) {
         const std::string lang = runs[0].Text.substr(3);
         ChangeKind(ABlock, mbCodeBlock);
@@ -58,7 +59,8 @@ bool TZTEditCore::EnterInTable(const TZTPos& P) {
 }
 
 bool TZTEditCore::EnterInBlock(TZTBlock& ABlock, const TZTPos& P) {
-    const int64_t len = ABlock.Runs.CharCount();
+    // Whether runs follow the caret, and whether the block has any: no kind needs more.
+    const int64_t len = ABlock.Runs.CharCountUpTo(int64_t(P.Offset) + 1);
     switch (ABlock.Kind) {
     case mbParagraph:
         return EnterInParagraph(ABlock, P);

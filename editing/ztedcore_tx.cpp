@@ -46,8 +46,9 @@ void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& AD
 void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
     // A document changed under the core can leave the caret on a rule; the
     // command acts where the caret snaps to, so that is what is saved for undo.
+    const bool collapsed = FAnchor == FCaret;
     FCaret = SnapPos(FCaret);
-    FAnchor = SnapPos(FAnchor);
+    FAnchor = collapsed ? FCaret : SnapPos(FAnchor);
     FEmoOn = false;
     FTxOld = std::make_unique<TZTBlockList>();
     FTxBlocks.clear();
