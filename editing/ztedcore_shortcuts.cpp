@@ -231,7 +231,8 @@ bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTCpArray& ACps) {
     if (url.empty()) return false;
     TZTInlineStyles st;
     std::string existing;
-    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell)) runs->InheritAt(s + 1, st, existing);
+    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell))
+        runs->InheritAt(s + 1, st, existing);
     if (!existing.empty()) return false;
     BeginTx(ukOther, 0);
     SetSel(ZTPos(P.Block, P.Cell, s), ZTPos(P.Block, P.Cell, w));

@@ -58,57 +58,48 @@ TEST(FragmentPaste, LinkedPictureKeepsItsLink) {
 }
 
 TEST(FragmentPaste, JoinsTheTextAroundTheCaret) {
-    RunCases(
-        "join",
-        {
-            // The first pasted block joins the head, the last the tail.
-            {"abcd",
-             {"caret 0 0 2", "pastemd x\\n\\ny"},
-             "para: \"abx\"\npara: \"ycd\"\n",
-             ZTPos(1, 0, 1)},
-            // A table splits the paragraph and stands between the halves.
-            {"abcd",
-             {"caret 0 0 2", "pastemd | t |\\n|---|\\n| u |"},
-             "para: \"ab\"\ntable [none]: {\"t\"} {\"u\"}\npara: \"cd\"\n",
-             ZTPos(2, 0, 0)},
-            // No two tables touch; no table ends the document.
-            {"| a |\n|---|\n| b |",
-             {"caret 0 1 1", "enter", "pastemd | t |\\n|---|\\n| u |"},
-             "table [none]: {\"a\"} {\"b\"}\npara:\ntable [none]: {\"t\"} {\"u\"}\npara:\n",
-             ZTPos(3, 0, 0)},
-            // A deep list item after a paragraph comes up to the top level.
-            {"text",
-             {"end", "enter", "pastemd - a\\n      - b\\n          - c\\n\\nz"},
-             "para: \"text\"\nbullet 0: \"a\"\nbullet 1: \"b\"\nbullet 2: \"c\"\npara: \"z\"\n",
-             ZTPos(4, 0, 1)},
-            // One text block goes in inline with its own styles.
-            {"# Titel",
-             {"caret 0 0 2", "html <p><b>x</b></p>"},
-             "h1: \"Ti\" b\"x\" \"tel\"\n",
-             ZTPos(0, 0, 3)},
-            {"", {"pastemd ---"}, "rule:\npara:\n", ZTPos(1, 0, 0)},
-        });
+    RunCases("join",
+             {
+                 // The first pasted block joins the head, the last the tail.
+                 {"abcd", {"caret 0 0 2", "pastemd x\\n\\ny"}, "para: \"abx\"\npara: \"ycd\"\n",
+                  ZTPos(1, 0, 1)},
+                 // A table splits the paragraph and stands between the halves.
+                 {"abcd",
+                  {"caret 0 0 2", "pastemd | t |\\n|---|\\n| u |"},
+                  "para: \"ab\"\ntable [none]: {\"t\"} {\"u\"}\npara: \"cd\"\n",
+                  ZTPos(2, 0, 0)},
+                 // No two tables touch; no table ends the document.
+                 {"| a |\n|---|\n| b |",
+                  {"caret 0 1 1", "enter", "pastemd | t |\\n|---|\\n| u |"},
+                  "table [none]: {\"a\"} {\"b\"}\npara:\ntable [none]: {\"t\"} {\"u\"}\npara:\n",
+                  ZTPos(3, 0, 0)},
+                 // A deep list item after a paragraph comes up to the top level.
+                 {"text",
+                  {"end", "enter", "pastemd - a\\n      - b\\n          - c\\n\\nz"},
+                  "para: \"text\"\nbullet 0: \"a\"\nbullet 1: \"b\"\nbullet 2: \"c\"\npara: \"z\"\n",
+                  ZTPos(4, 0, 1)},
+                 // One text block goes in inline with its own styles.
+                 {"# Titel", {"caret 0 0 2", "html <p><b>x</b></p>"}, "h1: \"Ti\" b\"x\" \"tel\"\n",
+                  ZTPos(0, 0, 3)},
+                 {"", {"pastemd ---"}, "rule:\npara:\n", ZTPos(1, 0, 0)},
+             });
 }
 
 TEST(FragmentPaste, PlainTextFitsTheTarget) {
-    RunCases(
-        "plain",
-        {
-            {"| a |\n|---|\n| b |",
-             {"caret 0 1 1", "pastetext x\\ny\\tz"},
-             "table [none]: {\"a\"} {\"bx y z\"}\n",
-             ZTPos(0, 1, 6)},
-            {"```\nab\n```",
-             {"caret 0 0 1", "pastetext x\\ny"},
-             "code \"\": \"ax\\nyb\"\n",
-             ZTPos(0, 0, 4)},
-            // One line is typed: it takes the styles at the caret.
-            {"**fett**", {"caret 0 0 2", "pastetext xy"}, "para: b\"fexytt\"\n", ZTPos(0, 0, 4)},
-            {"ab",
-             {"caret 0 0 1", "pastetext  x \\n\\n y "},
-             "para: \"ax\"\npara: \"yb\"\n",
-             ZTPos(1, 0, 1)},
-        });
+    RunCases("plain",
+             {
+                 {"| a |\n|---|\n| b |",
+                  {"caret 0 1 1", "pastetext x\\ny\\tz"},
+                  "table [none]: {\"a\"} {\"bx y z\"}\n",
+                  ZTPos(0, 1, 6)},
+                 {"```\nab\n```", {"caret 0 0 1", "pastetext x\\ny"}, "code \"\": \"ax\\nyb\"\n",
+                  ZTPos(0, 0, 4)},
+                 // One line is typed: it takes the styles at the caret.
+                 {"**fett**", {"caret 0 0 2", "pastetext xy"}, "para: b\"fexytt\"\n",
+                  ZTPos(0, 0, 4)},
+                 {"ab", {"caret 0 0 1", "pastetext  x \\n\\n y "}, "para: \"ax\"\npara: \"yb\"\n",
+                  ZTPos(1, 0, 1)},
+             });
 }
 
 TEST(FragmentPaste, StandardOnlyStripsTheExtensions) {
