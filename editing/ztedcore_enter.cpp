@@ -12,11 +12,15 @@ TZTBlock& TZTEditCore::SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind) {
         if (first.Ordered) second.Number = std::min(first.Number, ZT_MAX_LIST_NUMBER - 1) + 1;
         second.Joined = ASecondKind == mbQuote;
     }
-    // Everything after the offset moves; the runs clamp the end, so nothing counts the block.
-    constexpr int64_t End = INT64_MAX;
-    first.Runs.CopyRange(P.Offset, End, second.Runs);
+    // The runs after the offset move over as they are: nothing of the block is
+    // counted or copied but the run the offset splits.
+    if (first.Runs.CharCountUpTo(int64_t(P.Offset) + 1) <= P.Offset) return second;
+    std::vector<std::unique_ptr<TZTRun>> tail;
+    for (int32_t at = first.Runs.SplitAt(P.Offset); first.Runs.Count() > at;)
+        tail.push_back(first.Runs.Extract(first.Runs.Count() - 1));
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) second.Runs.Add(std::move(*it));
     second.Runs.Compact();
-    first.Runs.DeleteRange(P.Offset, End);
+    first.Runs.Compact();
     return second;
 }
 
