@@ -98,11 +98,13 @@ TEST_P(NearCaret, ClusterStepsAndSnapsMatchTheWholeText) {
             ASSERT_EQ(core.Caret().Offset, ZTClusterOffset(text, q, -1)) << "backspace at " << q;
             ASSERT_TRUE(core.Undo());
         }
+        // Clusters found from different offsets may overlap: the caret can snap on.
         core.SetCaret(ZTPos(0, 0, q), false);
-        if (q < len) {
+        const int32_t r = core.Caret().Offset;
+        if (r < len) {
             ASSERT_TRUE(core.DeleteForward(false));
-            ASSERT_EQ(len - core.ContainerLen(start), ZTClusterOffset(text, q, 1) - q)
-                << "delete at " << q;
+            ASSERT_EQ(len - core.ContainerLen(start), ZTClusterOffset(text, r, 1) - r)
+                << "delete at " << r;
             ASSERT_TRUE(core.Undo());
         }
         ASSERT_EQ(core.ContainerText(start), text);
