@@ -175,9 +175,7 @@ bool TZTEdit::ShowSnippetList() {
 std::string TZTEdit::WordBeforeCaret(const TZTPos& AStart) const {
     const TZTPos C = FCore->Caret();
     if (!SameContainer(AStart, C) || AStart.Offset > C.Offset) return {};
-    const std::string Text = FCore->ContainerText(C);
-    const int64_t From = ZTUTF8Offset(Text, AStart.Offset);
-    return Text.substr(size_t(From), size_t(ZTUTF8Offset(Text, C.Offset) - From));
+    return FCore->ContainerSlice(C, AStart.Offset, C.Offset);
 }
 
 void TZTEdit::UpdateSnippetList() {
@@ -256,9 +254,10 @@ bool TZTEdit::EmojiSuggestApplies(std::string& AToken) const {
     if (C.Block < 0 || C.Block >= FDoc.Count() || FDoc.Blocks(C.Block).Kind == mbCodeBlock ||
         FCore->HasStyle(misCode))
         return false;
-    const std::string Text = FCore->ContainerText(C);
-    return ZTEmojiSuggestToken(
-        std::string_view(Text).substr(0, size_t(ZTUTF8Offset(Text, C.Offset))), AToken);
+    // No short code or keyword is longer than 40 characters: a longer token finds
+    // nothing, cut here or not.
+    constexpr int32_t Reach = 64;
+    return ZTEmojiSuggestToken(FCore->ContainerSlice(C, C.Offset - Reach, C.Offset), AToken);
 }
 
 void TZTEdit::UpdateEmojiSuggest() {

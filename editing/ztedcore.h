@@ -94,6 +94,9 @@ public:
     int32_t ContainerLen(const TZTPos& P) const;
     // U+FFFC for each image, field and gap, a line feed for each line break.
     std::string ContainerText(const TZTPos& P) const;
+    // The part AFrom .. ATo (code points, ATo exclusive) of ContainerText, read without
+    // walking past ATo: what keys look at near the caret in a long paragraph.
+    std::string ContainerSlice(const TZTPos& P, int32_t AFrom, int32_t ATo) const;
     TZTPos SnapPos(const TZTPos& P) const;
     TZTPos FirstTextPos() const;
     TZTPos LastTextPos() const;
@@ -236,6 +239,8 @@ private:
 
     // --- Positions and containers (no side effects) ---
     bool BlockHasText(int32_t AIndex) const;
+    // The smaller of ContainerLen and ALimit, counting no further than the limit.
+    int32_t ContainerLenUpTo(const TZTPos& P, int32_t ALimit) const;
     // Moves an offset inside an emoji cluster to its end (AForward) or start.
     TZTPos ClusterSnap(const TZTPos& P, bool AForward) const;
     // Visits the text runs the selection overlaps, in document order, while AVisit
@@ -258,7 +263,6 @@ private:
     // (ascending); only edits that keep the block count may use it.
     void TxCoverBlocks(const std::vector<int32_t>& ABlocks);
     int32_t TxLastNow() const;
-    void ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource);
 
     // --- Text insertion and deletion ---
     void DeleteInContainer(int32_t ABlock, int32_t ACell, int32_t AFrom, int32_t ATo);
@@ -305,8 +309,8 @@ private:
     bool IndentListItems(const TZTPos& S, const TZTPos& E, bool AShift);
     bool TabInTable(const TZTPos& S, bool AShift);
     void SetSel(const TZTPos& AAnchor, const TZTPos& ACaret);
-    // One code point or one whole emoji cluster from AOffset.
-    static int32_t ClusterStep(const std::string& AText, int32_t AOffset, int ADir);
+    // One code point or one whole emoji cluster from P in its container.
+    int32_t ClusterStepAt(const TZTPos& P, int ADir) const;
     bool BackspaceAtBlockStart(const TZTPos& P);
     bool DeleteAtBlockEnd(const TZTPos& P);
     bool EnterInBlock(TZTBlock& ABlock, const TZTPos& P);

@@ -137,12 +137,13 @@ bool TZTEditCore::Backspace(bool AWord) {
     }
     const TZTPos p = SnapPos(FCaret);
     if (p.Offset >= 1) {
-        const std::string txt = ContainerText(p);
         // A word step can stop inside an emoji cluster; it widens to the whole cluster.
         const int32_t from =
-            AWord ? ClusterSnap(ZTPos(p.Block, p.Cell, ZTWordBoundary(txt, p.Offset, -1)), false)
-                        .Offset
-                  : ClusterStep(txt, p.Offset, -1);
+            AWord
+                ? ClusterSnap(
+                      ZTPos(p.Block, p.Cell, ZTWordBoundary(ContainerText(p), p.Offset, -1)), false)
+                      .Offset
+                : ClusterStepAt(p, -1);
         BeginTx(ukBackspace, 0);
         DeleteInContainer(p.Block, p.Cell, from, p.Offset);
         SetSel(ZTPos(p.Block, p.Cell, from), ZTPos(p.Block, p.Cell, from));
@@ -195,12 +196,12 @@ bool TZTEditCore::DeleteForward(bool AWord) {
     if (FDoc.Count() == 0) return false;
     if (HasSelection()) return DeleteSelection();
     const TZTPos p = SnapPos(FCaret);
-    if (p.Offset < ContainerLen(p)) {
-        const std::string txt = ContainerText(p);
+    if (p.Offset < ContainerLenUpTo(p, p.Offset + 1)) {
         const int32_t till =
-            AWord
-                ? ClusterSnap(ZTPos(p.Block, p.Cell, ZTWordBoundary(txt, p.Offset, 1)), true).Offset
-                : ClusterStep(txt, p.Offset, 1);
+            AWord ? ClusterSnap(
+                        ZTPos(p.Block, p.Cell, ZTWordBoundary(ContainerText(p), p.Offset, 1)), true)
+                        .Offset
+                  : ClusterStepAt(p, 1);
         BeginTx(ukDelete, 0);
         DeleteInContainer(p.Block, p.Cell, p.Offset, till);
         SetSel(p, p);

@@ -12,18 +12,23 @@ TZTBlock& TZTEditCore::SplitBlock(const TZTPos& P, TZTBlockKind ASecondKind) {
         if (first.Ordered) second.Number = std::min(first.Number, ZT_MAX_LIST_NUMBER - 1) + 1;
         second.Joined = ASecondKind == mbQuote;
     }
-    const int64_t len = first.Runs.CharCount();
-    first.Runs.CopyRange(P.Offset, len, second.Runs);
+    // The runs after the offset move over as they are: nothing of the block is
+    // counted or copied but the run the offset splits.
+    if (first.Runs.CharCountUpTo(int64_t(P.Offset) + 1) <= P.Offset) return second;
+    std::vector<std::unique_ptr<TZTRun>> tail;
+    for (int32_t at = first.Runs.SplitAt(P.Offset); first.Runs.Count() > at;)
+        tail.push_back(first.Runs.Extract(first.Runs.Count() - 1));
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) second.Runs.Add(std::move(*it));
     second.Runs.Compact();
-    first.Runs.DeleteRange(P.Offset, len);
+    first.Runs.Compact();
     return second;
 }
 
 bool TZTEditCore::EnterInParagraph(TZTBlock& ABlock, const TZTPos& P) {
     const TZTRunList& runs = ABlock.Runs;
-    const bool plainLine = FAutoFormat && P.Offset >= runs.CharCount() && runs.Count() == 1 &&
-                           runs[0].Kind == mrText && runs[0].Styles.Empty() &&
-                           runs[0].Url.empty() && !runs[0].Text.empty();
+    const bool plainLine = FAutoFormat && runs.Count() == 1 && runs[0].Kind == mrText &&
+                           runs[0].Styles.Empty() && runs[0].Url.empty() && !runs[0].Text.empty() &&
+                           runs.CharCountUpTo(P.Offset + 1) <= P.Offset;
     if (plainLine && IsFenceText(runs[0].Text)) {
         const std::string lang = runs[0].Text.substr(3);
         ChangeKind(ABlock, mbCodeBlock);
@@ -58,7 +63,8 @@ bool TZTEditCore::EnterInTable(const TZTPos& P) {
 }
 
 bool TZTEditCore::EnterInBlock(TZTBlock& ABlock, const TZTPos& P) {
-    const int64_t len = ABlock.Runs.CharCount();
+    // Whether runs follow the caret, and whether the block has any: no kind needs more.
+    const int64_t len = ABlock.Runs.CharCountUpTo(int64_t(P.Offset) + 1);
     switch (ABlock.Kind) {
     case mbParagraph:
         return EnterInParagraph(ABlock, P);

@@ -98,27 +98,49 @@ TZTRunList* TZTEditCore::EnsureCellRuns(int32_t ABlock, int32_t ACell) {
 }
 
 int32_t TZTEditCore::ContainerLen(const TZTPos& P) const {
+    return ContainerLenUpTo(P, INT32_MAX);
+}
+
+int32_t TZTEditCore::ContainerLenUpTo(const TZTPos& P, int32_t ALimit) const {
     if (P.Block < 0 || P.Block >= FDoc.Count()) return 0;
     const TZTBlock& b = FDoc.Blocks(P.Block);
-    if (b.Kind == mbCodeBlock) return ClampLen(ZTUTF8Length(b.Code));
+    if (b.Kind == mbCodeBlock) return ClampLen(ZTUTF8LengthUpTo(b.Code, std::max(ALimit, 0)));
     const TZTRunList* runs = CellRuns(P.Block, P.Cell);
-    return runs ? ClampLen(runs->CharCount()) : 0;
+    return runs ? ClampLen(runs->CharCountUpTo(ALimit)) : 0;
 }
 
 std::string TZTEditCore::ContainerText(const TZTPos& P) const {
-    if (P.Block < 0 || P.Block >= FDoc.Count()) return {};
-    const TZTBlock& b = FDoc.Blocks(P.Block);
-    if (b.Kind == mbCodeBlock) return b.Code;
-    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
+    return ContainerSlice(P, 0, INT32_MAX);
+}
+
+std::string TZTEditCore::ContainerSlice(const TZTPos& P, int32_t AFrom, int32_t ATo) const {
     std::string s;
+    AFrom = std::max(AFrom, 0);
+    if (P.Block < 0 || P.Block >= FDoc.Count() || AFrom >= ATo) return s;
+    const TZTBlock& b = FDoc.Blocks(P.Block);
+    // The bytes of code points AFrom .. ATo of AText, which starts at offset AAt.
+    const auto piece = [&](std::string_view AText, int64_t AAt, int64_t& ATaken) {
+        int64_t skip = 0, skipped = 0, take = 0;
+        ZTUTF8Walk(AText, AFrom - AAt, skip, skipped);
+        const std::string_view rest = AText.substr(size_t(skip));
+        ZTUTF8Walk(rest, ATo - AAt - skipped, take, ATaken);
+        ATaken += skipped;
+        return rest.substr(0, size_t(take));
+    };
+    int64_t taken = 0;
+    if (b.Kind == mbCodeBlock) return std::string(piece(b.Code, 0, taken));
+    const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     if (!runs) return s;
+    int64_t p = 0;
     for (const auto& r : *runs) {
-        if (r->Kind == mrText)
-            AppendRunText(s, r->Text);
-        else if (r->Kind == mrBreak)
-            s += '\n';
-        else
-            s += ObjectChar;
+        if (p >= ATo) break;
+        if (r->Kind != mrText) {
+            if (p >= AFrom) s += r->Kind == mrBreak ? std::string_view("\n") : ObjectChar;
+            ++p;
+            continue;
+        }
+        AppendRunText(s, piece(r->Text, p, taken));
+        p += taken;
     }
     return s;
 }
@@ -137,7 +159,7 @@ TZTPos TZTEditCore::SnapPos(const TZTPos& P) const {
         q = ZTPos(i, CellCount(i) - 1, INT32_MAX);
     }
     q.Cell = std::clamp(q.Cell, 0, CellCount(q.Block) - 1);
-    q.Offset = std::clamp(q.Offset, 0, ContainerLen(q));
+    q.Offset = std::clamp(q.Offset, 0, ContainerLenUpTo(q, q.Offset));
     return q;
 }
 
@@ -180,16 +202,24 @@ TZTPos TZTEditCore::StepChar(const TZTPos& P, int ADir) const {
 
 TZTPos TZTEditCore::ClusterSnap(const TZTPos& P, bool AForward) const {
     if (P.Offset <= 0 || P.Block < 0 || P.Block >= FDoc.Count()) return P;
-    const std::string txt = ContainerText(P);
-    if (!ZTTextHasEmojiBytes(txt)) return P;
-    const int32_t st = ZTClusterOffset(txt, P.Offset, -1);
-    const int32_t en = ZTClusterOffset(txt, st, 1);
+    const int32_t st = ClusterStepAt(P, -1);
+    const int32_t en = ClusterStepAt(ZTPos(P.Block, P.Cell, st), 1);
     if (st < P.Offset && P.Offset < en) return ZTPos(P.Block, P.Cell, AForward ? en : st);
     return P;
 }
 
-int32_t TZTEditCore::ClusterStep(const std::string& AText, int32_t AOffset, int ADir) {
-    return ZTClusterOffset(AText, AOffset, ADir < 0 ? -1 : 1);
+// A step back reads a few code points before the offset and two after it (a joiner
+// looks ahead); a step forward reads the cluster ahead. So the text around the offset
+// decides, unless a forward step runs to the end of it: then the whole container does.
+int32_t TZTEditCore::ClusterStepAt(const TZTPos& P, int ADir) const {
+    constexpr int32_t Before = 32, After = 64, Ahead = 4;
+    const int32_t dir = ADir < 0 ? -1 : 1;
+    const int32_t from = std::max(P.Offset - Before, 0);
+    const int32_t reach = dir < 0 ? Ahead : After;
+    const int32_t to = P.Offset > INT32_MAX - reach ? INT32_MAX : P.Offset + reach;
+    const int32_t step = from + ZTClusterOffset(ContainerSlice(P, from, to), P.Offset - from, dir);
+    if (dir > 0 && step > to - Ahead) return ZTClusterOffset(ContainerText(P), P.Offset, dir);
+    return step;
 }
 
 void TZTEditCore::GetSelection(TZTPos& S, TZTPos& E) const {

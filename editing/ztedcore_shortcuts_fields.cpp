@@ -172,8 +172,9 @@ bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool
 bool TZTEditCore::TryGapBeforeEnter() {
     if (!FAutoFields || FStandardOnly || FDoc.Count() == 0 || HasSelection()) return false;
     const TZTPos p = FCaret;
+    // A gap line ends in three underscores; most lines are told apart by those alone.
     if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
-        HasStyle(misCode) || p.Offset <= 3)
+        p.Offset <= 3 || ContainerSlice(p, p.Offset - 3, p.Offset) != "___" || HasStyle(misCode))
         return false;
     return TryUnderscoreGap(p, TypDecode(ContainerText(p)), false);
 }
@@ -200,14 +201,17 @@ bool TZTEditCore::TryEmoticon(uint32_t ATyped) {
     if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
         HasStyle(misCode) || p.Offset < 1)
         return false;
-    const std::string text = ContainerText(p);
-    std::string before = text.substr(0, size_t(ZTUTF8Offset(text, p.Offset)));
+    // Short codes have at most 40 characters and emoticons three, so the text before
+    // the caret holds any of them with the character that must precede it.
+    constexpr int32_t Reach = 64;
+    const int32_t from = std::max(p.Offset - Reach, 0);
+    std::string before = ContainerSlice(p, from, p.Offset);
     const bool terminator = TypIsOneOf(ATyped, " .,!?");
     int32_t len = 0;
     std::string emoji;
     int32_t end = p.Offset;
     if (terminator) {
-        before.resize(size_t(ZTUTF8Offset(before, p.Offset - 1)));
+        before.resize(size_t(ZTUTF8Offset(before, p.Offset - 1 - from)));
         --end;
         if (!ZTMatchEmoticon(before, false, len, emoji)) return false;
     } else if (!(ATyped == ':' && ZTMatchShortcode(before, len, emoji)) &&
@@ -215,10 +219,9 @@ bool TZTEditCore::TryEmoticon(uint32_t ATyped) {
         return false;
     }
     if (len < 1 || len > end) return false;
-    const TZTCpArray cps = TypDecode(text);
     if (FAutoFormat && len == 2 && FDoc.Blocks(p.Block).Kind == mbParagraph &&
-        TypText(cps, end - 2, end) == ":|") {
-        const std::string line = ZTTrimSpaces(text);
+        ContainerSlice(p, end - 2, end) == ":|") {
+        const std::string line = ZTTrimSpaces(ContainerText(p));
         if (!line.empty() && line[0] == '|') return false;
     }
     BeginTx(ukOther, 0);
@@ -234,7 +237,8 @@ bool TZTEditCore::TryTableBeforeEnter() {
     if (!FAutoFormat || FDoc.Count() == 0 || HasSelection()) return false;
     const TZTPos p = SnapPos(FCaret);
     const TZTBlock& blk = FDoc.Blocks(p.Block);
-    if (blk.Kind != mbParagraph || p.Offset != blk.Runs.CharCount() || p.Offset < 3) return false;
+    if (blk.Kind != mbParagraph || p.Offset < 3 || blk.Runs.CharCountUpTo(p.Offset + 1) != p.Offset)
+        return false;
     for (const auto& r : blk.Runs)
         if (r->Kind == mrBreak) return false;
     const std::unique_ptr<TZTBlock> table = TableFromHead(blk.Runs);

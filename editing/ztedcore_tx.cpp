@@ -8,16 +8,32 @@ namespace {
 
 // The block range a step reports: a scattered step spans its first to its last block.
 int32_t SpanOld(const TZTUndoEntry& AEntry) {
-    return AEntry.Blocks.empty() ? int32_t(AEntry.OldBlocks.size())
+    return AEntry.Blocks.empty() ? AEntry.OldCount
                                  : AEntry.Blocks.back() - AEntry.Blocks.front() + 1;
 }
 int32_t SpanNew(const TZTUndoEntry& AEntry) {
-    return AEntry.Blocks.empty() ? int32_t(AEntry.NewBlocks.size()) : SpanOld(AEntry);
+    return AEntry.Blocks.empty() ? AEntry.NewCount : SpanOld(AEntry);
 }
 
-void AssignScattered(TZTDocument& ADoc, const std::vector<int32_t>& ABlocks,
-                     const TZTBlockList& ASource) {
-    for (size_t i = 0; i < ABlocks.size(); ++i) ADoc.Blocks(ABlocks[i]).Assign(*ASource[i]);
+// The document holds ADocCount blocks of the step's range, the entry the other side;
+// afterwards each holds what the other held. Blocks present on both sides swap their
+// content in place, so only the difference in count shifts the document's block list.
+void SwapWithDocument(TZTDocument& ADoc, TZTUndoEntry& AEntry, int32_t ADocCount) {
+    TZTBlockList& stored = AEntry.Stored;
+    if (!AEntry.Blocks.empty()) {
+        for (size_t i = 0; i < AEntry.Blocks.size(); ++i)
+            ADoc.Blocks(AEntry.Blocks[i]).Swap(*stored[i]);
+        return;
+    }
+    const int32_t first = AEntry.First;
+    const auto storedCount = int32_t(stored.size());
+    const int32_t common = std::min(ADocCount, storedCount);
+    for (int32_t i = 0; i < common; ++i) ADoc.Blocks(first + i).Swap(*stored[size_t(i)]);
+    for (int32_t i = common; i < ADocCount; ++i)
+        stored.push_back(ADoc.ExtractBlock(first + common));
+    for (int32_t i = common; i < storedCount; ++i)
+        ADoc.InsertBlockObject(first + i, std::move(stored[size_t(i)]));
+    stored.resize(size_t(ADocCount));
 }
 
 } // namespace
@@ -30,8 +46,9 @@ void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& AD
 void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
     // A document changed under the core can leave the caret on a rule; the
     // command acts where the caret snaps to, so that is what is saved for undo.
+    const bool collapsed = FAnchor == FCaret;
     FCaret = SnapPos(FCaret);
-    FAnchor = SnapPos(FAnchor);
+    FAnchor = collapsed ? FCaret : SnapPos(FAnchor);
     FEmoOn = false;
     FTxOld = std::make_unique<TZTBlockList>();
     FTxBlocks.clear();
@@ -122,14 +139,15 @@ void TZTEditCore::EndTx(bool AChanged) {
     auto entry = std::make_unique<TZTUndoEntry>();
     entry->Kind = FTxKind;
     entry->First = FTxFirst;
-    entry->OldBlocks = std::move(*FTxOld);
+    entry->Stored = std::move(*FTxOld);
     FTxOld.reset();
     entry->Blocks = std::move(FTxBlocks);
     FTxBlocks.clear();
-    if (entry->Blocks.empty())
-        SnapshotBlocks(FTxFirst, TxLastNow(), entry->NewBlocks);
-    else
-        for (const int32_t b : entry->Blocks) entry->NewBlocks.push_back(FDoc.Blocks(b).Clone());
+    entry->OldCount = int32_t(entry->Stored.size());
+    entry->NewCount =
+        entry->Blocks.empty()
+            ? std::max(0, std::min(TxLastNow(), FDoc.Count() - 1) - std::max(FTxFirst, 0) + 1)
+            : entry->OldCount;
     entry->Before = FTxBefore;
     entry->After = MakeSel(FAnchor, FCaret);
     const int32_t first = entry->First;
@@ -137,10 +155,9 @@ void TZTEditCore::EndTx(bool AChanged) {
     const int32_t newCount = SpanNew(*entry);
     TZTUndoEntry* top = FUndo.Top();
     if (FTxKind != ukOther && top && top->Kind == FTxKind && !FNoCoalesce && top->First == first &&
-        top->Blocks == entry->Blocks &&
-        int32_t(top->NewBlocks.size()) == int32_t(entry->OldBlocks.size()) &&
+        top->Blocks == entry->Blocks && top->NewCount == entry->OldCount &&
         SameSel(top->After, entry->Before)) {
-        top->NewBlocks = std::move(entry->NewBlocks);
+        top->NewCount = entry->NewCount;
         top->After = entry->After;
     } else {
         FUndo.Push(std::move(entry));
@@ -151,23 +168,10 @@ void TZTEditCore::EndTx(bool AChanged) {
     SelectionChanged();
 }
 
-// Blocks present on both sides are overwritten in place, so only the difference
-// in count shifts the document's block list.
-void TZTEditCore::ReplaceBlocks(int32_t AFirst, int32_t ARemove, const TZTBlockList& ASource) {
-    const int32_t common = std::min(ARemove, int32_t(ASource.size()));
-    for (int32_t i = 0; i < common; ++i) FDoc.Blocks(AFirst + i).Assign(*ASource[size_t(i)]);
-    for (int32_t i = common; i < ARemove; ++i) FDoc.DeleteBlock(AFirst + common);
-    for (size_t i = size_t(common); i < ASource.size(); ++i)
-        FDoc.InsertBlockObject(AFirst + int32_t(i), ASource[i]->Clone());
-}
-
 bool TZTEditCore::Undo() {
     TZTUndoEntry* e = FUndo.StepBack();
     if (!e) return false;
-    if (e->Blocks.empty())
-        ReplaceBlocks(e->First, int32_t(e->NewBlocks.size()), e->OldBlocks);
-    else
-        AssignScattered(FDoc, e->Blocks, e->OldBlocks);
+    SwapWithDocument(FDoc, *e, e->NewCount);
     FAnchor = SnapPos(e->Before.Anchor);
     FCaret = SnapPos(e->Before.Caret);
     FNoCoalesce = true;
@@ -182,10 +186,7 @@ bool TZTEditCore::Undo() {
 bool TZTEditCore::Redo() {
     TZTUndoEntry* e = FUndo.StepForward();
     if (!e) return false;
-    if (e->Blocks.empty())
-        ReplaceBlocks(e->First, int32_t(e->OldBlocks.size()), e->NewBlocks);
-    else
-        AssignScattered(FDoc, e->Blocks, e->NewBlocks);
+    SwapWithDocument(FDoc, *e, e->OldCount);
     FAnchor = SnapPos(e->After.Anchor);
     FCaret = SnapPos(e->After.Caret);
     FNoCoalesce = true;

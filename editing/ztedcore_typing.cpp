@@ -57,11 +57,8 @@ void TZTEditCore::InsertAtCaret(std::string_view AText) {
 
 bool TZTEditCore::InsertText(std::string_view AText) {
     const bool hadSel = HasSelection();
-    auto inTable = [this] {
-        const TZTPos p = SnapPos(FCaret);
-        return p.Block < FDoc.Count() && FDoc.Blocks(p.Block).Kind == mbTable;
-    };
-    const bool wasInTable = inTable();
+    const TZTPos at = SnapPos(FCaret);
+    const bool wasInTable = at.Block < FDoc.Count() && FDoc.Blocks(at.Block).Kind == mbTable;
     std::string txt = CleanText(AText, wasInTable);
     if (txt.empty() && !hadSel) return false;
     if (FAutoFormat && !hadSel && txt == " " && TryMarkerFormat()) return true;
@@ -69,7 +66,9 @@ bool TZTEditCore::InsertText(std::string_view AText) {
     BeginTx(!hadSel && oneCp && txt != "\n" ? ukTyping : ukOther, hadSel ? 1 : 0);
     DeleteSelectionInternal();
     const bool madeLine = PrepareTarget();
-    if (inTable() != wasInTable) txt = CleanText(AText, !wasInTable);
+    // PrepareTarget left the caret snapped.
+    const bool nowInTable = FDoc.Blocks(FCaret.Block).Kind == mbTable;
+    if (nowInTable != wasInTable) txt = CleanText(AText, !wasInTable);
     if (madeLine && txt.starts_with('\n')) txt.erase(0, 1);
     InsertAtCaret(txt);
     RenumberTx();

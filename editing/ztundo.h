@@ -1,6 +1,7 @@
 #pragma once
-// Undo history of the editing core. Every edit stores deep clones of the block
-// range before and after it; undo and redo swap those ranges back in wholesale.
+// Undo history of the editing core. Every edit keeps a deep clone of the block range
+// before it; undo and redo swap the range with the document's, so each step holds
+// one side only: a key in a long paragraph keeps one copy of it, not two.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,11 +30,15 @@ class TZTUndoEntry {
 public:
     TZTUndoKind Kind = ukOther;
     int32_t First = 0;
-    TZTBlockList OldBlocks;
-    TZTBlockList NewBlocks;
+    // Blocks of the range from First before and after the step.
+    int32_t OldCount = 0;
+    int32_t NewCount = 0;
+    // The range as the document does not hold it: before the step while the step is
+    // done, after it while it is undone.
+    TZTBlockList Stored;
     // A scattered step (filling a gap that has twins far apart): when not empty,
-    // OldBlocks[i] and NewBlocks[i] are block Blocks[i], ascending, and the step
-    // kept the block count. Otherwise the blocks are the range from First.
+    // Stored[i] is block Blocks[i], ascending, and the step kept the block count.
+    // Otherwise the blocks are the range from First.
     std::vector<int32_t> Blocks;
     TZTSelState Before;
     TZTSelState After;

@@ -285,26 +285,60 @@ int64_t TZTRunList::CharCount() const {
     return n;
 }
 
+int64_t TZTRunList::CharCountUpTo(int64_t ALimit) const {
+    int64_t n = 0;
+    for (const auto& r : FItems) {
+        if (n >= ALimit) break;
+        n += r->Kind == mrText ? ZTUTF8LengthUpTo(r->Text, ALimit - n) : 1;
+    }
+    return std::min(n, std::max<int64_t>(ALimit, 0));
+}
+
 int32_t TZTRunList::SplitAt(int64_t AOffset) {
     int64_t p = 0;
     for (int32_t i = 0; i < Count(); ++i) {
         if (p >= AOffset) return i;
         TZTRun& r = (*this)[i];
-        const int64_t len = ZTRunLength(r);
-        if (r.Kind == mrText && AOffset < p + len) {
-            const size_t cut = size_t(ZTUTF8Offset(r.Text, AOffset - p));
-            Insert(i + 1, std::make_unique<TZTRun>(mrText, r.Text.substr(cut), r.Styles, r.Url));
-            r.Text.resize(cut);
+        if (r.Kind != mrText) {
+            ++p;
+            continue;
+        }
+        int64_t cut = 0, count = 0;
+        ZTUTF8Walk(r.Text, AOffset - p, cut, count);
+        if (size_t(cut) < r.Text.size()) {
+            Insert(i + 1,
+                   std::make_unique<TZTRun>(mrText, r.Text.substr(size_t(cut)), r.Styles, r.Url));
+            r.Text.resize(size_t(cut));
             return i + 1;
         }
-        p += len;
+        p += count;
     }
     return Count();
 }
 
+// Text of the same format as the run it touches goes into that run in place: a
+// long paragraph is not split and joined again on every key. Compact then makes
+// the list what splitting, inserting and compacting would have made.
 void TZTRunList::InsertTextAt(int64_t AOffset, std::string_view AText, TZTInlineStyles AStyles,
                               std::string_view AUrl) {
     if (AText.empty()) return;
+    int64_t p = 0;
+    for (auto& r : FItems) {
+        if (r->Kind != mrText) {
+            if (p >= AOffset) break;
+            ++p;
+            continue;
+        }
+        int64_t cut = 0, count = 0;
+        ZTUTF8Walk(r->Text, AOffset - p, cut, count);
+        if (p + count == AOffset && r->Styles == AStyles && r->Url == AUrl) {
+            r->Text.insert(size_t(cut), AText);
+            Compact();
+            return;
+        }
+        if (size_t(cut) < r->Text.size()) break;
+        p += count;
+    }
     Insert(SplitAt(AOffset),
            std::make_unique<TZTRun>(mrText, std::string(AText), AStyles, std::string(AUrl)));
     Compact();
@@ -314,11 +348,36 @@ void TZTRunList::InsertBreakAt(int64_t AOffset) {
     Insert(SplitAt(AOffset), std::make_unique<TZTRun>(mrBreak));
 }
 
+// A range inside one text run is erased in place, for the same reason as in InsertTextAt.
 void TZTRunList::DeleteRange(int64_t AFrom, int64_t ATo) {
     if (AFrom >= ATo) return;
-    const int32_t a = SplitAt(AFrom);
-    const int32_t b = SplitAt(ATo);
-    FItems.erase(FItems.begin() + a, FItems.begin() + b);
+    const auto eraseInPlace = [&] {
+        int64_t p = 0;
+        for (auto& r : FItems) {
+            if (r->Kind != mrText) {
+                if (p >= AFrom) return false;
+                ++p;
+                continue;
+            }
+            int64_t from = 0, count = 0;
+            ZTUTF8Walk(r->Text, AFrom - p, from, count);
+            if (size_t(from) < r->Text.size()) {
+                int64_t bytes = 0, taken = 0;
+                ZTUTF8Walk(std::string_view(r->Text).substr(size_t(from)), ATo - AFrom, bytes,
+                           taken);
+                if (taken < ATo - AFrom) return false;
+                r->Text.erase(size_t(from), size_t(bytes));
+                return true;
+            }
+            p += count;
+        }
+        return false;
+    };
+    if (AFrom < 0 || !eraseInPlace()) {
+        const int32_t a = SplitAt(AFrom);
+        const int32_t b = SplitAt(ATo);
+        FItems.erase(FItems.begin() + a, FItems.begin() + b);
+    }
     Compact();
 }
 
@@ -351,7 +410,9 @@ void TZTRunList::InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::strin
     int64_t p = 0;
     for (const auto& r : FItems) {
         if (p > AOffset) break;
-        const int64_t end = p + ZTRunLength(*r);
+        // Counting one past the offset tells all that matters about the run there.
+        const int64_t end =
+            p + (r->Kind == mrText ? ZTUTF8LengthUpTo(r->Text, AOffset - p + 1) : 1);
         if (p < AOffset && AOffset <= end) left = r.get();
         if (p <= AOffset && AOffset < end) right = r.get();
         p = end;
@@ -423,6 +484,20 @@ void TZTBlock::Assign(const TZTBlock& ASource) {
             row.Cells.back()->Runs.Assign(sourceCell->Runs);
         }
     }
+}
+
+void TZTBlock::Swap(TZTBlock& AOther) {
+    std::swap(Kind, AOther.Kind);
+    std::swap(Level, AOther.Level);
+    std::swap(Ordered, AOther.Ordered);
+    std::swap(Number, AOther.Number);
+    std::swap(Joined, AOther.Joined);
+    Runs.Swap(AOther.Runs);
+    Code.swap(AOther.Code);
+    Lang.swap(AOther.Lang);
+    std::swap(Align, AOther.Align);
+    Rows.swap(AOther.Rows);
+    Aligns.swap(AOther.Aligns);
 }
 
 std::unique_ptr<TZTBlock> TZTBlock::Clone() const {

@@ -153,10 +153,13 @@ public:
     // TrimStyleEdges without the normalizing; false when the list is as it was.
     bool MoveBlanksOutOfStyles();
     void Assign(const TZTRunList& ASource);
+    void Swap(TZTRunList& AOther) { FItems.swap(AOther.FItems); }
     void AppendRuns(const TZTRunList& ASource);
 
     std::string PlainText() const;
     int64_t CharCount() const;
+    // The smaller of CharCount and ALimit (at least 0), counting no further than the limit.
+    int64_t CharCountUpTo(int64_t ALimit) const;
     // Index of the first run starting at or after AOffset, splitting a straddling text run.
     int32_t SplitAt(int64_t AOffset);
     void InsertTextAt(int64_t AOffset, std::string_view AText, TZTInlineStyles AStyles,
@@ -202,6 +205,8 @@ public:
     bool HasRuns() const;
     TZTTableRow& AddRow();
     void Assign(const TZTBlock& ASource);
+    // Exchanges everything with AOther; both blocks stay where they are.
+    void Swap(TZTBlock& AOther);
     std::unique_ptr<TZTBlock> Clone() const;
 
     TZTBlockKind Kind;

@@ -1,11 +1,35 @@
 #include "model/zttext.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 bool IsContinuation(uint8_t B) {
     return (B & 0xC0) == 0x80;
+}
+
+// The first byte index from AFrom (below ALimit) that is not ASCII, or ALimit.
+// Long paragraphs are counted on every key, so ASCII is skipped eight bytes at once.
+size_t SkipAscii(std::string_view S, size_t AFrom, size_t ALimit) {
+    constexpr uint64_t HighBits = 0x8080808080808080ull;
+    size_t i = AFrom;
+    while (i + 8 <= ALimit) {
+        uint64_t word;
+        std::memcpy(&word, S.data() + i, 8);
+        const uint64_t high = word & HighBits;
+        if (high != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i + size_t(std::countr_zero(high) / 8);
+            else
+                return i + size_t(std::countl_zero(high) / 8);
+        }
+        i += 8;
+    }
+    while (i < ALimit && uint8_t(S[i]) < 0x80) ++i;
+    return i;
 }
 
 std::vector<uint32_t> DecodeAll(std::string_view S) {
@@ -123,36 +147,40 @@ std::string ZTTrimSpaces(std::string_view S) {
     return std::string(S.substr(a, b - a));
 }
 
-int64_t ZTUTF8Length(std::string_view S) {
-    // Counted in ZTCodePointAt steps so that stray continuation bytes count the same
-    // way everywhere; ASCII takes the short path.
+void ZTUTF8Walk(std::string_view S, int64_t ALimit, int64_t& ABytes, int64_t& ACount) {
+    const size_t n = S.size();
+    size_t i = 0;
     int64_t count = 0;
-    const int64_t n = int64_t(S.size());
-    int64_t p = 1;
-    while (p <= n) {
-        if (uint8_t(S[size_t(p - 1)]) < 0x80) {
-            ++p;
-        } else {
-            int len = 1;
-            ZTCodePointAt(S, p, len);
-            p += len;
-        }
+    while (count < ALimit && i < n) {
+        const size_t ascii = SkipAscii(S, i, std::min(n, i + size_t(ALimit - count)));
+        count += int64_t(ascii - i);
+        i = ascii;
+        if (count >= ALimit || i >= n) break;
+        int len = 1;
+        ZTCodePointAt(S, int64_t(i) + 1, len);
+        i += size_t(len);
         ++count;
     }
+    ABytes = int64_t(i);
+    ACount = count;
+}
+
+// Counted in ZTCodePointAt steps so that stray continuation bytes count the same
+// way everywhere.
+int64_t ZTUTF8Length(std::string_view S) {
+    return ZTUTF8LengthUpTo(S, INT64_MAX);
+}
+
+int64_t ZTUTF8LengthUpTo(std::string_view S, int64_t ALimit) {
+    int64_t bytes = 0, count = 0;
+    ZTUTF8Walk(S, ALimit, bytes, count);
     return count;
 }
 
 int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount) {
-    if (ACharCount <= 0) return 0;
-    const int64_t n = int64_t(S.size());
-    int64_t p = 1;
-    while (ACharCount > 0 && p <= n) {
-        int len = 1;
-        if (uint8_t(S[size_t(p - 1)]) >= 0x80) ZTCodePointAt(S, p, len);
-        p += len;
-        --ACharCount;
-    }
-    return p - 1;
+    int64_t bytes = 0, count = 0;
+    ZTUTF8Walk(S, ACharCount, bytes, count);
+    return bytes;
 }
 
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir) {

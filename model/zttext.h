@@ -26,8 +26,12 @@ bool ZTIsPunctCP(uint32_t CP);
 std::string ZTTrimSpaces(std::string_view S);
 // Number of code points, one per ZTCodePointAt step.
 int64_t ZTUTF8Length(std::string_view S);
+// The smaller of ZTUTF8Length and ALimit, reading no further than the limit.
+int64_t ZTUTF8LengthUpTo(std::string_view S, int64_t ALimit);
 // Bytes taken by the first ACharCount code points (0 for a count below 1).
 int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount);
+// Steps over at most ALimit code points from the start: the bytes taken and the count.
+void ZTUTF8Walk(std::string_view S, int64_t ALimit, int64_t& ABytes, int64_t& ACount);
 
 // Next word boundary left (ADir < 0) or right (ADir >= 0) of a code-point offset.
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir);

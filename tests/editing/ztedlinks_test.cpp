@@ -150,7 +150,7 @@ TEST(Gaps, SameNameFillsTogetherAndUndoesAtOnce) {
     EXPECT_EQ(f.Events, "0,3,3;0,3,3;");
     // The step holds the two blocks with the gap, not the paragraph between them.
     ASSERT_NE(f.Core.UndoStack().Top(), nullptr);
-    EXPECT_EQ(f.Core.UndoStack().Top()->OldBlocks.size(), 2u);
+    EXPECT_EQ(f.Core.UndoStack().Top()->Stored.size(), 2u);
     EXPECT_FALSE(f.Run({"gapval 0 0 0 Be"})); // unchanged
     EXPECT_FALSE(f.Run({"gapval 0 0 1 Be"})); // no gap there
     EXPECT_EQ(f.Core.UndoStack().Count(), 1);

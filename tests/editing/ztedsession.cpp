@@ -216,9 +216,12 @@ std::string ZTCheckInvariants(const TZTEditCore& C) {
     return e;
 }
 
-TZTCheckedSession::TZTCheckedSession(uint32_t ASeed) {
+TZTCheckedSession::TZTCheckedSession(uint32_t ASeed) : TZTCheckedSession(ASeed, ZTStartDocument) {}
+
+TZTCheckedSession::TZTCheckedSession(uint32_t ASeed,
+                                     const std::function<void(uint32_t, TZTDocument&)>& AStart) {
     ZTResetScriptClipboard();
-    ZTStartDocument(ASeed, FDoc);
+    AStart(ASeed, FDoc);
     FCore = std::make_unique<TZTEditCore>(FDoc);
     FCore->DocumentReplaced();
     FStart = BlockDumps(FDoc);

@@ -2,6 +2,7 @@
 // Checked editing sessions: a document, a core, and the oracles that every step
 // of a random or scripted session must pass.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ std::string ZTCheckReadBack(const TZTDocument& ADoc);
 class TZTCheckedSession {
 public:
     explicit TZTCheckedSession(uint32_t ASeed);
+    // A session that starts from the document AStart builds for the seed.
+    TZTCheckedSession(uint32_t ASeed, const std::function<void(uint32_t, TZTDocument&)>& AStart);
     TZTCheckedSession(const TZTCheckedSession&) = delete;
     TZTCheckedSession& operator=(const TZTCheckedSession&) = delete;
 
     TZTDocument& Doc() { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
+    // Leaves out the read-back oracle, for sessions that check the editing alone.
+    void SkipReadBack() { FStartReadsBack = false; }
     // Runs one script line and checks every oracle; false on the first failure.
     bool Step(const std::string& ALine);
     // Undoes everything and redoes everything, comparing with the start and the end.
