@@ -26,9 +26,13 @@
 //    and the block written before it is a paragraph, heading, rule, table or
 //    fenced code.
 //    Markdown from elsewhere is read with list items holding what is indented
-//    under them. A block read inside an item that a block before it opened keeps
-//    its source only right after that source neighbour; and after a list item, or
-//    a block kept inside one, only what starts at the margin is moved there.
+//    under them: which items are open decides where code starts, what a fence
+//    takes off its lines and whether an underline makes a heading. Away from its
+//    source neighbour a block keeps its source only where the items open before
+//    its first line, less those its indent ends, are the ones it was read among
+//    (none for a block at the margin). Written normally, a list item is open at
+//    the column the writer puts its text at; every other block starts at the
+//    margin and ends them all.
 // 4. A code fence the file left unclosed runs to the end of the text: it keeps its
 //    source only as the last block, with nothing written after it.
 // 5. What the normal writer leaves out (empty quotes, tables without columns,
@@ -49,8 +53,10 @@
 #include <unordered_map>
 
 #include "model/ztblockhash.h"
+#include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztlinkrefs.h"
+#include "model/ztlistplace.h"
 #include "model/ztwriter.h"
 
 namespace {
@@ -160,7 +166,17 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
     }
 }
 
+// The list items the reader has open where the next block is written, as the
+// blocks decided so far leave them.
+struct TZTKeptOutput::TOpenItems {
+    TZTBlockWalk Walk; // fed what the writer feeds its walk
+    TZTItemPlaces Places;
+    std::vector<int64_t> Columns;
+    std::vector<int64_t> Source; // scratch
+};
+
 void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
+    TOpenItems open;
     int32_t previous = -1; // the block written before, -1 at the start
     int32_t lastWritten = -1;
     for (int32_t i = 0; i < ADoc.Count(); ++i)
@@ -168,7 +184,7 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
     for (int32_t i = 0; i < ADoc.Count();) {
         const TZTBlock& b = ADoc.Blocks(i);
         if (b.Kind == mbListItem || b.Kind == mbQuote) {
-            i = KeepUnit(ADoc, i, previous);
+            i = KeepUnit(ADoc, i, previous, open);
             continue;
         }
         if (!Written(ADoc, i)) {
@@ -177,20 +193,24 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
         }
         const int32_t src = FSource[size_t(i)];
         if (src >= 0) {
-            bool keep =
-                Follows(i, previous) || (Movable(ADoc, i, previous) && Portable(ADoc, i, previous));
+            bool keep = Follows(i, previous) ||
+                        (Portable(ADoc, i, previous) && AmongSameItems(open, b, src));
             if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
             if (!keep) FSource[size_t(i)] = -1;
         }
         // A blank paragraph that cannot keep its source is left out.
-        if (Written(ADoc, i)) previous = i;
+        if (Written(ADoc, i)) {
+            previous = i;
+            Feed(open, b, FSource[size_t(i)]);
+        }
         ++i;
     }
 }
 
 // The list or quote starting at AFirst; returns the index after it and moves
 // APrevious to its last written block.
-int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious) {
+int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious,
+                                TOpenItems& AOpen) {
     const bool list = ADoc.Blocks(AFirst).Kind == mbListItem;
     std::vector<int32_t> members{AFirst};
     int32_t end = AFirst + 1;
@@ -211,12 +231,14 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
     }
     const int32_t first = FSource[size_t(AFirst)];
     bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined) &&
-                (Follows(AFirst, APrevious) || Movable(ADoc, AFirst, APrevious));
+                (Follows(AFirst, APrevious) || AmongSameItems(AOpen, ADoc.Blocks(AFirst), first));
     for (size_t k = 1; keep && k < members.size(); ++k)
         keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
     for (int32_t m : members) {
         if (!keep) FSource[size_t(m)] = -1;
-        if (Written(ADoc, m)) APrevious = m;
+        if (!Written(ADoc, m)) continue;
+        APrevious = m;
+        Feed(AOpen, ADoc.Blocks(m), FSource[size_t(m)]);
     }
     return end;
 }
@@ -237,14 +259,34 @@ bool TZTKeptOutput::Follows(int32_t AIndex, int32_t APrevious) const {
     return src >= 0 && FSource[size_t(APrevious)] >= 0 && FSource[size_t(APrevious)] + 1 == src;
 }
 
-// Whether block AIndex may keep its source away from its source neighbour as far
-// as open list items go.
-bool TZTKeptOutput::Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
-    const int32_t src = FSource[size_t(AIndex)];
-    if (FMap.Inside(src)) return false;
-    if (APrevious < 0 || FirstLineIndent(FMap.Block(src)) == 0) return true;
-    const int32_t before = FSource[size_t(APrevious)];
-    return ADoc.Blocks(APrevious).Kind != mbListItem && (before < 0 || !FMap.Inside(before));
+// Source block ASource, written next, is read among the list items it was read
+// among in the source. Right after its kept source neighbour it always is.
+bool TZTKeptOutput::AmongSameItems(TOpenItems& AOpen, const TZTBlock& ABlock,
+                                   int32_t ASource) const {
+    if (!FMap.ItemsHoldBlocks()) return true;
+    FMap.OpenItems(ASource, AOpen.Source);
+    if (ABlock.Kind == mbListItem) AOpen.Source.pop_back(); // its own
+    const int64_t indent = FirstLineIndent(FMap.Block(ASource));
+    size_t open = AOpen.Columns.size();
+    while (open > 0 && AOpen.Columns[open - 1] > indent) --open;
+    return std::equal(AOpen.Columns.begin(), AOpen.Columns.begin() + ptrdiff_t(open),
+                      AOpen.Source.begin(), AOpen.Source.end());
+}
+
+// Block ABlock, written from source block ASource or (-1) normally, is next.
+void TZTKeptOutput::Feed(TOpenItems& AOpen, const TZTBlock& ABlock, int32_t ASource) const {
+    if (!FMap.ItemsHoldBlocks()) return;
+    const TZTBlockStep& step = AOpen.Walk.Next(ABlock);
+    if (ASource >= 0) {
+        FMap.OpenItems(ASource, AOpen.Columns);
+    } else if (ABlock.Kind == mbListItem) {
+        const TZTItemPlace place = AOpen.Places.Next(step);
+        while (!AOpen.Columns.empty() && AOpen.Columns.back() > place.Indent)
+            AOpen.Columns.pop_back();
+        AOpen.Columns.push_back(place.TextColumn());
+    } else {
+        AOpen.Columns.clear();
+    }
 }
 
 bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {

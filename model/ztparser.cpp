@@ -282,15 +282,11 @@ private:
         if (FAccKind == akNone) CloseItemsAfter(L.Indent);
         const int64_t col = ItemColumn(L.Indent);
         const TLine inner = Shifted(L, col);
-        FLineInside = col > 0;
-        if (FAccKind == akNone) {
-            FAccCol = col;
-            FAccInside = FLineInside;
-        }
+        if (FAccKind == akNone) FAccCol = col;
         if (const int level = FAccKind == akParagraph && col == FAccCol ? SetextLevel(inner) : 0;
             level && TakeSetextText()) {
             AddHeading(level, FAcc);
-            Mark(FAccFirst, FI + 1, FAccInside);
+            Mark(FAccFirst, FI + 1);
             FAcc.clear();
             FAccKind = akNone;
             ++FI;
@@ -320,7 +316,6 @@ private:
 
     void OpenItem(int64_t AIndent, int64_t AOffset) {
         CloseItemsAfter(AIndent);
-        FAccInside = FLineInside = !FOpen.empty();
         FOpen.push_back(AOffset);
     }
 
@@ -426,7 +421,7 @@ private:
                 if (block.Runs.Count() == 0)
                     FDoc.DeleteBlock(FDoc.Count() - 1);
                 else
-                    Mark(FAccFirst, FI, FAccInside);
+                    Mark(FAccFirst, FI);
             }
         } else {
             TZTBlock& block = FDoc.AddBlock(mbListItem);
@@ -435,7 +430,7 @@ private:
             block.Number = FAccNumber;
             if (FRefs) TakeContainedDefinitions(text, FAccFirst, false);
             SetRuns(block, text);
-            Mark(FAccFirst, FI, FAccInside);
+            Mark(FAccFirst, FI);
         }
         FAcc.clear();
         FAccKind = akNone;
@@ -689,12 +684,11 @@ private:
         return ZTPipeCellCount(L.Text) == AAligns.size();
     }
 
-    // The block just added came from the lines AFirst … AEnd - 1; AInside: it was
-    // read inside a list item that a block before it opened.
-    void Mark(size_t AFirst, size_t AEnd, bool AInside) {
-        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, AInside);
+    // The block just added came from the lines AFirst … AEnd - 1, read among the
+    // list items open now: no line since its first opened or closed one.
+    void Mark(size_t AFirst, size_t AEnd) {
+        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, FOpen);
     }
-    void Mark(size_t AFirst, size_t AEnd) { Mark(AFirst, AEnd, FLineInside); }
 
     // Takes the definitions that start the paragraph collected from FAccFirst on;
     // the paragraph's first line moves past the lines they held. AGoesOn: the
@@ -765,12 +759,9 @@ private:
     int32_t FAccNumber = 0;
     std::vector<TListLevel> FLevels;
     // Reading Markdown from elsewhere: the text columns of the list items still
-    // open, outermost first; the column the collected paragraph belongs to; and
-    // whether the current line and the collected text lie inside an item.
+    // open, outermost first, and the column the collected paragraph belongs to.
     std::vector<int64_t> FOpen;
     int64_t FAccCol = 0;
-    bool FLineInside = false;
-    bool FAccInside = false;
     std::vector<std::string> FCells; // kept from row to row
 };
 
@@ -805,7 +796,7 @@ void ReadBlocks(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOpti
     const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
     const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
     std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
-    if (AOptions.Source) text = AOptions.Source->Start(text);
+    if (AOptions.Source) text = AOptions.Source->Start(text, AOptions.Foreign);
     TZTLinkRefs refs;
     TZTLinkRefs* foreignRefs = AOptions.Foreign ? &refs : nullptr;
     // A reference may come before its definition: a first pass gathers them all.
