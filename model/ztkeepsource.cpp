@@ -168,15 +168,69 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
 
 // The list items the reader has open where the next block is written, as the
 // blocks decided so far leave them.
-struct TZTKeptOutput::TOpenItems {
-    TZTBlockWalk Walk; // fed what the writer feeds its walk
-    TZTItemPlaces Places;
-    std::vector<int64_t> Columns;
-    std::vector<int64_t> Source; // scratch
+class TZTKeptOutput::TOpenItems {
+public:
+    explicit TOpenItems(const TZTSourceMap& AMap) : FMap(&AMap) {}
+
+    // Source block ASource, written next, reads as it did there as far as open
+    // items go. AGapInPlace: its source gap goes before it, else a blank line.
+    bool Reads(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
+        if (!FMap->ItemsHoldBlocks()) return true;
+        if (AGapInPlace) {
+            if (FInStep) return true;
+            // Definitions there end items too; only blank lines leave them as they are.
+            if (FMap->Gap(ASource).find_first_not_of(" \t\r\n") != std::string_view::npos)
+                return false;
+        }
+        if (FMap->ReadsAmongAnyItems(ASource)) return true;
+        FMap->OpenItems(ASource, FSource);
+        if (ABlock.Kind == mbListItem) FSource.pop_back(); // its own
+        const int64_t indent = FirstLineIndent(FMap->Block(ASource));
+        size_t open = FColumns.size();
+        while (open > 0 && FColumns[open - 1] > indent) --open;
+        return std::equal(FColumns.begin(), FColumns.begin() + ptrdiff_t(open), FSource.begin(),
+                          FSource.end());
+    }
+
+    // The block is written next, from source block ASource (which Reads) or, with
+    // ASource -1, normally: a list item where the writer places it, any other block
+    // at the margin.
+    void Feed(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
+        if (!FMap->ItemsHoldBlocks()) return;
+        const TZTBlockStep& step = FWalk.Next(ABlock);
+        if (ASource >= 0 && AGapInPlace && FInStep) {
+            FMap->OpenItems(ASource, FColumns);
+        } else if (ASource >= 0) {
+            CloseAfter(FirstLineIndent(FMap->Block(ASource)));
+            FMap->OpenItems(ASource, FSource);
+            if (ABlock.Kind == mbListItem) FColumns.push_back(FSource.back());
+            FInStep = FColumns == FSource;
+        } else if (ABlock.Kind == mbListItem) {
+            const TZTItemPlace place = FPlaces.Next(step);
+            CloseAfter(place.Indent);
+            FColumns.push_back(place.TextColumn());
+        } else {
+            FColumns.clear();
+        }
+    }
+
+private:
+    void CloseAfter(int64_t AIndent) {
+        while (!FColumns.empty() && FColumns.back() > AIndent) FColumns.pop_back();
+    }
+
+    const TZTSourceMap* FMap; // a pointer: the state is copied to try a list
+    TZTBlockWalk FWalk;       // fed what the writer feeds its walk
+    TZTItemPlaces FPlaces;
+    std::vector<int64_t> FColumns;
+    // The items open are those the source had after the source of the last block
+    // kept (and before the first block, none).
+    bool FInStep = true;
+    std::vector<int64_t> FSource; // scratch
 };
 
 void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
-    TOpenItems open;
+    TOpenItems open(FMap);
     int32_t previous = -1; // the block written before, -1 at the start
     int32_t lastWritten = -1;
     for (int32_t i = 0; i < ADoc.Count(); ++i)
@@ -193,15 +247,15 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
         }
         const int32_t src = FSource[size_t(i)];
         if (src >= 0) {
-            bool keep = Follows(i, previous) ||
-                        (Portable(ADoc, i, previous) && AmongSameItems(open, b, src));
+            const bool follows = Follows(i, previous);
+            bool keep = (follows || Portable(ADoc, i, previous)) && open.Reads(b, src, follows);
             if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
             if (!keep) FSource[size_t(i)] = -1;
         }
         // A blank paragraph that cannot keep its source is left out.
         if (Written(ADoc, i)) {
+            open.Feed(b, FSource[size_t(i)], Follows(i, previous));
             previous = i;
-            Feed(open, b, FSource[size_t(i)]);
         }
         ++i;
     }
@@ -230,15 +284,25 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
         }
     }
     const int32_t first = FSource[size_t(AFirst)];
-    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined) &&
-                (Follows(AFirst, APrevious) || AmongSameItems(AOpen, ADoc.Blocks(AFirst), first));
+    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined);
     for (size_t k = 1; keep && k < members.size(); ++k)
         keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
+    // Each member is read among the items the members before it leave open.
+    const TOpenItems before = AOpen;
+    int32_t previous = APrevious;
+    for (size_t k = 0; keep && k < members.size(); ++k) {
+        const int32_t m = members[k];
+        const bool follows = Follows(m, previous);
+        keep = AOpen.Reads(ADoc.Blocks(m), FSource[size_t(m)], follows);
+        AOpen.Feed(ADoc.Blocks(m), FSource[size_t(m)], follows);
+        previous = m;
+    }
+    if (!keep) AOpen = before;
     for (int32_t m : members) {
         if (!keep) FSource[size_t(m)] = -1;
         if (!Written(ADoc, m)) continue;
+        if (!keep) AOpen.Feed(ADoc.Blocks(m), -1, false);
         APrevious = m;
-        Feed(AOpen, ADoc.Blocks(m), FSource[size_t(m)]);
     }
     return end;
 }
@@ -257,36 +321,6 @@ bool TZTKeptOutput::Follows(int32_t AIndex, int32_t APrevious) const {
     const int32_t src = FSource[size_t(AIndex)];
     if (APrevious < 0) return src == 0;
     return src >= 0 && FSource[size_t(APrevious)] >= 0 && FSource[size_t(APrevious)] + 1 == src;
-}
-
-// Source block ASource, written next, is read among the list items it was read
-// among in the source. Right after its kept source neighbour it always is.
-bool TZTKeptOutput::AmongSameItems(TOpenItems& AOpen, const TZTBlock& ABlock,
-                                   int32_t ASource) const {
-    if (!FMap.ItemsHoldBlocks()) return true;
-    FMap.OpenItems(ASource, AOpen.Source);
-    if (ABlock.Kind == mbListItem) AOpen.Source.pop_back(); // its own
-    const int64_t indent = FirstLineIndent(FMap.Block(ASource));
-    size_t open = AOpen.Columns.size();
-    while (open > 0 && AOpen.Columns[open - 1] > indent) --open;
-    return std::equal(AOpen.Columns.begin(), AOpen.Columns.begin() + ptrdiff_t(open),
-                      AOpen.Source.begin(), AOpen.Source.end());
-}
-
-// Block ABlock, written from source block ASource or (-1) normally, is next.
-void TZTKeptOutput::Feed(TOpenItems& AOpen, const TZTBlock& ABlock, int32_t ASource) const {
-    if (!FMap.ItemsHoldBlocks()) return;
-    const TZTBlockStep& step = AOpen.Walk.Next(ABlock);
-    if (ASource >= 0) {
-        FMap.OpenItems(ASource, AOpen.Columns);
-    } else if (ABlock.Kind == mbListItem) {
-        const TZTItemPlace place = AOpen.Places.Next(step);
-        while (!AOpen.Columns.empty() && AOpen.Columns.back() > place.Indent)
-            AOpen.Columns.pop_back();
-        AOpen.Columns.push_back(place.TextColumn());
-    } else {
-        AOpen.Columns.clear();
-    }
 }
 
 bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {

@@ -22,7 +22,7 @@ public:
     void Finish(std::string& AOut);
 
 private:
-    struct TOpenItems;
+    class TOpenItems;
 
     void Match(const TZTDocument& ADoc);
     void ApplyContext(const TZTDocument& ADoc);
@@ -31,13 +31,10 @@ private:
     // The block is written: kept, or written normally and not left out.
     bool Written(const TZTDocument& ADoc, int32_t AIndex) const;
     // Source block ASource is neither indented code nor the rest of a paragraph
-    // begun by definitions: it may be moved wherever open lists allow
-    // (AmongSameItems).
+    // begun by definitions: it may be moved wherever open list items allow.
     bool ReadsAnywhere(int32_t ASource) const;
     bool Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     bool Follows(int32_t AIndex, int32_t APrevious) const;
-    bool AmongSameItems(TOpenItems& AOpen, const TZTBlock& ABlock, int32_t ASource) const;
-    void Feed(TOpenItems& AOpen, const TZTBlock& ABlock, int32_t ASource) const;
     void PredictGaps(const TZTDocument& ADoc);
     bool DefinitionWritten(int32_t AIndex) const;
     bool DefinitionsCollide() const;

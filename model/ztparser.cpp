@@ -233,12 +233,12 @@ private:
         } else if (const int level = HeadingLevel(L, content)) {
             StartBlock();
             AddHeading(level, content);
-            Mark(FI, FI + 1);
+            Mark(FI, FI + 1, true);
             ++FI;
         } else if (IsRule(L)) {
             StartBlock();
             FDoc.AddBlock(mbRule);
-            Mark(FI, FI + 1);
+            Mark(FI, FI + 1, true);
             ++FI;
         } else if (QuoteLine(L, content)) {
             StartBlock();
@@ -258,6 +258,7 @@ private:
             FAccOrdered = item->Ordered;
             FAccNumber = item->Number;
             FAcc.assign(item->Text);
+            FAccAmongAnyItems = L.Indent < 4;
             ++FI;
         } else {
             if (FAccKind == akNone) {
@@ -265,8 +266,10 @@ private:
                 FAccKind = akParagraph;
                 FAccFirst = FI;
                 FAcc.clear();
+                FAccAmongAnyItems = L.Indent < 4;
             } else {
                 FAcc += '\n';
+                if (FSource && ReadsByItems(L)) FAccAmongAnyItems = false;
             }
             AppendTrimmed(FAcc, L.Text);
             ++FI;
@@ -301,6 +304,13 @@ private:
         StartBlock();
         ReadIndentedCode({.Column = col});
         return true;
+    }
+
+    // A line that goes on a paragraph or list item could end it among other list
+    // items: as a setext underline or a fence, seen from a column further right.
+    static bool ReadsByItems(const TLine& L) {
+        const TLine atMargin = Shifted(L, L.Indent);
+        return SetextLevel(atMargin) || FenceOpening(atMargin);
     }
 
     // The text column of the innermost open list item at or left of AIndent, else 0.
@@ -421,7 +431,7 @@ private:
                 if (block.Runs.Count() == 0)
                     FDoc.DeleteBlock(FDoc.Count() - 1);
                 else
-                    Mark(FAccFirst, FI);
+                    Mark(FAccFirst, FI, FAccAmongAnyItems);
             }
         } else {
             TZTBlock& block = FDoc.AddBlock(mbListItem);
@@ -430,7 +440,7 @@ private:
             block.Number = FAccNumber;
             if (FRefs) TakeContainedDefinitions(text, FAccFirst, false);
             SetRuns(block, text);
-            Mark(FAccFirst, FI);
+            Mark(FAccFirst, FI, FAccAmongAnyItems);
         }
         FAcc.clear();
         FAccKind = akNone;
@@ -686,8 +696,10 @@ private:
 
     // The block just added came from the lines AFirst … AEnd - 1, read among the
     // list items open now: no line since its first opened or closed one.
-    void Mark(size_t AFirst, size_t AEnd) {
-        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, FOpen);
+    // AAmongAnyItems: it would read the same among any others.
+    void Mark(size_t AFirst, size_t AEnd, bool AAmongAnyItems = false) {
+        if (FSource)
+            FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, FOpen, AAmongAnyItems);
     }
 
     // Takes the definitions that start the paragraph collected from FAccFirst on;
@@ -762,6 +774,7 @@ private:
     // open, outermost first, and the column the collected paragraph belongs to.
     std::vector<int64_t> FOpen;
     int64_t FAccCol = 0;
+    bool FAccAmongAnyItems = false;  // for the source map, as Mark tells
     std::vector<std::string> FCells; // kept from row to row
 };
 

@@ -41,9 +41,10 @@ std::string_view TZTSourceMap::Bytes(TSpan ASpan) const {
 }
 
 void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast,
-                            std::span<const int64_t> AOpenItems) {
+                            std::span<const int64_t> AOpenItems, bool AAmongAnyItems) {
     FBlocks.push_back({SpanOf(AFirst, ALast), {}});
     if (!FItemsHoldBlocks) return;
+    FAmongAnyItems.push_back(AAmongAnyItems);
     size_t same = 0;
     while (same < FItemPath.size() && same < AOpenItems.size() &&
            FItems[size_t(FItemPath[same])].Column == AOpenItems[same])
@@ -116,6 +117,7 @@ bool TZTSourceMap::DefinitionInBlock(int32_t AIndex) const {
 size_t TZTSourceMap::MemoryUsed() const {
     return FText.capacity() + FBlocks.capacity() * sizeof(TBlock) +
            FItems.capacity() * sizeof(TItem) + FInnermostItem.capacity() * sizeof(int32_t) +
-           (FStartsList.capacity() + FFollowsDefinitions.capacity()) / 8 +
+           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FAmongAnyItems.capacity()) /
+               8 +
            FDefinitions.capacity() * sizeof(TDefinition);
 }

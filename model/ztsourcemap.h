@@ -44,6 +44,12 @@ public:
     // is read, outermost first; a list item's own column comes last. Empty when
     // items hold no blocks.
     void OpenItems(int32_t AIndex, std::vector<int64_t>& AColumns) const;
+    // Block AIndex reads the same among any list items that its first line leaves
+    // open: a paragraph, list item, heading or rule whose first line is indented by
+    // less than four and whose later lines could be no underline or fence.
+    bool ReadsAmongAnyItems(int32_t AIndex) const {
+        return FItemsHoldBlocks && FAmongAnyItems[size_t(AIndex)];
+    }
     // The last block is a code fence that the file ended without closing: text
     // written after it would become code.
     bool EndsOpen() const { return FEndsOpen; }
@@ -72,10 +78,10 @@ public:
     // Keeps a copy of AText and returns the part to read (without byte-order mark);
     // AItemsHoldBlocks as ItemsHoldBlocks tells.
     std::string_view Start(std::string_view AText, bool AItemsHoldBlocks);
-    // The next block read spans the lines AFirst … ALast; AOpenItems as OpenItems
-    // tells.
+    // The next block read spans the lines AFirst … ALast; AOpenItems and
+    // AAmongAnyItems as OpenItems and ReadsAmongAnyItems tell.
     void AddBlock(std::string_view AFirst, std::string_view ALast,
-                  std::span<const int64_t> AOpenItems);
+                  std::span<const int64_t> AOpenItems, bool AAmongAnyItems);
     // The lines AFirst … ALast held link reference definitions; AContinued: the
     // paragraph they began goes on after them as the next block.
     void AddDefinitions(std::string_view AFirst, std::string_view ALast, bool AContinued);
@@ -117,6 +123,7 @@ private:
     std::vector<TItem> FItems;
     std::vector<int32_t> FInnermostItem; // per block, -1: none
     std::vector<int32_t> FItemPath;      // the items of the block added last, outermost first
+    std::vector<bool> FAmongAnyItems;
     std::vector<TDefinition> FDefinitions;
     std::string_view FLineBreak = "\n";
     bool FEndsWithBreak = false;
