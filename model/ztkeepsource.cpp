@@ -50,6 +50,7 @@
 #include "model/ztkeepsource.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "model/ztblockhash.h"
@@ -182,10 +183,11 @@ public:
             if (FMap->Gap(ASource).find_first_not_of(" \t\r\n") != std::string_view::npos)
                 return false;
         }
+        const int64_t indent = FirstLineIndent(FMap->Block(ASource));
+        if (indent >= FCodeColumn) return false;
         if (FMap->ReadsAmongAnyItems(ASource)) return true;
         FMap->OpenItems(ASource, FSource);
         if (ABlock.Kind == mbListItem) FSource.pop_back(); // its own
-        const int64_t indent = FirstLineIndent(FMap->Block(ASource));
         size_t open = FColumns.size();
         while (open > 0 && FColumns[open - 1] > indent) --open;
         return std::equal(FColumns.begin(), FColumns.begin() + ptrdiff_t(open), FSource.begin(),
@@ -198,6 +200,11 @@ public:
     void Feed(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
         if (!FMap->ItemsHoldBlocks()) return;
         const TZTBlockStep& step = FWalk.Next(ABlock);
+        FCodeColumn = std::numeric_limits<int64_t>::max();
+        if (ASource >= 0 && FMap->EndedByItem(ASource)) {
+            FMap->OpenItems(ASource, FSource);
+            FCodeColumn = FSource.back();
+        }
         if (ASource >= 0 && AGapInPlace && FInStep) {
             FMap->OpenItems(ASource, FColumns);
         } else if (ASource >= 0) {
@@ -226,6 +233,9 @@ private:
     // The items open are those the source had after the source of the last block
     // kept (and before the first block, none).
     bool FInStep = true;
+    // After a kept fence that the end of its list item closed: the column of that
+    // item's text, which a line must stay left of to end the code.
+    int64_t FCodeColumn = std::numeric_limits<int64_t>::max();
     std::vector<int64_t> FSource; // scratch
 };
 

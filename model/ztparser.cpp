@@ -502,6 +502,7 @@ private:
                 block.Code.resize(length);
                 FI = end;
                 Mark(opening, FI);
+                if (FSource && AIn.Column > 0) FSource->SetEndedByItem();
                 return;
             }
             if (ClosesFence(inner, AFence)) {

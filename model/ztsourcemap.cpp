@@ -45,6 +45,7 @@ void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast,
     FBlocks.push_back({SpanOf(AFirst, ALast), {}});
     if (!FItemsHoldBlocks) return;
     FAmongAnyItems.push_back(AAmongAnyItems);
+    FEndedByItem.push_back(false);
     size_t same = 0;
     while (same < FItemPath.size() && same < AOpenItems.size() &&
            FItems[size_t(FItemPath[same])].Column == AOpenItems[same])
@@ -117,7 +118,8 @@ bool TZTSourceMap::DefinitionInBlock(int32_t AIndex) const {
 size_t TZTSourceMap::MemoryUsed() const {
     return FText.capacity() + FBlocks.capacity() * sizeof(TBlock) +
            FItems.capacity() * sizeof(TItem) + FInnermostItem.capacity() * sizeof(int32_t) +
-           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FAmongAnyItems.capacity()) /
+           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FAmongAnyItems.capacity() +
+            FEndedByItem.capacity()) /
                8 +
            FDefinitions.capacity() * sizeof(TDefinition);
 }

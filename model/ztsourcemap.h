@@ -50,6 +50,11 @@ public:
     bool ReadsAmongAnyItems(int32_t AIndex) const {
         return FItemsHoldBlocks && FAmongAnyItems[size_t(AIndex)];
     }
+    // Block AIndex is a code fence inside a list item that the item's end closed:
+    // a line indented under the item after it would go on with the code.
+    bool EndedByItem(int32_t AIndex) const {
+        return FItemsHoldBlocks && FEndedByItem[size_t(AIndex)];
+    }
     // The last block is a code fence that the file ended without closing: text
     // written after it would become code.
     bool EndsOpen() const { return FEndsOpen; }
@@ -86,6 +91,10 @@ public:
     // paragraph they began goes on after them as the next block.
     void AddDefinitions(std::string_view AFirst, std::string_view ALast, bool AContinued);
     void SetEndsOpen() { FEndsOpen = true; }
+    // The block added last is a fence the end of its list item closed.
+    void SetEndedByItem() {
+        if (!FEndedByItem.empty()) FEndedByItem.back() = true;
+    }
     // The text holds what the spans cannot describe: saving writes normally.
     void GiveUp() { FValid = false; }
     // Fingerprints the blocks of ADoc, read from the text; the map stays invalid
@@ -124,6 +133,7 @@ private:
     std::vector<int32_t> FInnermostItem; // per block, -1: none
     std::vector<int32_t> FItemPath;      // the items of the block added last, outermost first
     std::vector<bool> FAmongAnyItems;
+    std::vector<bool> FEndedByItem;
     std::vector<TDefinition> FDefinitions;
     std::string_view FLineBreak = "\n";
     bool FEndsWithBreak = false;

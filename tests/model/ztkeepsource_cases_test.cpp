@@ -52,6 +52,10 @@ TEdit Fill(std::string_view AName, std::string_view AValue) {
     return [=](TZTDocument& D) { ZTFillGaps(D, AName, AValue); };
 }
 
+TEdit MakeBullet(int32_t ABlock) {
+    return [=](TZTDocument& D) { D.Blocks(ABlock).Ordered = false; };
+}
+
 TEdit Nothing() {
     return [](TZTDocument&) {};
 }
@@ -119,6 +123,15 @@ const TCase Cases[] = {
      Append(0, "!"), "- a!\n\n\x01\n\npara\n"},
     {"a blank paragraph between list items is left out with the list", "- a\n\n\x01\n\n- b\n",
      Append(0, "!"), "- a!\n- b\n"},
+    // Markdown from elsewhere: list items hold what is indented under their text.
+    {"an indented paragraph outside the edited item keeps its lines",
+     "3. three\n\n  continued\n\tcode\n", Append(0, "!"), "3. three!\n\n  continued\n\tcode\n"},
+    {"a paragraph inside an edited item keeps its lines", "- a\n\n  inside the item\n",
+     Append(0, "!"), "- a!\n\n  inside the item\n"},
+    {"a paragraph that would read differently inside the edited item is written",
+     "1. a\n\n  text\n    -\n", MakeBullet(0), "- a\n\ntext -\n"},
+    {"a line after item code the item's end closed is not indented into it",
+     "- a\n  ```\n  code\npara\n\n  tail\n", Delete(2), "- a\n  ```\n  code\n\ntail\n"},
 };
 
 TEST(KeepSourceCases, EditsChangeOnlyTheirBlocks) {
