@@ -27,12 +27,18 @@
 //    fenced code.
 //    Markdown from elsewhere is read with list items holding what is indented
 //    under them: which items are open decides where code starts, what a fence
-//    takes off its lines and whether an underline makes a heading. Away from its
-//    source neighbour a block keeps its source only where the items open before
-//    its first line, less those its indent ends, are the ones it was read among
-//    (none for a block at the margin). Written normally, a list item is open at
-//    the column the writer puts its text at; every other block starts at the
-//    margin and ends them all.
+//    takes off its lines and whether an underline makes a heading. Written
+//    normally, a list item is open at the column the writer puts its text at;
+//    every other block starts at the margin and ends them all. Right after its
+//    kept source neighbour a block finds the items the source had there, unless
+//    a block before was kept among other items; then (only after a gap of blank
+//    lines, as definitions end items too), and away from its source neighbour,
+//    it keeps its source only where the items open before its first
+//    line, less those its indent ends, are the ones it was read among, or where
+//    it reads the same among any (a paragraph, item, heading or rule indented by
+//    less than four whose later lines could be no underline or fence). A fence
+//    that the end of its item closed goes on over a line indented under that
+//    item: only its source neighbour or a line further left may follow it.
 // 4. A code fence the file left unclosed runs to the end of the text: it keeps its
 //    source only as the last block, with nothing written after it.
 // 5. What the normal writer leaves out (empty quotes, tables without columns,
