@@ -111,7 +111,7 @@ template <typename F> void ForEachLine(std::string_view AText, F AOnLine) {
 
 // Definitions as the reader collects them: lines trimmed, joined by line feeds;
 // inside a quote, each line after its marker.
-void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
+std::string DefinitionText(std::string_view ASource) {
     std::string text;
     ForEachLine(ASource, [&](std::string_view ALine) {
         if (!text.empty()) text += '\n';
@@ -119,7 +119,38 @@ void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
         if (!ALine.empty() && ALine.front() == '>') ALine = ZTTrimBlanks(ALine.substr(1));
         text += ALine;
     });
+    return text;
+}
+
+void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
+    std::string text = DefinitionText(ASource);
     ZTTakeLinkRefDefs(text, ARefs);
+}
+
+// The definitions of ASource, each on a line of its own: moved out of its list
+// item or paragraph, a line after the label could be a setext underline or begin
+// a block. A line break is a blank to a definition.
+void AppendOneLineDefinitions(std::string_view ASource, std::string_view ALineBreak,
+                              std::string& AOut) {
+    const std::string text = DefinitionText(ASource);
+    std::string_view rest = text;
+    TZTLinkRefs scratch;
+    for (bool first = true; !rest.empty(); first = false) {
+        if (!first) AOut += ALineBreak;
+        // The reader took the text as definitions; should one not read, its lines stay.
+        const size_t length = ZTReadLinkRefDef(rest, scratch);
+        std::string_view one = rest.substr(0, length == 0 ? rest.size() : length);
+        rest.remove_prefix(one.size());
+        while (!one.empty() && one.back() == '\n') one.remove_suffix(1);
+        for (char c : one) {
+            if (c != '\n')
+                AOut += c;
+            else if (length == 0)
+                AOut += ALineBreak;
+            else
+                AOut += ' ';
+        }
+    }
 }
 
 } // namespace
@@ -462,8 +493,7 @@ void TZTKeptOutput::Finish(std::string& AOut) {
             AOut += FMap.LineBreak();
             if (last != '\n' && last != '\r') AOut += FMap.LineBreak();
         }
-        const std::string_view def = FMap.Definition(k);
-        AOut += def.substr(std::min(def.find_first_not_of(" \t"), def.size()));
+        AppendOneLineDefinitions(FMap.Definition(k), FMap.LineBreak(), AOut);
         moved = true;
     }
     if (moved && FMap.EndsWithBreak()) AOut += FMap.LineBreak();

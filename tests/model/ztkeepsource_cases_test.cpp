@@ -130,6 +130,10 @@ const TCase Cases[] = {
      Append(0, "!"), "- a!\n\n  inside the item\n"},
     {"a paragraph that would read differently inside the edited item is written",
      "1. a\n\n  text\n    -\n", MakeBullet(0), "- a\n\ntext -\n"},
+    // Alone after the last block, "[a]:⏎=====" would be a setext heading.
+    {"definitions moved out of a written item go on one line each",
+     "- [b c]: /in-item\n[a]:\n=====\n\nsee [a]\n", Append(0, "x"),
+     "- x\n\nsee [a]\n\n[b c]: /in-item\n\n[a]: =====\n"},
     {"a line after item code the item's end closed is not indented into it",
      "- a\n  ```\n  code\npara\n\n  tail\n", Delete(2), "- a\n  ```\n  code\n\ntail\n"},
 };
