@@ -153,6 +153,16 @@ void AppendOneLineDefinitions(std::string_view ASource, std::string_view ALineBr
     }
 }
 
+// The gap between two blocks holds a blank line and nothing else: the reader
+// starts afresh after it (the line before could have been taken as an underline
+// or a fence among other items), and nothing in it ends items (as definitions do).
+bool BlankLineOnly(std::string_view AGap) {
+    if (AGap.find_first_not_of(" \t\r\n") != std::string_view::npos) return false;
+    int breaks = 0;
+    ForEachLine(AGap, [&](std::string_view) { ++breaks; });
+    return breaks >= 2;
+}
+
 } // namespace
 
 TZTKeptOutput::TZTKeptOutput(const TZTDocument& ADoc, const TZTSourceMap& AMap)
@@ -214,12 +224,8 @@ public:
     // items go. AGapInPlace: its source gap goes before it, else a blank line.
     bool Reads(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
         if (!FMap->ItemsHoldBlocks()) return true;
-        if (AGapInPlace) {
-            if (FInStep) return true;
-            // Definitions there end items too; only blank lines leave them as they are.
-            if (FMap->Gap(ASource).find_first_not_of(" \t\r\n") != std::string_view::npos)
-                return false;
-        }
+        if (AGapInPlace && FInStep) return true;
+        if (AGapInPlace && !BlankLineOnly(FMap->Gap(ASource))) return false;
         const int64_t indent = FirstLineIndent(FMap->Block(ASource));
         if (indent >= FCodeColumn) return false;
         if (FMap->ReadsAmongAnyItems(ASource)) return true;

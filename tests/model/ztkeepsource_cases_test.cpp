@@ -134,6 +134,10 @@ const TCase Cases[] = {
     {"definitions moved out of a written item go on one line each",
      "- [b c]: /in-item\n[a]:\n=====\n\nsee [a]\n", Append(0, "x"),
      "- x\n\nsee [a]\n\n[b c]: /in-item\n\n[a]: =====\n"},
+    // Kept away from the item it was read in, the paragraph would take "---" as
+    // its underline: the rule after it gets a blank line.
+    {"a line after a paragraph moved out of its item starts afresh", "- a\n\n  para\n---\n",
+     InsertParagraph(1, "x"), "- a\n\nx\n\n  para\n\n---\n"},
     {"a line after item code the item's end closed is not indented into it",
      "- a\n  ```\n  code\npara\n\n  tail\n", Delete(2), "- a\n  ```\n  code\n\ntail\n"},
 };
