@@ -26,9 +26,19 @@
 //    and the block written before it is a paragraph, heading, rule, table or
 //    fenced code.
 //    Markdown from elsewhere is read with list items holding what is indented
-//    under them. A block read inside an item that a block before it opened keeps
-//    its source only right after that source neighbour; and after a list item, or
-//    a block kept inside one, only what starts at the margin is moved there.
+//    under them: which items are open decides where code starts, what a fence
+//    takes off its lines and whether an underline makes a heading. Written
+//    normally, a list item is open at the column the writer puts its text at;
+//    every other block starts at the margin and ends them all. Right after its
+//    kept source neighbour a block finds the items the source had there, unless
+//    a block before was kept among other items; then (only after a gap of blank
+//    lines, as definitions end items too), and away from its source neighbour,
+//    it keeps its source only where the items open before its first
+//    line, less those its indent ends, are the ones it was read among, or where
+//    it reads the same among any (a paragraph, item, heading or rule indented by
+//    less than four whose later lines could be no underline or fence). A fence
+//    that the end of its item closed goes on over a line indented under that
+//    item: only its source neighbour or a line further left may follow it.
 // 4. A code fence the file left unclosed runs to the end of the text: it keeps its
 //    source only as the last block, with nothing written after it.
 // 5. What the normal writer leaves out (empty quotes, tables without columns,
@@ -46,11 +56,14 @@
 #include "model/ztkeepsource.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "model/ztblockhash.h"
+#include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztlinkrefs.h"
+#include "model/ztlistplace.h"
 #include "model/ztwriter.h"
 
 namespace {
@@ -98,7 +111,7 @@ template <typename F> void ForEachLine(std::string_view AText, F AOnLine) {
 
 // Definitions as the reader collects them: lines trimmed, joined by line feeds;
 // inside a quote, each line after its marker.
-void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
+std::string DefinitionText(std::string_view ASource) {
     std::string text;
     ForEachLine(ASource, [&](std::string_view ALine) {
         if (!text.empty()) text += '\n';
@@ -106,7 +119,48 @@ void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
         if (!ALine.empty() && ALine.front() == '>') ALine = ZTTrimBlanks(ALine.substr(1));
         text += ALine;
     });
+    return text;
+}
+
+void AddDefinitions(std::string_view ASource, TZTLinkRefs& ARefs) {
+    std::string text = DefinitionText(ASource);
     ZTTakeLinkRefDefs(text, ARefs);
+}
+
+// The definitions of ASource, each on a line of its own: moved out of its list
+// item or paragraph, a line after the label could be a setext underline or begin
+// a block. A line break is a blank to a definition.
+void AppendOneLineDefinitions(std::string_view ASource, std::string_view ALineBreak,
+                              std::string& AOut) {
+    const std::string text = DefinitionText(ASource);
+    std::string_view rest = text;
+    TZTLinkRefs scratch;
+    for (bool first = true; !rest.empty(); first = false) {
+        if (!first) AOut += ALineBreak;
+        // The reader took the text as definitions; should one not read, its lines stay.
+        const size_t length = ZTReadLinkRefDef(rest, scratch);
+        std::string_view one = rest.substr(0, length == 0 ? rest.size() : length);
+        rest.remove_prefix(one.size());
+        while (!one.empty() && one.back() == '\n') one.remove_suffix(1);
+        for (char c : one) {
+            if (c != '\n')
+                AOut += c;
+            else if (length == 0)
+                AOut += ALineBreak;
+            else
+                AOut += ' ';
+        }
+    }
+}
+
+// The gap between two blocks holds a blank line and nothing else: the reader
+// starts afresh after it (the line before could have been taken as an underline
+// or a fence among other items), and nothing in it ends items (as definitions do).
+bool BlankLineOnly(std::string_view AGap) {
+    if (AGap.find_first_not_of(" \t\r\n") != std::string_view::npos) return false;
+    int breaks = 0;
+    ForEachLine(AGap, [&](std::string_view) { ++breaks; });
+    return breaks >= 2;
 }
 
 } // namespace
@@ -160,7 +214,76 @@ void TZTKeptOutput::Match(const TZTDocument& ADoc) {
     }
 }
 
+// The list items the reader has open where the next block is written, as the
+// blocks decided so far leave them.
+class TZTKeptOutput::TOpenItems {
+public:
+    explicit TOpenItems(const TZTSourceMap& AMap) : FMap(&AMap) {}
+
+    // Source block ASource, written next, reads as it did there as far as open
+    // items go. AGapInPlace: its source gap goes before it, else a blank line.
+    bool Reads(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
+        if (!FMap->ItemsHoldBlocks()) return true;
+        if (AGapInPlace && FInStep) return true;
+        if (AGapInPlace && !BlankLineOnly(FMap->Gap(ASource))) return false;
+        const int64_t indent = FirstLineIndent(FMap->Block(ASource));
+        if (indent >= FCodeColumn) return false;
+        if (FMap->ReadsAmongAnyItems(ASource)) return true;
+        FMap->OpenItems(ASource, FSource);
+        if (ABlock.Kind == mbListItem) FSource.pop_back(); // its own
+        size_t open = FColumns.size();
+        while (open > 0 && FColumns[open - 1] > indent) --open;
+        return std::equal(FColumns.begin(), FColumns.begin() + ptrdiff_t(open), FSource.begin(),
+                          FSource.end());
+    }
+
+    // The block is written next, from source block ASource (which Reads) or, with
+    // ASource -1, normally: a list item where the writer places it, any other block
+    // at the margin.
+    void Feed(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
+        if (!FMap->ItemsHoldBlocks()) return;
+        const TZTBlockStep& step = FWalk.Next(ABlock);
+        FCodeColumn = std::numeric_limits<int64_t>::max();
+        if (ASource >= 0 && FMap->EndedByItem(ASource)) {
+            FMap->OpenItems(ASource, FSource);
+            FCodeColumn = FSource.back();
+        }
+        if (ASource >= 0 && AGapInPlace && FInStep) {
+            FMap->OpenItems(ASource, FColumns);
+        } else if (ASource >= 0) {
+            CloseAfter(FirstLineIndent(FMap->Block(ASource)));
+            FMap->OpenItems(ASource, FSource);
+            if (ABlock.Kind == mbListItem) FColumns.push_back(FSource.back());
+            FInStep = FColumns == FSource;
+        } else if (ABlock.Kind == mbListItem) {
+            const TZTItemPlace place = FPlaces.Next(step);
+            CloseAfter(place.Indent);
+            FColumns.push_back(place.TextColumn());
+        } else {
+            FColumns.clear();
+        }
+    }
+
+private:
+    void CloseAfter(int64_t AIndent) {
+        while (!FColumns.empty() && FColumns.back() > AIndent) FColumns.pop_back();
+    }
+
+    const TZTSourceMap* FMap; // a pointer: the state is copied to try a list
+    TZTBlockWalk FWalk;       // fed what the writer feeds its walk
+    TZTItemPlaces FPlaces;
+    std::vector<int64_t> FColumns;
+    // The items open are those the source had after the source of the last block
+    // kept (and before the first block, none).
+    bool FInStep = true;
+    // After a kept fence that the end of its list item closed: the column of that
+    // item's text, which a line must stay left of to end the code.
+    int64_t FCodeColumn = std::numeric_limits<int64_t>::max();
+    std::vector<int64_t> FSource; // scratch
+};
+
 void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
+    TOpenItems open(FMap);
     int32_t previous = -1; // the block written before, -1 at the start
     int32_t lastWritten = -1;
     for (int32_t i = 0; i < ADoc.Count(); ++i)
@@ -168,7 +291,7 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
     for (int32_t i = 0; i < ADoc.Count();) {
         const TZTBlock& b = ADoc.Blocks(i);
         if (b.Kind == mbListItem || b.Kind == mbQuote) {
-            i = KeepUnit(ADoc, i, previous);
+            i = KeepUnit(ADoc, i, previous, open);
             continue;
         }
         if (!Written(ADoc, i)) {
@@ -177,20 +300,24 @@ void TZTKeptOutput::ApplyContext(const TZTDocument& ADoc) {
         }
         const int32_t src = FSource[size_t(i)];
         if (src >= 0) {
-            bool keep =
-                Follows(i, previous) || (Movable(ADoc, i, previous) && Portable(ADoc, i, previous));
+            const bool follows = Follows(i, previous);
+            bool keep = (follows || Portable(ADoc, i, previous)) && open.Reads(b, src, follows);
             if (FMap.EndsOpen() && src == FMap.Count() - 1) keep = keep && i == lastWritten;
             if (!keep) FSource[size_t(i)] = -1;
         }
         // A blank paragraph that cannot keep its source is left out.
-        if (Written(ADoc, i)) previous = i;
+        if (Written(ADoc, i)) {
+            open.Feed(b, FSource[size_t(i)], Follows(i, previous));
+            previous = i;
+        }
         ++i;
     }
 }
 
 // The list or quote starting at AFirst; returns the index after it and moves
 // APrevious to its last written block.
-int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious) {
+int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious,
+                                TOpenItems& AOpen) {
     const bool list = ADoc.Blocks(AFirst).Kind == mbListItem;
     std::vector<int32_t> members{AFirst};
     int32_t end = AFirst + 1;
@@ -210,13 +337,25 @@ int32_t TZTKeptOutput::KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t
         }
     }
     const int32_t first = FSource[size_t(AFirst)];
-    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined) &&
-                (Follows(AFirst, APrevious) || Movable(ADoc, AFirst, APrevious));
+    bool keep = first >= 0 && (list ? FMap.StartsList(first) : !ADoc.Blocks(AFirst).Joined);
     for (size_t k = 1; keep && k < members.size(); ++k)
         keep = FSource[size_t(members[k])] == FSource[size_t(members[k - 1])] + 1;
+    // Each member is read among the items the members before it leave open.
+    const TOpenItems before = AOpen;
+    int32_t previous = APrevious;
+    for (size_t k = 0; keep && k < members.size(); ++k) {
+        const int32_t m = members[k];
+        const bool follows = Follows(m, previous);
+        keep = AOpen.Reads(ADoc.Blocks(m), FSource[size_t(m)], follows);
+        AOpen.Feed(ADoc.Blocks(m), FSource[size_t(m)], follows);
+        previous = m;
+    }
+    if (!keep) AOpen = before;
     for (int32_t m : members) {
         if (!keep) FSource[size_t(m)] = -1;
-        if (Written(ADoc, m)) APrevious = m;
+        if (!Written(ADoc, m)) continue;
+        if (!keep) AOpen.Feed(ADoc.Blocks(m), -1, false);
+        APrevious = m;
     }
     return end;
 }
@@ -235,16 +374,6 @@ bool TZTKeptOutput::Follows(int32_t AIndex, int32_t APrevious) const {
     const int32_t src = FSource[size_t(AIndex)];
     if (APrevious < 0) return src == 0;
     return src >= 0 && FSource[size_t(APrevious)] >= 0 && FSource[size_t(APrevious)] + 1 == src;
-}
-
-// Whether block AIndex may keep its source away from its source neighbour as far
-// as open list items go.
-bool TZTKeptOutput::Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
-    const int32_t src = FSource[size_t(AIndex)];
-    if (FMap.Inside(src)) return false;
-    if (APrevious < 0 || FirstLineIndent(FMap.Block(src)) == 0) return true;
-    const int32_t before = FSource[size_t(APrevious)];
-    return ADoc.Blocks(APrevious).Kind != mbListItem && (before < 0 || !FMap.Inside(before));
 }
 
 bool TZTKeptOutput::Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const {
@@ -370,8 +499,7 @@ void TZTKeptOutput::Finish(std::string& AOut) {
             AOut += FMap.LineBreak();
             if (last != '\n' && last != '\r') AOut += FMap.LineBreak();
         }
-        const std::string_view def = FMap.Definition(k);
-        AOut += def.substr(std::min(def.find_first_not_of(" \t"), def.size()));
+        AppendOneLineDefinitions(FMap.Definition(k), FMap.LineBreak(), AOut);
         moved = true;
     }
     if (moved && FMap.EndsWithBreak()) AOut += FMap.LineBreak();

@@ -22,17 +22,19 @@ public:
     void Finish(std::string& AOut);
 
 private:
+    class TOpenItems;
+
     void Match(const TZTDocument& ADoc);
     void ApplyContext(const TZTDocument& ADoc);
-    int32_t KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious);
+    int32_t KeepUnit(const TZTDocument& ADoc, int32_t AFirst, int32_t& APrevious,
+                     TOpenItems& AOpen);
     // The block is written: kept, or written normally and not left out.
     bool Written(const TZTDocument& ADoc, int32_t AIndex) const;
     // Source block ASource is neither indented code nor the rest of a paragraph
-    // begun by definitions: it may be moved wherever open lists allow (Movable).
+    // begun by definitions: it may be moved wherever open list items allow.
     bool ReadsAnywhere(int32_t ASource) const;
     bool Portable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     bool Follows(int32_t AIndex, int32_t APrevious) const;
-    bool Movable(const TZTDocument& ADoc, int32_t AIndex, int32_t APrevious) const;
     void PredictGaps(const TZTDocument& ADoc);
     bool DefinitionWritten(int32_t AIndex) const;
     bool DefinitionsCollide() const;

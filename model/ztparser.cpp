@@ -233,12 +233,12 @@ private:
         } else if (const int level = HeadingLevel(L, content)) {
             StartBlock();
             AddHeading(level, content);
-            Mark(FI, FI + 1);
+            Mark(FI, FI + 1, true);
             ++FI;
         } else if (IsRule(L)) {
             StartBlock();
             FDoc.AddBlock(mbRule);
-            Mark(FI, FI + 1);
+            Mark(FI, FI + 1, true);
             ++FI;
         } else if (QuoteLine(L, content)) {
             StartBlock();
@@ -258,6 +258,7 @@ private:
             FAccOrdered = item->Ordered;
             FAccNumber = item->Number;
             FAcc.assign(item->Text);
+            FAccAmongAnyItems = L.Indent < 4;
             ++FI;
         } else {
             if (FAccKind == akNone) {
@@ -265,8 +266,10 @@ private:
                 FAccKind = akParagraph;
                 FAccFirst = FI;
                 FAcc.clear();
+                FAccAmongAnyItems = L.Indent < 4;
             } else {
                 FAcc += '\n';
+                if (FSource && ReadsByItems(L)) FAccAmongAnyItems = false;
             }
             AppendTrimmed(FAcc, L.Text);
             ++FI;
@@ -282,15 +285,11 @@ private:
         if (FAccKind == akNone) CloseItemsAfter(L.Indent);
         const int64_t col = ItemColumn(L.Indent);
         const TLine inner = Shifted(L, col);
-        FLineInside = col > 0;
-        if (FAccKind == akNone) {
-            FAccCol = col;
-            FAccInside = FLineInside;
-        }
+        if (FAccKind == akNone) FAccCol = col;
         if (const int level = FAccKind == akParagraph && col == FAccCol ? SetextLevel(inner) : 0;
             level && TakeSetextText()) {
             AddHeading(level, FAcc);
-            Mark(FAccFirst, FI + 1, FAccInside);
+            Mark(FAccFirst, FI + 1);
             FAcc.clear();
             FAccKind = akNone;
             ++FI;
@@ -307,6 +306,13 @@ private:
         return true;
     }
 
+    // A line that goes on a paragraph or list item could end it among other list
+    // items: as a setext underline or a fence, seen from a column further right.
+    static bool ReadsByItems(const TLine& L) {
+        const TLine atMargin = Shifted(L, L.Indent);
+        return SetextLevel(atMargin) || FenceOpening(atMargin);
+    }
+
     // The text column of the innermost open list item at or left of AIndent, else 0.
     int64_t ItemColumn(int64_t AIndent) const {
         for (auto it = FOpen.rbegin(); it != FOpen.rend(); ++it)
@@ -320,7 +326,6 @@ private:
 
     void OpenItem(int64_t AIndent, int64_t AOffset) {
         CloseItemsAfter(AIndent);
-        FAccInside = FLineInside = !FOpen.empty();
         FOpen.push_back(AOffset);
     }
 
@@ -426,7 +431,7 @@ private:
                 if (block.Runs.Count() == 0)
                     FDoc.DeleteBlock(FDoc.Count() - 1);
                 else
-                    Mark(FAccFirst, FI, FAccInside);
+                    Mark(FAccFirst, FI, FAccAmongAnyItems);
             }
         } else {
             TZTBlock& block = FDoc.AddBlock(mbListItem);
@@ -435,7 +440,7 @@ private:
             block.Number = FAccNumber;
             if (FRefs) TakeContainedDefinitions(text, FAccFirst, false);
             SetRuns(block, text);
-            Mark(FAccFirst, FI, FAccInside);
+            Mark(FAccFirst, FI, FAccAmongAnyItems);
         }
         FAcc.clear();
         FAccKind = akNone;
@@ -497,6 +502,7 @@ private:
                 block.Code.resize(length);
                 FI = end;
                 Mark(opening, FI);
+                if (FSource && AIn.Column > 0) FSource->SetEndedByItem();
                 return;
             }
             if (ClosesFence(inner, AFence)) {
@@ -689,12 +695,13 @@ private:
         return ZTPipeCellCount(L.Text) == AAligns.size();
     }
 
-    // The block just added came from the lines AFirst … AEnd - 1; AInside: it was
-    // read inside a list item that a block before it opened.
-    void Mark(size_t AFirst, size_t AEnd, bool AInside) {
-        if (FSource) FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, AInside);
+    // The block just added came from the lines AFirst … AEnd - 1, read among the
+    // list items open now: no line since its first opened or closed one.
+    // AAmongAnyItems: it would read the same among any others.
+    void Mark(size_t AFirst, size_t AEnd, bool AAmongAnyItems = false) {
+        if (FSource)
+            FSource->AddBlock(FLines[AFirst].Text, FLines[AEnd - 1].Text, FOpen, AAmongAnyItems);
     }
-    void Mark(size_t AFirst, size_t AEnd) { Mark(AFirst, AEnd, FLineInside); }
 
     // Takes the definitions that start the paragraph collected from FAccFirst on;
     // the paragraph's first line moves past the lines they held. AGoesOn: the
@@ -765,12 +772,10 @@ private:
     int32_t FAccNumber = 0;
     std::vector<TListLevel> FLevels;
     // Reading Markdown from elsewhere: the text columns of the list items still
-    // open, outermost first; the column the collected paragraph belongs to; and
-    // whether the current line and the collected text lie inside an item.
+    // open, outermost first, and the column the collected paragraph belongs to.
     std::vector<int64_t> FOpen;
     int64_t FAccCol = 0;
-    bool FLineInside = false;
-    bool FAccInside = false;
+    bool FAccAmongAnyItems = false;  // for the source map, as Mark tells
     std::vector<std::string> FCells; // kept from row to row
 };
 
@@ -805,7 +810,7 @@ void ReadBlocks(std::string_view AMarkdown, TZTDocument& ADoc, const TZTReadOpti
     const bool hasNul = std::memchr(AMarkdown.data(), '\0', AMarkdown.size()) != nullptr;
     const std::string clean = hasNul ? WithoutNul(AMarkdown) : std::string();
     std::string_view text = hasNul ? std::string_view(clean) : AMarkdown;
-    if (AOptions.Source) text = AOptions.Source->Start(text);
+    if (AOptions.Source) text = AOptions.Source->Start(text, AOptions.Foreign);
     TZTLinkRefs refs;
     TZTLinkRefs* foreignRefs = AOptions.Foreign ? &refs : nullptr;
     // A reference may come before its definition: a first pass gathers them all.

@@ -1,5 +1,6 @@
 #include "model/ztsourcemap.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -18,8 +19,9 @@ void TZTSourceMap::Clear() {
     *this = TZTSourceMap();
 }
 
-std::string_view TZTSourceMap::Start(std::string_view AText) {
+std::string_view TZTSourceMap::Start(std::string_view AText, bool AItemsHoldBlocks) {
     Clear();
+    FItemsHoldBlocks = AItemsHoldBlocks;
     FText.assign(AText);
     // Spans are 32-bit: a larger text is read, but saved normally.
     FValid = FText.size() < std::numeric_limits<uint32_t>::max();
@@ -38,9 +40,22 @@ std::string_view TZTSourceMap::Bytes(TSpan ASpan) const {
     return std::string_view(FText).substr(ASpan.Begin, ASpan.End - ASpan.Begin);
 }
 
-void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast, bool AInside) {
+void TZTSourceMap::AddBlock(std::string_view AFirst, std::string_view ALast,
+                            std::span<const int64_t> AOpenItems, bool AAmongAnyItems) {
     FBlocks.push_back({SpanOf(AFirst, ALast), {}});
-    FInside.push_back(AInside);
+    if (!FItemsHoldBlocks) return;
+    FAmongAnyItems.push_back(AAmongAnyItems);
+    FEndedByItem.push_back(false);
+    size_t same = 0;
+    while (same < FItemPath.size() && same < AOpenItems.size() &&
+           FItems[size_t(FItemPath[same])].Column == AOpenItems[same])
+        ++same;
+    FItemPath.resize(same);
+    for (size_t k = same; k < AOpenItems.size(); ++k) {
+        FItems.push_back({AOpenItems[k], FItemPath.empty() ? -1 : FItemPath.back()});
+        FItemPath.push_back(int32_t(FItems.size() - 1));
+    }
+    FInnermostItem.push_back(FItemPath.empty() ? -1 : FItemPath.back());
 }
 
 void TZTSourceMap::AddDefinitions(std::string_view AFirst, std::string_view ALast,
@@ -52,6 +67,9 @@ void TZTSourceMap::Finish(const TZTDocument& ADoc) {
     FValid = FValid && Count() == ADoc.Count();
     if (!FValid) return;
     FBlocks.shrink_to_fit();
+    FItems.shrink_to_fit();
+    FInnermostItem.shrink_to_fit();
+    FItemPath = {};
     FStartsList.resize(FBlocks.size());
     std::string scratch;
     for (int32_t i = 0; i < Count(); ++i) {
@@ -80,6 +98,14 @@ std::string_view TZTSourceMap::ByteOrderMark() const {
     return std::string_view(FText).substr(0, FBodyStart);
 }
 
+void TZTSourceMap::OpenItems(int32_t AIndex, std::vector<int64_t>& AColumns) const {
+    AColumns.clear();
+    if (!FItemsHoldBlocks) return;
+    for (int32_t k = FInnermostItem[size_t(AIndex)]; k >= 0; k = FItems[size_t(k)].Outer)
+        AColumns.push_back(FItems[size_t(k)].Column);
+    std::reverse(AColumns.begin(), AColumns.end());
+}
+
 std::string_view TZTSourceMap::Definition(int32_t AIndex) const {
     return Bytes(FDefinitions[size_t(AIndex)].Span);
 }
@@ -91,6 +117,9 @@ bool TZTSourceMap::DefinitionInBlock(int32_t AIndex) const {
 
 size_t TZTSourceMap::MemoryUsed() const {
     return FText.capacity() + FBlocks.capacity() * sizeof(TBlock) +
-           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FInside.capacity()) / 8 +
+           FItems.capacity() * sizeof(TItem) + FInnermostItem.capacity() * sizeof(int32_t) +
+           (FStartsList.capacity() + FFollowsDefinitions.capacity() + FAmongAnyItems.capacity() +
+            FEndedByItem.capacity()) /
+               8 +
            FDefinitions.capacity() * sizeof(TDefinition);
 }

@@ -10,6 +10,7 @@
 // It is owned beside the document it describes and is not told about edits:
 // whether a block is still the one read is decided by its content alone.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,24 @@ public:
     // Block AIndex is what was left of a paragraph after the definitions that
     // began it: its first line was read as a continuation line.
     bool FollowsDefinitions(int32_t AIndex) const { return FFollowsDefinitions[size_t(AIndex)]; }
-    // Block AIndex was read inside a list item that a block before it opened (as
-    // Markdown from elsewhere is read): it reads the same only after that block.
-    bool Inside(int32_t AIndex) const { return FInside[size_t(AIndex)]; }
+    // The text was read with list items holding the blocks indented under them
+    // (Markdown from elsewhere): which items are open decides how a line reads.
+    bool ItemsHoldBlocks() const { return FItemsHoldBlocks; }
+    // The text columns of the list items open once the first line of block AIndex
+    // is read, outermost first; a list item's own column comes last. Empty when
+    // items hold no blocks.
+    void OpenItems(int32_t AIndex, std::vector<int64_t>& AColumns) const;
+    // Block AIndex reads the same among any list items that its first line leaves
+    // open: a paragraph, list item, heading or rule whose first line is indented by
+    // less than four and whose later lines could be no underline or fence.
+    bool ReadsAmongAnyItems(int32_t AIndex) const {
+        return FItemsHoldBlocks && FAmongAnyItems[size_t(AIndex)];
+    }
+    // Block AIndex is a code fence inside a list item that the item's end closed:
+    // a line indented under the item after it would go on with the code.
+    bool EndedByItem(int32_t AIndex) const {
+        return FItemsHoldBlocks && FEndedByItem[size_t(AIndex)];
+    }
     // The last block is a code fence that the file ended without closing: text
     // written after it would become code.
     bool EndsOpen() const { return FEndsOpen; }
@@ -64,14 +80,21 @@ public:
     size_t MemoryUsed() const;
 
     // ---- Recording, for the reader. Lines are views into the text Start returned.
-    // Keeps a copy of AText and returns the part to read (without byte-order mark).
-    std::string_view Start(std::string_view AText);
-    // The next block read spans the lines AFirst … ALast; AInside as Inside tells.
-    void AddBlock(std::string_view AFirst, std::string_view ALast, bool AInside);
+    // Keeps a copy of AText and returns the part to read (without byte-order mark);
+    // AItemsHoldBlocks as ItemsHoldBlocks tells.
+    std::string_view Start(std::string_view AText, bool AItemsHoldBlocks);
+    // The next block read spans the lines AFirst … ALast; AOpenItems and
+    // AAmongAnyItems as OpenItems and ReadsAmongAnyItems tell.
+    void AddBlock(std::string_view AFirst, std::string_view ALast,
+                  std::span<const int64_t> AOpenItems, bool AAmongAnyItems);
     // The lines AFirst … ALast held link reference definitions; AContinued: the
     // paragraph they began goes on after them as the next block.
     void AddDefinitions(std::string_view AFirst, std::string_view ALast, bool AContinued);
     void SetEndsOpen() { FEndsOpen = true; }
+    // The block added last is a fence the end of its list item closed.
+    void SetEndedByItem() {
+        if (!FEndedByItem.empty()) FEndedByItem.back() = true;
+    }
     // The text holds what the spans cannot describe: saving writes normally.
     void GiveUp() { FValid = false; }
     // Fingerprints the blocks of ADoc, read from the text; the map stays invalid
@@ -100,10 +123,21 @@ private:
     std::vector<TBlock> FBlocks;
     std::vector<bool> FStartsList;
     std::vector<bool> FFollowsDefinitions;
-    std::vector<bool> FInside;
+    // The open list items as a tree: blocks read among the same items share them,
+    // so each item is held once however many blocks it holds.
+    struct TItem {
+        int64_t Column;
+        int32_t Outer; // -1: none
+    };
+    std::vector<TItem> FItems;
+    std::vector<int32_t> FInnermostItem; // per block, -1: none
+    std::vector<int32_t> FItemPath;      // the items of the block added last, outermost first
+    std::vector<bool> FAmongAnyItems;
+    std::vector<bool> FEndedByItem;
     std::vector<TDefinition> FDefinitions;
     std::string_view FLineBreak = "\n";
     bool FEndsWithBreak = false;
     bool FEndsOpen = false;
+    bool FItemsHoldBlocks = false;
     bool FValid = false;
 };

@@ -3,11 +3,11 @@
 #include "model/ztwriter.h"
 
 #include <algorithm>
-#include <array>
 
 #include "model/ztblockwalk.h"
 #include "model/ztchars.h"
 #include "model/ztkeepsource.h"
+#include "model/ztlistplace.h"
 #include "model/ztparser.h"
 #include "model/ztpipetable.h"
 
@@ -215,15 +215,13 @@ private:
 
     void WriteListItem(const TZTBlock& B) {
         const TZTBlockStep& step = FWalk.Next(B);
-        const std::string marker = B.Ordered ? std::to_string(step.Number) + ". " : "- ";
-        const int32_t base = step.Depth == 0 ? 0 : FChildIndent[size_t(step.Depth - 1)];
-        FChildIndent[size_t(step.Depth)] = base + int32_t(marker.size());
+        const TZTItemPlace place = FPlaces.Next(step);
 
         std::string text = ZTWriteInline(B.Runs, false, false);
         ProtectDelimiterLines(text);
-        std::string piece(size_t(base), ' ');
-        piece += marker;
-        const std::string indent(size_t(base) + marker.size(), ' ');
+        std::string piece(size_t(place.Indent), ' ');
+        piece += place.Marker;
+        const std::string indent(size_t(place.TextColumn()), ' ');
         for (char c : text) {
             piece += c;
             if (c == '\n') piece += indent;
@@ -266,7 +264,7 @@ private:
     std::string FOut;
     bool FFirst = true;
     TZTBlockWalk FWalk;
-    std::array<int32_t, ZT_MAX_LIST_LEVEL + 1> FChildIndent{};
+    TZTItemPlaces FPlaces;
 };
 
 } // namespace

@@ -53,8 +53,13 @@ protected:
             for (int32_t i = 0; i < ADoc.Doc.Count(); ++i) {
                 std::string scratch;
                 const TZTBlock& b = ADoc.Doc.Blocks(i);
-                if (ZTBlockHash(b, scratch) == ADoc.Map.Hash(j))
-                    simple = b.Kind == mbParagraph || b.Kind == mbHeading;
+                if (ZTBlockHash(b, scratch) != ADoc.Map.Hash(j)) continue;
+                simple = b.Kind == mbParagraph || b.Kind == mbHeading;
+                // Written after a list item, among its items, a block whose later
+                // lines could be an underline or a fence there may read differently.
+                if (i > 0 && ADoc.Doc.Blocks(i - 1).Kind == mbListItem &&
+                    ADoc.Map.ItemsHoldBlocks() && !ADoc.Map.ReadsAmongAnyItems(j))
+                    simple = false;
             }
             if (simple) {
                 EXPECT_NE(kept.find(source), std::string::npos)

@@ -52,6 +52,10 @@ TEdit Fill(std::string_view AName, std::string_view AValue) {
     return [=](TZTDocument& D) { ZTFillGaps(D, AName, AValue); };
 }
 
+TEdit MakeBullet(int32_t ABlock) {
+    return [=](TZTDocument& D) { D.Blocks(ABlock).Ordered = false; };
+}
+
 TEdit Nothing() {
     return [](TZTDocument&) {};
 }
@@ -119,6 +123,23 @@ const TCase Cases[] = {
      Append(0, "!"), "- a!\n\n\x01\n\npara\n"},
     {"a blank paragraph between list items is left out with the list", "- a\n\n\x01\n\n- b\n",
      Append(0, "!"), "- a!\n- b\n"},
+    // Markdown from elsewhere: list items hold what is indented under their text.
+    {"an indented paragraph outside the edited item keeps its lines",
+     "3. three\n\n  continued\n\tcode\n", Append(0, "!"), "3. three!\n\n  continued\n\tcode\n"},
+    {"a paragraph inside an edited item keeps its lines", "- a\n\n  inside the item\n",
+     Append(0, "!"), "- a!\n\n  inside the item\n"},
+    {"a paragraph that would read differently inside the edited item is written",
+     "1. a\n\n  text\n    -\n", MakeBullet(0), "- a\n\ntext -\n"},
+    // Alone after the last block, "[a]:⏎=====" would be a setext heading.
+    {"definitions moved out of a written item go on one line each",
+     "- [b c]: /in-item\n[a]:\n=====\n\nsee [a]\n", Append(0, "x"),
+     "- x\n\nsee [a]\n\n[b c]: /in-item\n\n[a]: =====\n"},
+    // Kept away from the item it was read in, the paragraph would take "---" as
+    // its underline: the rule after it gets a blank line.
+    {"a line after a paragraph moved out of its item starts afresh", "- a\n\n  para\n---\n",
+     InsertParagraph(1, "x"), "- a\n\nx\n\n  para\n\n---\n"},
+    {"a line after item code the item's end closed is not indented into it",
+     "- a\n  ```\n  code\npara\n\n  tail\n", Delete(2), "- a\n  ```\n  code\n\ntail\n"},
 };
 
 TEST(KeepSourceCases, EditsChangeOnlyTheirBlocks) {
