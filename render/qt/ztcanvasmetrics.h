@@ -37,6 +37,9 @@ public:
     const QPaintDevice* Device() const { return &FBitmap; }
 
     int32_t TextWidth(std::string_view AText, const TZTFontSpec& AFont) const override;
+    // Read from the text shaped whole, as it is drawn.
+    int32_t PrefixWidth(std::string_view AText, int32_t ACount,
+                        const TZTFontSpec& AFont) const override;
     int32_t Ascent(const TZTFontSpec& AFont) const override;
     int32_t Descent(const TZTFontSpec& AFont) const override;
     bool ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const override;
@@ -49,6 +52,9 @@ public:
 
 private:
     int32_t MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const;
+    // TZTGlyphCache::CaretX of the text in the font of the request.
+    std::optional<qreal> ShapedCaretX(std::string_view AText, int32_t ACount,
+                                      const TZTFontSpec& AFont) const;
     const QFontMetricsF& MetricsOf(const TZTFontSpec& AFont) const;
 
     // One slot for every font request (role, bold, italic, mono, link).
