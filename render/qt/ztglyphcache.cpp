@@ -7,13 +7,19 @@
 
 namespace {
 
-bool AllLeftToRight(const QString& AText) {
+// Whether positions in the shaped line are plain prefix widths: the text reads left to
+// right and is one line of glyphs, without the tabs, separators and soft hyphens that
+// the line layout places differently from a measured string.
+bool PlainLeftToRight(const QString& AText) {
     for (qsizetype i = 0; i < AText.size(); ++i) {
-        // Right-to-left scripts start at U+0590.
         char32_t c = AText.at(i).unicode();
+        if (c < 0x20 || c == 0x9C || c == 0xAD || c == 0x2028 || c == 0x2029) return false;
+        // Right-to-left scripts start at U+0590.
         if (c < 0x0590) continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(AText.at(i), AText.at(++i));
+        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(AText.at(i), AText.at(i + 1));
+            ++i;
+        }
         switch (QChar::direction(c)) {
         case QChar::DirR:
         case QChar::DirAL:
@@ -71,8 +77,7 @@ void TZTGlyphCache::SetKey(int32_t AFontId, std::string_view AText) {
 
 TZTGlyphCache::TShaped& TZTGlyphCache::Shaped(int32_t AFontId, const QPaintDevice* ADevice,
                                               std::string_view AText) {
-    if (auto* kept = Found(FShapedCurrent, FShapedPrevious, FKey, CShapedGeneration))
-        return **kept;
+    if (auto* kept = Found(FShapedCurrent, FShapedPrevious, FKey, CShapedGeneration)) return **kept;
     const TFontEntry& font = Font(AFontId);
     auto shaped = std::make_unique<TShaped>();
     QTextLayout& layout = shaped->Layout;
@@ -88,7 +93,7 @@ TZTGlyphCache::TShaped& TZTGlyphCache::Shaped(int32_t AFontId, const QPaintDevic
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    shaped->LeftToRight = AllLeftToRight(layout.text());
+    shaped->Plain = PlainLeftToRight(layout.text());
     return *FShapedCurrent.emplace(FKey, std::move(shaped)).first->second;
 }
 
@@ -116,7 +121,7 @@ std::optional<qreal> TZTGlyphCache::CaretX(int32_t AFontId, const QPaintDevice* 
     SetKey(AFontId, AText);
     const TShaped& shaped = Shaped(AFontId, ADevice, AText);
     const QTextLine line = shaped.Layout.lineAt(0);
-    if (!shaped.LeftToRight || !line.isValid()) return std::nullopt;
+    if (!shaped.Plain || !line.isValid()) return std::nullopt;
     const QString& text = shaped.Layout.text();
     if (ACount < 0) return line.cursorToX(int(text.size()));
     // Characters count code points; the layout counts UTF-16 units.

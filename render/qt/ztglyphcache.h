@@ -46,7 +46,7 @@ public:
     // The x of the caret after the first ACount characters of AText (all of them when
     // ACount < 0) as Runs places them: at the end, the text's width. None when the text
     // holds right-to-left characters, whose logical prefix is not one stretch from the
-    // start.
+    // start, or tabs, line separators or soft hyphens.
     std::optional<qreal> CaretX(int32_t AFontId, const QPaintDevice* ADevice,
                                 std::string_view AText, int32_t ACount);
     // Forgets every font and text; call it when installed fonts change.
@@ -62,7 +62,7 @@ private:
     using TMap = std::unordered_map<std::string, QList<QGlyphRun>>;
     struct TShaped {
         QTextLayout Layout;
-        bool LeftToRight = true;
+        bool Plain = true;
     };
     using TShapedMap = std::unordered_map<std::string, std::unique_ptr<TShaped>>;
     // The shaped text under FKey.
