@@ -87,7 +87,7 @@ int32_t TZTCanvasMetrics::MeasureWidth(std::string_view AText, const TZTFontSpec
         return FImages->Emoji().Measure(Select(AFont), &FBitmap, AText);
     // A long text is mostly a line's worth of words about to be drawn: measured from
     // the shaping that will draw it (its width to the last bit, as horizontalAdvance).
-    if (AText.size() > MaxCachedText)
+    if (FShapesForPaint && AText.size() > MaxCachedText)
         if (const std::optional<qreal> width = ShapedCaretX(AText, -1, AFont))
             return int32_t(std::lround(*width));
     const QString text = QString::fromUtf8(AText.data(), qsizetype(AText.size()));

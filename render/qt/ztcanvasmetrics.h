@@ -47,6 +47,10 @@ public:
 
     // The shaped texts of the screen's paint.
     TZTGlyphCache& Glyphs() const { return FGlyphs; }
+    // Whether long texts are measured by the shaping that paints them, which is then
+    // kept: right for what the view shows, wasted on laying out a whole document.
+    bool ShapesForPaint() const { return FShapesForPaint; }
+    void SetShapesForPaint(bool AValue) { FShapesForPaint = AValue; }
 
     TZTFieldResolver OnResolve;
 
@@ -96,4 +100,21 @@ private:
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
     mutable TZTGlyphCache FGlyphs;
+    bool FShapesForPaint = true;
+};
+
+// Measures without keeping shaped texts while it lives: for layout far from the view.
+class TZTMeasureFar {
+public:
+    explicit TZTMeasureFar(TZTCanvasMetrics& AMetrics)
+        : FMetrics(AMetrics), FBefore(AMetrics.ShapesForPaint()) {
+        AMetrics.SetShapesForPaint(false);
+    }
+    ~TZTMeasureFar() { FMetrics.SetShapesForPaint(FBefore); }
+    TZTMeasureFar(const TZTMeasureFar&) = delete;
+    TZTMeasureFar& operator=(const TZTMeasureFar&) = delete;
+
+private:
+    TZTCanvasMetrics& FMetrics;
+    const bool FBefore;
 };
