@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "control/ztedit.h"
+#include "render/qt/ztcanvasmetrics.h"
 
 namespace {
 
@@ -82,7 +83,10 @@ void TZTEdit::BackgroundLayoutTick() {
         Last = Now;
         return Now + Longest >= Deadline;
     };
-    LayOutKeepingView([&] { FLayout.LayoutSlice(Enough); });
+    {
+        const TZTMeasureFar Far(*FMetrics);
+        LayOutKeepingView([&] { FLayout.LayoutSlice(Enough); });
+    }
     const int32_t Clamped = std::clamp(FScrollY, 0, MaxScroll());
     if (Clamped != FScrollY) {
         FScrollY = Clamped;

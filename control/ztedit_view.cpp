@@ -70,6 +70,7 @@ void TZTEdit::EnsureLayout() {
 void TZTEdit::BuildLayout() {
     const int32_t W = std::max(ClientWidth(), 20);
     const int32_t NarrowW = std::max(W - ScrollBarWidth(), 20);
+    const TZTMeasureFar Far(*FMetrics);
     ApplyLayoutSettings();
     // The result is the layout at the full width, or at the narrower width when the
     // full one does not fit. A long document surely needs the bar, so it starts

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/ztblockwalk.h"
+#include "model/zttext.h"
 #include "render/ztlayout_flow.h"
 
 // ---- TZTMetrics defaults ------------------------------------------------------
@@ -17,6 +18,11 @@ bool TZTMetrics::ImageSize(const std::string&, int32_t& AWidth, int32_t& AHeight
 std::string TZTMetrics::FieldText(const std::string& AName, bool& AResolved) const {
     AResolved = false;
     return "{{" + AName + "}}";
+}
+
+int32_t TZTMetrics::PrefixWidth(std::string_view AText, int32_t ACount,
+                                const TZTFontSpec& AFont) const {
+    return TextWidth(AText.substr(0, size_t(ZTUTF8Offset(AText, ACount))), AFont);
 }
 
 int32_t TZTMetrics::GapMinWidth(const TZTFontSpec& AFont) const {

@@ -28,6 +28,10 @@ class TZTMetrics {
 public:
     virtual ~TZTMetrics() = default;
     virtual int32_t TextWidth(std::string_view AText, const TZTFontSpec& AFont) const = 0;
+    // Where the caret stands before character ACount of AText drawn whole: the width of
+    // that prefix (by default measured alone).
+    virtual int32_t PrefixWidth(std::string_view AText, int32_t ACount,
+                                const TZTFontSpec& AFont) const;
     virtual int32_t Ascent(const TZTFontSpec& AFont) const = 0;
     virtual int32_t Descent(const TZTFontSpec& AFont) const = 0;
     // Natural size of an image; false when it is not known.

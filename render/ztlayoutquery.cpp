@@ -55,7 +55,7 @@ int32_t TZTLayout::FindLineIndex(const TZTContainer& AContainer, int32_t AOffset
 
 int32_t TZTLayout::PrefixWidth(const TZTFragment& F, int32_t ACount) const {
     if (ACount <= 0 || !FMetrics) return 0;
-    return FMetrics->TextWidth(PrefixOf(F.Text, ACount), F.Font);
+    return FMetrics->PrefixWidth(F.Text, ACount, F.Font);
 }
 
 int32_t TZTLayout::LineX(const TZTContainer& AContainer, int32_t ALine, int32_t AOffset) const {

@@ -189,10 +189,18 @@ TZTCanvas::TZTCanvas(QPainter& APainter, TZTGlyphCache* AGlyphs)
     : FPainter(APainter), FGlyphs(AGlyphs), FFont(APainter.font()) {}
 
 void TZTCanvas::SetFont(const TZTFont& AFont) {
-    SetFont(ZTQFont(AFont), AFont.Color);
+    // Text comes in runs of one font; the family lookup is worth skipping.
+    const bool same = FFontFrom && FFontFrom->Name == AFont.Name && FFontFrom->Size == AFont.Size &&
+                      FFontFrom->Height == AFont.Height && FFontFrom->Style == AFont.Style;
+    if (!same) {
+        FFontFrom = AFont;
+        FFont = ZTQFont(AFont);
+    }
+    FFontColor = AFont.Color;
 }
 
 void TZTCanvas::SetFont(const QFont& AFont, TZTColor AColor) {
+    FFontFrom.reset();
     FFont = AFont;
     FFontColor = AColor;
 }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <optional>
 #include <string_view>
 
 #include "render/ztstyles.h"
@@ -85,5 +86,7 @@ private:
     QPainter& FPainter;
     TZTGlyphCache* FGlyphs;
     QFont FFont;
+    // The font FFont was made from, when it was made from one.
+    std::optional<TZTFont> FFontFrom;
     TZTColor FFontColor = 0;
 };

@@ -85,8 +85,20 @@ int32_t TZTCanvasMetrics::MeasureWidth(std::string_view AText, const TZTFontSpec
     if (AText.empty()) return 0;
     if (FImages && ZTTextHasEmojiBytes(AText))
         return FImages->Emoji().Measure(Select(AFont), &FBitmap, AText);
+    // A long text is mostly a line's worth of words about to be drawn: measured from
+    // the shaping that will draw it (its width to the last bit, as horizontalAdvance).
+    if (FShapesForPaint && AText.size() > MaxCachedText)
+        if (const std::optional<qreal> width = ShapedCaretX(AText, -1, AFont))
+            return int32_t(std::lround(*width));
     const QString text = QString::fromUtf8(AText.data(), qsizetype(AText.size()));
     return int32_t(std::lround(MetricsOf(AFont).horizontalAdvance(text)));
+}
+
+std::optional<qreal> TZTCanvasMetrics::ShapedCaretX(std::string_view AText, int32_t ACount,
+                                                    const TZTFontSpec& AFont) const {
+    // The direction the editor's painter has, so that its shaping is the one read.
+    const int32_t font = FGlyphs.FontId(Select(AFont), &FBitmap, Qt::LayoutDirectionAuto);
+    return FGlyphs.CaretX(font, &FBitmap, AText, ACount);
 }
 
 int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& AFont) const {
@@ -114,6 +126,16 @@ int32_t TZTCanvasMetrics::TextWidth(std::string_view AText, const TZTFontSpec& A
     if (!holds(kept)) put(kept, MeasureWidth(AText, AFont));
     put(recent, kept.Width);
     return kept.Width;
+}
+
+int32_t TZTCanvasMetrics::PrefixWidth(std::string_view AText, int32_t ACount,
+                                      const TZTFontSpec& AFont) const {
+    if (ACount <= 0) return 0;
+    // Emoji are pictures the painter places itself, not glyphs of the shaped text.
+    if (!(FImages && ZTTextHasEmojiBytes(AText)))
+        if (const std::optional<qreal> x = ShapedCaretX(AText, ACount, AFont))
+            return int32_t(std::lround(*x));
+    return TZTMetrics::PrefixWidth(AText, ACount, AFont);
 }
 
 int32_t TZTCanvasMetrics::Ascent(const TZTFontSpec& AFont) const {

@@ -37,6 +37,9 @@ public:
     const QPaintDevice* Device() const { return &FBitmap; }
 
     int32_t TextWidth(std::string_view AText, const TZTFontSpec& AFont) const override;
+    // Read from the text shaped whole, as it is drawn.
+    int32_t PrefixWidth(std::string_view AText, int32_t ACount,
+                        const TZTFontSpec& AFont) const override;
     int32_t Ascent(const TZTFontSpec& AFont) const override;
     int32_t Descent(const TZTFontSpec& AFont) const override;
     bool ImageSize(const std::string& AUrl, int32_t& AWidth, int32_t& AHeight) const override;
@@ -44,11 +47,18 @@ public:
 
     // The shaped texts of the screen's paint.
     TZTGlyphCache& Glyphs() const { return FGlyphs; }
+    // Whether long texts are measured by the shaping that paints them, which is then
+    // kept: right for what the view shows, wasted on laying out a whole document.
+    bool ShapesForPaint() const { return FShapesForPaint; }
+    void SetShapesForPaint(bool AValue) { FShapesForPaint = AValue; }
 
     TZTFieldResolver OnResolve;
 
 private:
     int32_t MeasureWidth(std::string_view AText, const TZTFontSpec& AFont) const;
+    // TZTGlyphCache::CaretX of the text in the font of the request.
+    std::optional<qreal> ShapedCaretX(std::string_view AText, int32_t ACount,
+                                      const TZTFontSpec& AFont) const;
     const QFontMetricsF& MetricsOf(const TZTFontSpec& AFont) const;
 
     // One slot for every font request (role, bold, italic, mono, link).
@@ -90,4 +100,21 @@ private:
     mutable std::string FKey;
     mutable uint32_t FEmojiGeneration = 0;
     mutable TZTGlyphCache FGlyphs;
+    bool FShapesForPaint = true;
+};
+
+// Measures without keeping shaped texts while it lives: for layout far from the view.
+class TZTMeasureFar {
+public:
+    explicit TZTMeasureFar(TZTCanvasMetrics& AMetrics)
+        : FMetrics(AMetrics), FBefore(AMetrics.ShapesForPaint()) {
+        AMetrics.SetShapesForPaint(false);
+    }
+    ~TZTMeasureFar() { FMetrics.SetShapesForPaint(FBefore); }
+    TZTMeasureFar(const TZTMeasureFar&) = delete;
+    TZTMeasureFar& operator=(const TZTMeasureFar&) = delete;
+
+private:
+    TZTCanvasMetrics& FMetrics;
+    const bool FBefore;
 };

@@ -1,36 +1,54 @@
 #include "render/qt/ztglyphcache.h"
 
 #include <QPaintDevice>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include "render/qt/ztcanvas.h"
 
 namespace {
 
-QList<QGlyphRun> Shape(const QFont& AFont, const QPaintDevice* ADevice,
-                       Qt::LayoutDirection ADirection, std::string_view AText) {
-    const QString text = QString::fromUtf8(AText.data(), qsizetype(AText.size()));
-    QTextLayout layout(text, AFont, const_cast<QPaintDevice*>(ADevice));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(ADirection);
-    layout.setTextOption(option);
-    // Without it the layout drops its glyphs at its end and shapes again for the runs.
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return {};
-    QList<QGlyphRun> runs = line.glyphRuns();
-    // Baseline at y = 0, exactly: the painter adds the caller's baseline to it.
-    const qreal baseline = line.ascent();
-    for (QGlyphRun& run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& p : positions) p.ry() -= baseline;
-        run.setPositions(positions);
+// Whether positions in the shaped line are plain prefix widths: the text reads left to
+// right and is one line of glyphs, without the tabs, separators and soft hyphens that
+// the line layout places differently from a measured string.
+bool PlainLeftToRight(const QString& AText) {
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        char32_t c = AText.at(i).unicode();
+        if (c < 0x20 || c == 0x9C || c == 0xAD || c == 0x2028 || c == 0x2029) return false;
+        // Right-to-left scripts start at U+0590.
+        if (c < 0x0590) continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(AText.at(i), AText.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
     }
-    return runs;
+    return true;
+}
+
+// The entry of AKey in the two generations, moved into the current one; null when
+// neither holds it. A full current generation becomes the previous one first.
+template <typename TMapOf>
+typename TMapOf::mapped_type* Found(TMapOf& ACurrent, TMapOf& APrevious, const std::string& AKey,
+                                    size_t AGeneration) {
+    if (const auto it = ACurrent.find(AKey); it != ACurrent.end()) return &it->second;
+    auto node = APrevious.extract(AKey);
+    if (ACurrent.size() >= AGeneration) {
+        APrevious = std::move(ACurrent);
+        ACurrent.clear();
+    }
+    if (!node) return nullptr;
+    return &ACurrent.insert(std::move(node)).position->second;
 }
 
 } // namespace
@@ -52,23 +70,71 @@ int32_t TZTGlyphCache::FontId(const QFont& AFont, const QPaintDevice* ADevice,
     return int32_t(FLastFont);
 }
 
-const QList<QGlyphRun>& TZTGlyphCache::Runs(int32_t AFontId, const QPaintDevice* ADevice,
-                                            std::string_view AText) {
+void TZTGlyphCache::SetKey(int32_t AFontId, std::string_view AText) {
     FKey.assign(reinterpret_cast<const char*>(&AFontId), sizeof AFontId);
     FKey.append(AText);
-    if (const auto it = FCurrent.find(FKey); it != FCurrent.end()) return it->second;
-    auto node = FPrevious.extract(FKey);
-    if (FCurrent.size() >= CGeneration) {
-        FPrevious = std::move(FCurrent);
-        FCurrent.clear();
-    }
-    if (node) return FCurrent.insert(std::move(node)).position->second;
+}
+
+TZTGlyphCache::TShaped& TZTGlyphCache::Shaped(int32_t AFontId, const QPaintDevice* ADevice,
+                                              std::string_view AText) {
+    if (auto* kept = Found(FShapedCurrent, FShapedPrevious, FKey, CShapedGeneration)) return **kept;
     const TFontEntry& font = Font(AFontId);
-    return FCurrent.emplace(FKey, Shape(font.Font, ADevice, font.Direction, AText)).first->second;
+    auto shaped = std::make_unique<TShaped>();
+    QTextLayout& layout = shaped->Layout;
+    layout.setText(QString::fromUtf8(AText.data(), qsizetype(AText.size())));
+    // The device's resolution picks the font's size in pixels, as the painter's.
+    layout.setFont(QFont(font.Font, ADevice));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(font.Direction);
+    layout.setTextOption(option);
+    // Kept shaped: the runs and every caret position come from this one shaping.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    shaped->Plain = PlainLeftToRight(layout.text());
+    return *FShapedCurrent.emplace(FKey, std::move(shaped)).first->second;
+}
+
+const QList<QGlyphRun>& TZTGlyphCache::Runs(int32_t AFontId, const QPaintDevice* ADevice,
+                                            std::string_view AText) {
+    SetKey(AFontId, AText);
+    if (auto* kept = Found(FCurrent, FPrevious, FKey, CGeneration)) return *kept;
+    QList<QGlyphRun> runs;
+    const QTextLine line = Shaped(AFontId, ADevice, AText).Layout.lineAt(0);
+    if (line.isValid()) {
+        runs = line.glyphRuns();
+        // Baseline at y = 0, exactly: the painter adds the caller's baseline to it.
+        const qreal baseline = line.ascent();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) p.ry() -= baseline;
+            run.setPositions(positions);
+        }
+    }
+    return FCurrent.emplace(FKey, std::move(runs)).first->second;
+}
+
+std::optional<qreal> TZTGlyphCache::CaretX(int32_t AFontId, const QPaintDevice* ADevice,
+                                           std::string_view AText, int32_t ACount) {
+    SetKey(AFontId, AText);
+    const TShaped& shaped = Shaped(AFontId, ADevice, AText);
+    const QTextLine line = shaped.Layout.lineAt(0);
+    if (!shaped.Plain || !line.isValid()) return std::nullopt;
+    const QString& text = shaped.Layout.text();
+    if (ACount < 0) return line.cursorToX(int(text.size()));
+    // Characters count code points; the layout counts UTF-16 units.
+    int index = 0;
+    for (int32_t n = 0; n < ACount && index < text.size(); ++n)
+        index += text.at(index).isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
+    return line.cursorToX(index);
 }
 
 void TZTGlyphCache::Clear() {
     FFonts.clear();
     FCurrent.clear();
     FPrevious.clear();
+    FShapedCurrent.clear();
+    FShapedPrevious.clear();
 }

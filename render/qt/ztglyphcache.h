@@ -5,12 +5,19 @@
 // by the text itself and the full font, device resolution and text direction, so an
 // entry can only ever be drawn for the very text and font it was shaped from.
 //
+// The shaped texts themselves are kept a while too: where the caret stands inside a
+// text is read from the very shaping that draws it, so measuring a prefix for a caret,
+// a selection or a spelling wave shapes nothing again.
+//
 // Bounded by generations: entries found or shaped go into the current generation;
 // when it is full it becomes the previous one and the one before is dropped. What
 // the screen shows stays, what scrolled away long ago goes.
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QTextLayout>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,15 +43,31 @@ public:
     // the start at x = 0, as the painter draws the text itself.
     const QList<QGlyphRun>& Runs(int32_t AFontId, const QPaintDevice* ADevice,
                                  std::string_view AText);
+    // The x of the caret after the first ACount characters of AText (all of them when
+    // ACount < 0) as Runs places them: at the end, the text's width. None when the text
+    // holds right-to-left characters, whose logical prefix is not one stretch from the
+    // start, or tabs, line separators or soft hyphens.
+    std::optional<qreal> CaretX(int32_t AFontId, const QPaintDevice* ADevice,
+                                std::string_view AText, int32_t ACount);
     // Forgets every font and text; call it when installed fonts change.
     void Clear();
     size_t Count() const { return FCurrent.size() + FPrevious.size(); }
 
     // Texts shaped per generation; two generations are kept.
     static constexpr size_t CGeneration = 2048;
+    // Shaped texts kept per generation: a few screens' worth.
+    static constexpr size_t CShapedGeneration = 256;
 
 private:
     using TMap = std::unordered_map<std::string, QList<QGlyphRun>>;
+    struct TShaped {
+        QTextLayout Layout;
+        bool Plain = true;
+    };
+    using TShapedMap = std::unordered_map<std::string, std::unique_ptr<TShaped>>;
+    // The shaped text under FKey.
+    TShaped& Shaped(int32_t AFontId, const QPaintDevice* ADevice, std::string_view AText);
+    void SetKey(int32_t AFontId, std::string_view AText);
     // Distinct fonts before everything starts over (zooming makes new ones).
     static constexpr size_t CMaxFonts = 64;
 
@@ -52,5 +75,7 @@ private:
     size_t FLastFont = 0;
     TMap FCurrent;
     TMap FPrevious;
+    TShapedMap FShapedCurrent;
+    TShapedMap FShapedPrevious;
     std::string FKey;
 };

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "model/ztparser.h"
+#include "model/zttext.h"
 #include "render/qt/ztcanvasmetrics.h"
 #include "render/qt/ztglyphcache.h"
 #include "render/qt/ztimagecache.h"
 #include "render/qt/ztpaint.h"
+#include "render/ztemoji.h"
 #include "support/ztrandomdoc.h"
 
 namespace {
@@ -139,6 +141,90 @@ TEST_F(GlyphCacheTest, KeepsTwoGenerationsAtMost) {
               Glyphs.Runs(font, &device, "Wort").front().rawFont());
 }
 
+// The caret between two letters stands where the second one is drawn, kerning
+// included: positions come from the very shaping that draws the text.
+TEST_F(GlyphCacheTest, CaretPositionsAreWhereTheGlyphsAreDrawn) {
+    QImage device(8, 8, QImage::Format_RGB32);
+    const int32_t font = Glyphs.FontId(BaseFont(14), &device, Qt::LayoutDirectionAuto);
+    for (const std::string text :
+         {"AVATAR To WaVa schreibt Tabelle", "Straße für Köln", "Ein Wort, noch eins; Yo! LT"}) {
+        const QList<QGlyphRun> runs = Glyphs.Runs(font, &device, text);
+        ASSERT_EQ(runs.size(), 1) << text;
+        const QList<QPointF> positions = runs.front().positions();
+        const int32_t chars = int32_t(ZTUTF8Length(text));
+        ASSERT_EQ(positions.size(), chars) << "one glyph per character in " << text;
+        for (int32_t k = 0; k < chars; ++k)
+            EXPECT_EQ(Glyphs.CaretX(font, &device, text, k), positions[k].x())
+                << text << " before character " << k;
+    }
+}
+
+TEST_F(GlyphCacheTest, CaretPositionsCountCharactersNotUtf16Units) {
+    QImage device(8, 8, QImage::Format_RGB32);
+    const int32_t font = Glyphs.FontId(BaseFont(), &device, Qt::LayoutDirectionAuto);
+    const std::string wide = "\xF0\xA0\x80\x8B"; // U+2000B, two UTF-16 units
+    const std::optional<qreal> afterWide = Glyphs.CaretX(font, &device, wide + "ab", 1);
+    ASSERT_TRUE(afterWide);
+    EXPECT_EQ(*afterWide, *Glyphs.CaretX(font, &device, wide, -1));
+    EXPECT_LT(*afterWide, *Glyphs.CaretX(font, &device, wide + "ab", 2));
+    EXPECT_EQ(*Glyphs.CaretX(font, &device, "ab", 0), 0);
+    EXPECT_EQ(*Glyphs.CaretX(font, &device, "ab", 9), *Glyphs.CaretX(font, &device, "ab", -1));
+    // Texts whose positions are not prefix widths of one line of glyphs.
+    for (const std::string text :
+         {"Hebräisch עברית", "Tab\there", "eins\xE2\x80\xA8zwei", "Trenn\xC2\xADstrich"})
+        EXPECT_FALSE(Glyphs.CaretX(font, &device, text, 2)) << text;
+}
+
+// Long texts are measured from the shaping that draws them; the width must be the one
+// measuring the string gives, to the pixel, or lines would break elsewhere.
+TEST_F(GlyphCacheTest, WidthsAndPrefixesOfLongTextsAsMeasured) {
+    const std::string Texts[] = {
+        "Ein sehr langer Absatz, der über mehrere Zeilen umbricht und AVATAR WaVa schreibt",
+        "Tabelle schnell layout engine renders text while typing Überschrift Straße",
+        "漢字とかなのまじった文と English mixed with more Latin text here",
+        "e\u0301 a\u0308 combining marks, ǅ Ǳ office ﬁnance and more text than 32 bytes",
+        "مرحبا بالعالم and some English between עברית, long enough for the shaping",
+        "Text with an emoji \xF0\x9F\x98\x80 inside and enough text to be long",
+        "Tabs\tinside\ta text that is long enough to be measured whole, tab by tab",
+    };
+    const TZTCanvasMetrics fresh(Styles, BaseFont(), &Images);
+    for (const TZTFontSpec spec : {ZTFontSpec(mfrNormal, false, false, false, false),
+                                   ZTFontSpec(mfrNormal, true, true, false, false),
+                                   ZTFontSpec(mfrHeading2, false, false, false, false),
+                                   ZTFontSpec(mfrCode, false, false, true, false)}) {
+        const QFont font = Metrics.Select(spec);
+        for (const std::string& text : Texts) {
+            const bool emoji = ZTTextHasEmojiBytes(text);
+            if (!emoji) {
+                EXPECT_EQ(Metrics.TextWidth(text, spec), ZTTextWidth(font, Metrics.Device(), text))
+                    << text;
+            }
+            // Prefixes of right-to-left text, tabs and emoji are measured alone as before.
+            TZTGlyphCache& glyphs = Metrics.Glyphs();
+            const bool drawnOrder = !emoji && glyphs.CaretX(glyphs.FontId(font, Metrics.Device(),
+                                                                          Qt::LayoutDirectionAuto),
+                                                            Metrics.Device(), text, 0);
+            const int32_t chars = int32_t(ZTUTF8Length(text));
+            int32_t last = 0;
+            for (int32_t k = 0; k <= chars; ++k) {
+                const int32_t x = Metrics.PrefixWidth(text, k, spec);
+                EXPECT_EQ(x, fresh.PrefixWidth(text, k, spec)) << text << " at " << k;
+                // Within a pixel or two of the prefix measured alone: only kerning with
+                // the next letter differs.
+                const std::string_view prefix =
+                    std::string_view(text).substr(0, size_t(ZTUTF8Offset(text, k)));
+                if (drawnOrder) {
+                    EXPECT_NEAR(x, Metrics.TextWidth(prefix, spec), 2) << text << " at " << k;
+                    EXPECT_GE(x, last) << text << " at " << k;
+                } else {
+                    EXPECT_EQ(x, Metrics.TextWidth(prefix, spec)) << text << " at " << k;
+                }
+                last = x;
+            }
+        }
+    }
+}
+
 class GlyphCacheRandomTest : public GlyphCacheTest,
                              public ::testing::WithParamInterface<uint32_t> {};
 
@@ -151,6 +237,24 @@ TEST_P(GlyphCacheRandomTest, RandomDocumentsPaintAsUncached) {
         LayOut();
         ExpectCachedEqualsUncached("seed " + std::to_string(GetParam()) + " round " +
                                    std::to_string(round));
+    }
+}
+
+// Every text fragment of random documents is as wide as the string measured alone.
+TEST_P(GlyphCacheRandomTest, FragmentWidthsAsMeasured) {
+    TZTRandom rng(GetParam());
+    for (int round = 0; round < 3; ++round) {
+        Doc.Clear();
+        ZTRandomDocument(rng, Doc);
+        LayOut();
+        for (int32_t b = 0; b < Layout.Count(); ++b)
+            for (const auto& container : Layout.Blocks(b).Containers)
+                for (const TZTFragment& f : container->Frags) {
+                    if (f.Kind != mfkText || f.Width == 0 || ZTTextHasEmojiBytes(f.Text)) continue;
+                    EXPECT_EQ(f.Width,
+                              ZTTextWidth(Metrics.Select(f.Font), Metrics.Device(), f.Text))
+                        << "seed " << GetParam() << " \"" << f.Text << "\"";
+                }
     }
 }
 
