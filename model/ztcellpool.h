@@ -78,8 +78,40 @@ private:
 // A cell of N bytes, for pools that are not one record's.
 template <size_t N> struct TZTCellBytes { alignas(16) unsigned char Bytes[N]; };
 
-// A standard allocator that takes short arrays from pools of 16 to 128 bytes
-// (rounded up to the next of those sizes) and longer ones from the heap.
+// Short byte arrays from pools of 16 to 128 bytes (rounded up to the next of
+// 16, 32, 48, 64, 96, 128), longer ones from the heap. A freed array must be
+// given back with the size it was asked for.
+inline size_t ZTShortArrayBytes(size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ABytes;
+    if (ABytes <= 64) return ABytes <= 16 ? 16 : (ABytes + 15) & ~size_t(15);
+    return ABytes <= 96 ? 96 : 128;
+}
+
+inline void* ZTShortArrayAllocate(size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ::operator new(ABytes);
+    switch (ZTShortArrayBytes(ABytes)) {
+    case 16: return TZTCellPool<TZTCellBytes<16>>::Allocate();
+    case 32: return TZTCellPool<TZTCellBytes<32>>::Allocate();
+    case 48: return TZTCellPool<TZTCellBytes<48>>::Allocate();
+    case 64: return TZTCellPool<TZTCellBytes<64>>::Allocate();
+    case 96: return TZTCellPool<TZTCellBytes<96>>::Allocate();
+    default: return TZTCellPool<TZTCellBytes<128>>::Allocate();
+    }
+}
+
+inline void ZTShortArrayFree(void* AArray, size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ::operator delete(AArray);
+    switch (ZTShortArrayBytes(ABytes)) {
+    case 16: return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
+    case 32: return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
+    case 48: return TZTCellPool<TZTCellBytes<48>>::Free(AArray);
+    case 64: return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
+    case 96: return TZTCellPool<TZTCellBytes<96>>::Free(AArray);
+    default: return TZTCellPool<TZTCellBytes<128>>::Free(AArray);
+    }
+}
+
+// A standard allocator that takes its arrays from ZTShortArrayAllocate.
 template <typename T> class TZTShortArrayAllocator {
 public:
     using value_type = T;
@@ -87,26 +119,10 @@ public:
     TZTShortArrayAllocator() = default;
     template <typename U> TZTShortArrayAllocator(const TZTShortArrayAllocator<U>&) {}
 
-    T* allocate(size_t ACount) { return static_cast<T*>(Allocate(ACount * sizeof(T))); }
-    void deallocate(T* AArray, size_t ACount) { Free(AArray, ACount * sizeof(T)); }
+    T* allocate(size_t ACount) { return static_cast<T*>(ZTShortArrayAllocate(ACount * sizeof(T))); }
+    void deallocate(T* AArray, size_t ACount) { ZTShortArrayFree(AArray, ACount * sizeof(T)); }
 
     friend bool operator==(const TZTShortArrayAllocator&, const TZTShortArrayAllocator&) {
         return true;
-    }
-
-private:
-    static void* Allocate(size_t ABytes) {
-        if (!ZT_CELL_POOLS || ABytes > 128) return ::operator new(ABytes);
-        if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Allocate();
-        if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Allocate();
-        if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Allocate();
-        return TZTCellPool<TZTCellBytes<128>>::Allocate();
-    }
-    static void Free(void* AArray, size_t ABytes) {
-        if (!ZT_CELL_POOLS || ABytes > 128) return ::operator delete(AArray);
-        if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
-        if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
-        if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
-        TZTCellPool<TZTCellBytes<128>>::Free(AArray);
     }
 };

@@ -9,8 +9,9 @@
 
 // ---- TZTRun ---------------------------------------------------------------
 
-TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
-    : Text(std::move(AText)), Url(std::move(AUrl)), Styles(AStyles), Kind(AKind) {}
+TZTRun::TZTRun(TZTRunKind AKind, std::string_view AText, TZTInlineStyles AStyles,
+               std::string_view AUrl)
+    : Text(AText), Url(AUrl), Styles(AStyles), Kind(AKind) {}
 
 namespace {
 
@@ -134,13 +135,13 @@ void TZTRunList::Normalize() {
 
 namespace {
 
-size_t LeadingBlanks(const std::string& S) {
+size_t LeadingBlanks(std::string_view S) {
     size_t k = 0;
     while (k < S.size() && ZTIsBlank(S[k])) ++k;
     return k;
 }
 
-size_t TrailingBlanks(const std::string& S) {
+size_t TrailingBlanks(std::string_view S) {
     size_t k = 0;
     while (k < S.size() && ZTIsBlank(S[S.size() - 1 - k])) ++k;
     return k;
