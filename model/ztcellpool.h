@@ -1,8 +1,8 @@
 #pragma once
-// Fixed-size cells for the model's most numerous records, runs, blocks, table cells
-// and the short arrays that list a block's runs: a 10 MB document holds hundreds of
-// thousands of them, and taking each from the general heap and giving it back one
-// by one was a third of reading and dropping a document.
+// Fixed-size cells for the model's most numerous records, runs, blocks, table cells,
+// the short arrays that list a block's runs and the longer texts of runs: a 10 MB
+// document holds hundreds of thousands of them, and taking each from the general
+// heap and giving it back one by one was a third of reading and dropping a document.
 //
 // Each thread hands out cells from its own free list, with no lock; a cell freed
 // on another thread joins that thread's list. Cells come from slabs, 64 KiB at

@@ -15,12 +15,16 @@ TZTRun::TZTRun(TZTRunKind AKind, std::string_view AText, TZTInlineStyles AStyles
 
 namespace {
 
+// Records of up to 128 bytes share the pools of short arrays (each pool keeps a
+// partly used slab, so fewer pools hold less); larger ones have a pool of their own.
 template <typename T> void* NewCell(size_t ASize) {
+    if constexpr (sizeof(T) <= 128) return ZTShortArrayAllocate(sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator new(ASize);
     return TZTCellPool<T>::Allocate();
 }
 
 template <typename T> void DeleteCell(void* ACell) {
+    if constexpr (sizeof(T) <= 128) return ZTShortArrayFree(ACell, sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator delete(ACell);
     TZTCellPool<T>::Free(ACell);
 }
