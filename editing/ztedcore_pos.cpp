@@ -108,7 +108,7 @@ int32_t TZTEditCore::ContainerLen(const TZTPos& P) const {
 std::string TZTEditCore::ContainerText(const TZTPos& P) const {
     if (P.Block < 0 || P.Block >= FDoc.Count()) return {};
     const TZTBlock& b = FDoc.Blocks(P.Block);
-    if (b.Kind == mbCodeBlock) return b.Code;
+    if (b.Kind == mbCodeBlock) return std::string(b.Code);
     const TZTRunList* runs = CellRuns(P.Block, P.Cell);
     std::string s;
     if (!runs) return s;

@@ -81,7 +81,7 @@ template <size_t N> struct TZTCellBytes { alignas(16) unsigned char Bytes[N]; };
 // Short byte arrays from pools of 16 to 128 bytes (rounded up to the next of
 // 16, 32, 48, 64, 96, 128), longer ones from the heap. A freed array must be
 // given back with the size it was asked for.
-inline size_t ZTShortArrayBytes(size_t ABytes) {
+constexpr size_t ZTShortArrayBytes(size_t ABytes) {
     if (!ZT_CELL_POOLS || ABytes > 128) return ABytes;
     if (ABytes <= 64) return ABytes <= 16 ? 16 : (ABytes + 15) & ~size_t(15);
     return ABytes <= 96 ? 96 : 128;

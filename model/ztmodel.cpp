@@ -15,16 +15,18 @@ TZTRun::TZTRun(TZTRunKind AKind, std::string_view AText, TZTInlineStyles AStyles
 
 namespace {
 
-// Records of up to 128 bytes share the pools of short arrays (each pool keeps a
-// partly used slab, so fewer pools hold less); larger ones have a pool of their own.
+// Records that nearly fill a cell of the short-array pools share them (each pool
+// keeps a partly used slab, so fewer pools hold less); others have a pool of their own.
+template <typename T> constexpr bool SharesShortArrays = ZTShortArrayBytes(sizeof(T)) < sizeof(T) + 16;
+
 template <typename T> void* NewCell(size_t ASize) {
-    if constexpr (sizeof(T) <= 128) return ZTShortArrayAllocate(sizeof(T));
+    if constexpr (SharesShortArrays<T>) return ZTShortArrayAllocate(sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator new(ASize);
     return TZTCellPool<T>::Allocate();
 }
 
 template <typename T> void DeleteCell(void* ACell) {
-    if constexpr (sizeof(T) <= 128) return ZTShortArrayFree(ACell, sizeof(T));
+    if constexpr (SharesShortArrays<T>) return ZTShortArrayFree(ACell, sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator delete(ACell);
     TZTCellPool<T>::Free(ACell);
 }
@@ -371,7 +373,7 @@ void TZTRunList::InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::strin
 
 // ---- TZTBlock ---------------------------------------------------------------
 
-TZTBlock::TZTBlock(TZTBlockKind AKind) : Kind(AKind), Level(AKind == mbHeading ? 1 : 0) {}
+TZTBlock::TZTBlock(TZTBlockKind AKind) : Level(AKind == mbHeading ? 1 : 0), Kind(AKind) {}
 
 void* TZTBlock::operator new(size_t ASize) {
     return NewCell<TZTBlock>(ASize);

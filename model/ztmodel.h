@@ -206,17 +206,19 @@ public:
     void Assign(const TZTBlock& ASource);
     std::unique_ptr<TZTBlock> Clone() const;
 
-    TZTBlockKind Kind;
-    int32_t Level = 0;
-    bool Ordered = false;
-    int32_t Number = 0;
-    bool Joined = false;
+    // Declared largest first, so that the record packs into 104 bytes; code and
+    // its info word are sparse strings, as few blocks are code blocks.
     TZTRunList Runs;
-    std::string Code;
-    std::string Lang;
-    TZTAlign Align = maNone;
     std::vector<std::unique_ptr<TZTTableRow>> Rows;
     TZTAlignArray Aligns;
+    TZTSparseString Code;
+    TZTSparseString Lang;
+    int32_t Level = 0;
+    int32_t Number = 0;
+    TZTBlockKind Kind;
+    bool Ordered = false;
+    bool Joined = false;
+    TZTAlign Align = maNone;
 };
 
 // The larger of the alignment count and the widest row.
