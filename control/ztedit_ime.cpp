@@ -128,7 +128,8 @@ void TZTEdit::SelectFromInputMethod(const QInputMethodEvent& AEvent) {
         if (A.type != QInputMethodEvent::Selection) continue;
         if (GapEditing()) {
             TZTGapEditor& Gap = FCore->GapEditor();
-            const TZTUtf16Units Units = ZTUtf16Units(Gap.Run() ? std::string_view(Gap.Run()->Value) : std::string_view());
+            const TZTUtf16Units Units =
+                ZTUtf16Units(Gap.Run() ? std::string_view(Gap.Run()->Value) : std::string_view());
             Gap.Move(ZTStepUtf16(Units, 0, A.start), false);
             Gap.Move(ZTStepUtf16(Units, 0, A.start + A.length), true);
             continue;

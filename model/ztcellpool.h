@@ -79,8 +79,9 @@ private:
 template <size_t N> struct TZTCellBytes { alignas(16) unsigned char Bytes[N]; };
 
 // Short byte arrays from pools of 16 to 128 bytes (rounded up to the next of
-// 16, 32, 48, 64, 96, 128), longer ones from the heap. A freed array must be
-// given back with the size it was asked for.
+// 16, 32, 48, 64, 96, 128), longer ones from the heap. ZTShortArrayBytes tells
+// how many bytes a request gets; an array is given back with the size it was
+// asked for or the size it got.
 constexpr size_t ZTShortArrayBytes(size_t ABytes) {
     if (!ZT_CELL_POOLS || ABytes > 128) return ABytes;
     if (ABytes <= 64) return ABytes <= 16 ? 16 : (ABytes + 15) & ~size_t(15);
@@ -89,26 +90,22 @@ constexpr size_t ZTShortArrayBytes(size_t ABytes) {
 
 inline void* ZTShortArrayAllocate(size_t ABytes) {
     if (!ZT_CELL_POOLS || ABytes > 128) return ::operator new(ABytes);
-    switch (ZTShortArrayBytes(ABytes)) {
-    case 16: return TZTCellPool<TZTCellBytes<16>>::Allocate();
-    case 32: return TZTCellPool<TZTCellBytes<32>>::Allocate();
-    case 48: return TZTCellPool<TZTCellBytes<48>>::Allocate();
-    case 64: return TZTCellPool<TZTCellBytes<64>>::Allocate();
-    case 96: return TZTCellPool<TZTCellBytes<96>>::Allocate();
-    default: return TZTCellPool<TZTCellBytes<128>>::Allocate();
-    }
+    if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Allocate();
+    if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Allocate();
+    if (ABytes <= 48) return TZTCellPool<TZTCellBytes<48>>::Allocate();
+    if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Allocate();
+    if (ABytes <= 96) return TZTCellPool<TZTCellBytes<96>>::Allocate();
+    return TZTCellPool<TZTCellBytes<128>>::Allocate();
 }
 
 inline void ZTShortArrayFree(void* AArray, size_t ABytes) {
     if (!ZT_CELL_POOLS || ABytes > 128) return ::operator delete(AArray);
-    switch (ZTShortArrayBytes(ABytes)) {
-    case 16: return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
-    case 32: return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
-    case 48: return TZTCellPool<TZTCellBytes<48>>::Free(AArray);
-    case 64: return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
-    case 96: return TZTCellPool<TZTCellBytes<96>>::Free(AArray);
-    default: return TZTCellPool<TZTCellBytes<128>>::Free(AArray);
-    }
+    if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
+    if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
+    if (ABytes <= 48) return TZTCellPool<TZTCellBytes<48>>::Free(AArray);
+    if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
+    if (ABytes <= 96) return TZTCellPool<TZTCellBytes<96>>::Free(AArray);
+    TZTCellPool<TZTCellBytes<128>>::Free(AArray);
 }
 
 // A standard allocator that takes its arrays from ZTShortArrayAllocate.

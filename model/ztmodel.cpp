@@ -17,7 +17,8 @@ namespace {
 
 // Records that nearly fill a cell of the short-array pools share them (each pool
 // keeps a partly used slab, so fewer pools hold less); others have a pool of their own.
-template <typename T> constexpr bool SharesShortArrays = ZTShortArrayBytes(sizeof(T)) < sizeof(T) + 16;
+template <typename T>
+constexpr bool SharesShortArrays = ZTShortArrayBytes(sizeof(T)) < sizeof(T) + 16;
 
 template <typename T> void* NewCell(size_t ASize) {
     if constexpr (SharesShortArrays<T>) return ZTShortArrayAllocate(sizeof(T));

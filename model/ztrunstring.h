@@ -120,8 +120,10 @@ public:
         return replace(APos, ACount, std::string_view());
     }
     void resize(size_t ACount, char AChar = '\0') {
-        if (ACount < size()) erase(ACount);
-        else append(ACount - size(), AChar);
+        if (ACount < size())
+            erase(ACount);
+        else
+            append(ACount - size(), AChar);
     }
     void clear() { erase(); }
 
@@ -202,7 +204,9 @@ public:
         return {HeapData(), Field(SizeAt)};
     }
     char* Data() noexcept { return OnHeap() ? HeapData() : FBytes; }
-    size_t capacity() const noexcept { return OnHeap() ? Field(CapacityAt) & ~HeapFlag : InlineMax; }
+    size_t capacity() const noexcept {
+        return OnHeap() ? Field(CapacityAt) & ~HeapFlag : InlineMax;
+    }
     void reserve(size_t ACapacity);
     char* Splice(size_t APos, size_t ARemove, size_t AInsert);
 

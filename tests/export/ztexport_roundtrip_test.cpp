@@ -25,7 +25,8 @@ std::string ValidUtf8(std::string_view S) {
     for (size_t p = 0; p < S.size();) {
         int len = 1;
         const uint32_t cp = ZTCodePointAt(S, int64_t(p) + 1, len);
-        out += len == 1 && cp >= 0x80 ? std::string_view("\xEF\xBF\xBD") : S.substr(p, size_t(len));
+        const bool stray = len == 1 && cp >= 0x80;
+        out += stray ? std::string_view("\xEF\xBF\xBD") : S.substr(p, size_t(len));
         p += size_t(len);
     }
     return out;

@@ -36,22 +36,40 @@ template <typename TString> void RandomEdit(TZTRandom& ARng, TString& AOurs, std
     const auto pos = size_t(ZTUniform(ARng, 0, int32_t(AStd.size())));
     const auto count = size_t(ZTUniform(ARng, 0, int32_t(AStd.size() - pos) + 3));
     switch (ZTUniform(ARng, 0, 11)) {
-    case 0: AOurs = text, AStd = text; break;
-    case 1: AOurs += text, AStd += text; break;
-    case 2: AOurs.insert(pos, text), AStd.insert(pos, text); break;
-    case 3: AOurs.erase(pos, count), AStd.erase(pos, count); break;
-    case 4: AOurs.replace(pos, count, text), AStd.replace(pos, count, text); break;
-    case 5: AOurs.resize(count, 'r'), AStd.resize(count, 'r'); break;
-    case 6: AOurs.push_back('p'), AStd.push_back('p'); break;
+    case 0:
+        AOurs = text, AStd = text;
+        break;
+    case 1:
+        AOurs += text, AStd += text;
+        break;
+    case 2:
+        AOurs.insert(pos, text), AStd.insert(pos, text);
+        break;
+    case 3:
+        AOurs.erase(pos, count), AStd.erase(pos, count);
+        break;
+    case 4:
+        AOurs.replace(pos, count, text), AStd.replace(pos, count, text);
+        break;
+    case 5:
+        AOurs.resize(count, 'r'), AStd.resize(count, 'r');
+        break;
+    case 6:
+        AOurs.push_back('p'), AStd.push_back('p');
+        break;
     case 7:
         if (!AStd.empty()) AOurs.pop_back(), AStd.pop_back();
         break;
-    case 8: AOurs.append(std::string_view(AOurs).substr(pos)), AStd.append(AStd.substr(pos)); break;
+    case 8:
+        AOurs.append(std::string_view(AOurs).substr(pos)), AStd.append(AStd.substr(pos));
+        break;
     case 9:
         AOurs.insert(pos, std::string_view(AOurs).substr(0, count));
         AStd.insert(pos, AStd.substr(0, count));
         break;
-    case 10: AOurs.reserve(count * 3), AStd.reserve(count * 3); break;
+    case 10:
+        AOurs.reserve(count * 3), AStd.reserve(count * 3);
+        break;
     default: {
         // Copies and moves carry the text whichever form it has.
         TString copy(AOurs);
