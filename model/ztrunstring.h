@@ -95,9 +95,9 @@ public:
         CheckPos(APos);
         if (Overlaps(AText)) return replace(APos, ACount, std::string(AText));
         const size_t count = std::min(ACount, size() - APos);
-        if (AText.size() || count) {
-            std::memcpy(Self().Splice(APos, count, AText.size()), AText.data(), AText.size());
-        }
+        if (AText.empty() && !count) return Self();
+        char* gap = Self().Splice(APos, count, AText.size());
+        if (!AText.empty()) std::memcpy(gap, AText.data(), AText.size());
         return Self();
     }
     TString& assign(std::string_view AText) { return replace(0, npos, AText); }
@@ -175,7 +175,8 @@ public:
     TZTCompactString() noexcept { SetInline(0); }
     explicit TZTCompactString(std::string_view AText) {
         if (AText.size() <= InlineMax) {
-            std::memcpy(FBytes, AText.data(), AText.size());
+            // An empty view may have no data at all.
+            if (!AText.empty()) std::memcpy(FBytes, AText.data(), AText.size());
             SetInline(AText.size());
         } else {
             SetInline(0);
