@@ -100,6 +100,7 @@ TZTSpellMarks TZTSpellChecker::Find(const TZTSpellBlockText& AText) {
             if (!IsCorrect(ZTSpellWordText(text.substr(w.Byte, w.Bytes)), w.DotAfter))
                 marks.push_back({AText.Cells[i], w.Offset, w.Length});
     }
+    marks.shrink_to_fit();
     return marks;
 }
 

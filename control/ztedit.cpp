@@ -114,13 +114,17 @@ const std::string& TZTEdit::Markdown() {
 }
 
 void TZTEdit::SetMarkdown(const std::string& AValue) {
+    TakeMarkdown(AValue);
+}
+
+void TZTEdit::TakeMarkdown(std::string AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     CancelComposition();
     FDoc.Clear();
     TZTReadOptions Options = FCore->ReadOptions();
     Options.Source = SourceToRecord();
     ZTParseMarkdown(AValue, FDoc, Options);
-    FMarkdown = AValue;
+    FMarkdown = std::move(AValue);
     FZTDirty = false;
     FChangePending = false;
     FScrollY = 0;
@@ -137,7 +141,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 
 void TZTEdit::LoadFromFile(const std::string& AFileName) {
     // Kept sources keep the file's line breaks and byte-order mark.
-    SetMarkdown(FKeepSourceFormatting ? ZTLoadFileBytes(AFileName) : ZTLoadTextFile(AFileName));
+    TakeMarkdown(FKeepSourceFormatting ? ZTLoadFileBytes(AFileName) : ZTLoadTextFile(AFileName));
     SetFileName(AFileName);
     OfferRecovery();
 }
@@ -149,6 +153,8 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     CancelComposition();
+    // The text last set (a whole file's) is stale now and written afresh when asked for.
+    FMarkdown = std::string();
     FZTDirty = true;
     FChangePending = true;
     FRecovery->Changed(AFirst, AOldCount, ANewCount);

@@ -509,6 +509,8 @@ protected:
     virtual void Changed();
 
 private:
+    // SetMarkdown with a text of its own to keep: a file's text is not copied.
+    void TakeMarkdown(std::string AValue);
     // ---- Layout and scrolling ----
     void CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     void CoreSelectionChange();

@@ -17,6 +17,8 @@ namespace {
 
 // The editing thread copies changed blocks for at most this long per event.
 constexpr std::chrono::microseconds CSliceBudget{2000};
+// The journal's Markdown goes to the file in pieces of about this size.
+constexpr size_t CPieceBytes = size_t(256) << 10;
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -200,12 +202,20 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
         break;
     }
     try {
-        const std::string markdown = ZTWriteMarkdown(TZTLentSource(AJob.Blocks));
         if (!ZTMakeJournalFolder(FFolder))
             throw std::system_error(errno, std::generic_category(), FFolder);
+        // The Markdown goes to the file piece by piece; the header, of the same size
+        // whatever the figures, gets them once the body is written.
         TZTTextFileWriter file(AJob.FileName);
-        file.Write(ZTJournalHead(AJob.Header, markdown));
-        file.Write(markdown);
+        file.Write(ZTJournalHead(AJob.Header, 0, 0));
+        uint64_t length = 0;
+        uint32_t crc = 0;
+        ZTWriteMarkdown(TZTLentSource(AJob.Blocks), CPieceBytes, [&](std::string_view APiece) {
+            file.Write(APiece);
+            length += APiece.size();
+            crc = ZTJournalCrc(crc, APiece);
+        });
+        file.Rewrite(0, ZTJournalHead(AJob.Header, length, crc));
         file.Commit();
         return {};
     } catch (const std::system_error& e) {

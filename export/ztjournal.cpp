@@ -8,17 +8,6 @@ namespace {
 
 constexpr std::string_view CMagic = "ZTEdit-Journal 1";
 
-uint32_t Crc32(std::string_view AData) {
-    uLong crc = ::crc32(0L, Z_NULL, 0);
-    // zlib takes at most 4 GiB at a time.
-    while (!AData.empty()) {
-        const size_t n = std::min<size_t>(AData.size(), 1u << 30);
-        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(AData.data()), uInt(n));
-        AData.remove_prefix(n);
-    }
-    return uint32_t(crc);
-}
-
 std::string EscapeValue(std::string_view AValue) {
     std::string out;
     for (char c : AValue) {
@@ -104,16 +93,29 @@ bool ParseField(std::string_view AKey, std::string_view AValue, TFields& AFields
 
 } // namespace
 
-std::string ZTJournalHead(const TZTJournalHeader& AHeader, std::string_view AMarkdown) {
-    char crc[9];
-    std::snprintf(crc, sizeof crc, "%08x", unsigned(Crc32(AMarkdown)));
+uint32_t ZTJournalCrc(uint32_t ACrc, std::string_view APiece) {
+    uLong crc = ACrc;
+    // zlib takes at most 4 GiB at a time.
+    while (!APiece.empty()) {
+        const size_t n = std::min<size_t>(APiece.size(), 1u << 30);
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(APiece.data()), uInt(n));
+        APiece.remove_prefix(n);
+    }
+    return uint32_t(crc);
+}
+
+std::string ZTJournalHead(const TZTJournalHeader& AHeader, uint64_t ALength, uint32_t ACrc) {
+    char length[21], crc[9];
+    std::snprintf(length, sizeof length, "%020llu", static_cast<unsigned long long>(ALength));
+    std::snprintf(crc, sizeof crc, "%08x", unsigned(ACrc));
     std::string out(CMagic);
     out += "\npath=" + EscapeValue(AHeader.Path);
     out += "\nsize=" + std::to_string(AHeader.FileSize);
     out += "\nmtime=" + std::to_string(AHeader.FileTime);
     out += "\ntime=" + std::to_string(AHeader.JournalTime);
     out += "\nowner=" + EscapeValue(AHeader.Owner);
-    out += "\nlength=" + std::to_string(AMarkdown.size());
+    out += "\nlength=";
+    out += length;
     out += "\ncrc32=";
     out += crc;
     out += "\n\n";
@@ -121,7 +123,7 @@ std::string ZTJournalHead(const TZTJournalHeader& AHeader, std::string_view AMar
 }
 
 std::string ZTFormatJournal(const TZTJournalHeader& AHeader, std::string_view AMarkdown) {
-    std::string out = ZTJournalHead(AHeader, AMarkdown);
+    std::string out = ZTJournalHead(AHeader, AMarkdown.size(), ZTJournalCrc(0, AMarkdown));
     out.reserve(out.size() + AMarkdown.size());
     out += AMarkdown;
     return out;
@@ -143,7 +145,7 @@ bool ZTParseJournal(std::string_view AText, TZTJournalHeader& AHeader, std::stri
     }
     if (fields.Seen != 0x7F) return false;
     const std::string_view body = AText.substr(lineEnd + 1);
-    if (uint64_t(fields.Length) != body.size() || Crc32(body) != fields.Crc) return false;
+    if (uint64_t(fields.Length) != body.size() || ZTJournalCrc(0, body) != fields.Crc) return false;
     AHeader = std::move(fields.Header);
     AMarkdown.assign(body);
     return true;

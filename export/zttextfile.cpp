@@ -163,6 +163,16 @@ void TZTTextFileWriter::Write(std::string_view AText) {
     WriteAll(FFd, AText, FFileName);
 }
 
+void TZTTextFileWriter::Rewrite(size_t AOffset, std::string_view AText) {
+    while (!AText.empty()) {
+        const ssize_t n = ::pwrite(FFd, AText.data(), AText.size(), off_t(AOffset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(errno, "cannot write", FFileName);
+        AText.remove_prefix(size_t(n));
+        AOffset += size_t(n);
+    }
+}
+
 void TZTTextFileWriter::Commit() {
     TFileHandle fd(std::exchange(FFd, -1));
     try {

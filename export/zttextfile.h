@@ -25,6 +25,8 @@ public:
     TZTTextFileWriter& operator=(const TZTTextFileWriter&) = delete;
 
     void Write(std::string_view AText);
+    // Writes AText again over bytes already written, from AOffset on.
+    void Rewrite(size_t AOffset, std::string_view AText);
     void Commit();
 
 private:

@@ -1,13 +1,19 @@
 #include "model/ztblocksnapshot.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/ztblockpack.h"
+
+TZTPackedBlock::TZTPackedBlock(std::string_view ABytes)
+    : FBytes(new char[ABytes.size()]), FSize(ABytes.size()) {
+    std::memcpy(FBytes.get(), ABytes.data(), ABytes.size());
+}
 
 void TZTBlockSnapshot::Reset(int32_t ACount) {
     for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
     FBlocks.clear();
-    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back(nullptr);
+    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back({});
     FStale = ACount;
     FScanFrom = 0;
 }
@@ -22,12 +28,12 @@ void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCo
         Retire(std::move(FBlocks[size_t(i)]));
     }
     for (int32_t i = common; i < AOldCount; ++i) {
-        std::unique_ptr<const TZTPackedBlock> gone = FBlocks.extract(size_t(AFirst + common));
+        TZTPackedBlock gone = FBlocks.extract(size_t(AFirst + common));
         if (!gone) --FStale;
         Retire(std::move(gone));
     }
     for (int32_t i = common; i < ANewCount; ++i) {
-        FBlocks.insert(size_t(AFirst + i), nullptr);
+        FBlocks.insert(size_t(AFirst + i), {});
         ++FStale;
     }
 }
@@ -38,8 +44,7 @@ bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds
     const auto deadline = std::chrono::steady_clock::now() + ABudget;
     for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
         if (FBlocks[FScanFrom]) continue;
-        FBlocks[FScanFrom] =
-            std::make_unique<const TZTPackedBlock>(ZTPackBlock(ADoc.Blocks(int32_t(FScanFrom))));
+        FBlocks[FScanFrom] = TZTPackedBlock(ZTPackBlock(ADoc.Blocks(int32_t(FScanFrom))));
         --FStale;
         if (std::chrono::steady_clock::now() >= deadline) break;
     }
@@ -49,7 +54,7 @@ bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds
 TZTLentBlocks TZTBlockSnapshot::Lend() {
     FLent = true;
     TZTLentBlocks blocks(FBlocks.size());
-    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].get();
+    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].Bytes();
     return blocks;
 }
 
@@ -58,14 +63,14 @@ void TZTBlockSnapshot::Return() {
     FRetired.clear();
 }
 
-void TZTBlockSnapshot::Retire(std::unique_ptr<const TZTPackedBlock> ABlock) {
+void TZTBlockSnapshot::Retire(TZTPackedBlock ABlock) {
     if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
 }
 
 const TZTBlock& TZTLentSource::Block(int32_t AIndex) const {
     const size_t slot = size_t(AIndex & 1);
     if (FIndex[slot] != AIndex) {
-        FUnpacked[slot] = ZTUnpackBlock(*FBlocks.at(size_t(AIndex)));
+        FUnpacked[slot] = ZTUnpackBlock(FBlocks.at(size_t(AIndex)));
         FIndex[slot] = AIndex;
     }
     return *FUnpacked[slot];

@@ -3,21 +3,41 @@
 // thread (the recovery journal): only blocks that changed are copied again, and a big
 // document is copied in slices of a time budget, so the thread that edits never waits
 // for a whole copy. Blocks are kept packed (model/ztblockpack.h), a fraction of the
-// document's own memory. The copy is lent out as a list of pointers; while it is
-// lent, blocks that change are retired instead of freed, so the list stays valid and
-// unchanged until it is returned.
+// document's own memory. The copy is lent out as a list of views of the packed bytes;
+// while it is lent, blocks that change are retired instead of freed, so the list stays
+// valid and unchanged until it is returned.
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/ztgapvector.h"
 #include "model/ztmodel.h"
 #include "model/ztwriter.h"
 
-// A block packed by ZTPackBlock.
-using TZTPackedBlock = std::string;
-using TZTLentBlocks = std::vector<const TZTPackedBlock*>;
+// A block packed by ZTPackBlock, in one allocation of its exact size; empty while the
+// block is still to be copied. The bytes stay where they are when the object moves.
+class TZTPackedBlock {
+public:
+    TZTPackedBlock() = default;
+    explicit TZTPackedBlock(std::string_view ABytes);
+    TZTPackedBlock(TZTPackedBlock&& AOther) noexcept { *this = std::move(AOther); }
+    TZTPackedBlock& operator=(TZTPackedBlock&& AOther) noexcept {
+        FBytes = std::move(AOther.FBytes);
+        FSize = std::exchange(AOther.FSize, 0);
+        return *this;
+    }
+    explicit operator bool() const { return FBytes != nullptr; }
+    std::string_view Bytes() const { return {FBytes.get(), FSize}; }
+
+private:
+    std::unique_ptr<char[]> FBytes;
+    size_t FSize = 0;
+};
+// The packed bytes of every block.
+using TZTLentBlocks = std::vector<std::string_view>;
 
 // A lent list as the writer reads it: each block is unpacked when the writer gets to
 // it, so that no second copy of the whole document is made.
@@ -52,12 +72,12 @@ public:
     void Return();
 
 private:
-    void Retire(std::unique_ptr<const TZTPackedBlock> ABlock);
+    void Retire(TZTPackedBlock ABlock);
 
-    TZTGapVector<std::unique_ptr<const TZTPackedBlock>> FBlocks;
+    TZTGapVector<TZTPackedBlock> FBlocks;
     // Blocks still to copy; they hold null, none before FScanFrom.
     int64_t FStale = 0;
     size_t FScanFrom = 0;
     bool FLent = false;
-    std::vector<std::unique_ptr<const TZTPackedBlock>> FRetired;
+    std::vector<TZTPackedBlock> FRetired;
 };

@@ -26,14 +26,13 @@ char* NewSlab(size_t ABytes) {
 
 // Slabs grow from 64 KiB to 2 MiB as the cells run out, so that a small document
 // stays small.
-void* ZTCellRefill(TZTCellShared& AShared) {
-    size_t bytes = 0;
+void* ZTCellRefill(TZTCellShared& AShared, size_t& ANextSlab) {
     {
         const std::lock_guard<std::mutex> lock(AShared.Lock);
         if (AShared.Free) return std::exchange(AShared.Free, nullptr);
-        bytes = std::clamp(AShared.NextSlab, FirstSlabBytes, HugeSlabBytes);
-        AShared.NextSlab = bytes * 2;
     }
+    const size_t bytes = std::clamp(ANextSlab, FirstSlabBytes, HugeSlabBytes);
+    ANextSlab = bytes * 2;
     // Cells at multiples of the record's size keep its alignment.
     char* slab = NewSlab(bytes);
     void* list = nullptr;

@@ -8,7 +8,9 @@
 // on another thread joins that thread's list. Cells come from slabs, 64 KiB at
 // first and up to 2 MiB huge pages for a large document, kept for the life of the
 // process (a document read again reuses them); a thread that ends gives its free
-// cells to the shared list the others refill from. Builds with AddressSanitizer
+// cells to the shared list the others refill from. Slabs grow per thread, so that
+// a worker that needs a few records at a time (the journal's writer) holds a few
+// small slabs, not a huge page of every kind. Builds with AddressSanitizer
 // use the general heap, so it still sees every cell.
 #include <cstddef>
 #include <mutex>
@@ -18,10 +20,10 @@ struct TZTCellShared {
     std::mutex Lock;
     void* Free = nullptr;
     size_t CellSize = 0;
-    size_t NextSlab = 0; // bytes of the next slab
 };
 // A list of free cells: the ones other threads gave back, or a new slab cut up.
-void* ZTCellRefill(TZTCellShared& AShared);
+// ANextSlab is the calling thread's size of its next slab.
+void* ZTCellRefill(TZTCellShared& AShared, size_t& ANextSlab);
 // Puts a thread's free list on the shared one.
 void ZTCellGiveBack(void* AList, TZTCellShared& AShared);
 
@@ -43,7 +45,7 @@ template <typename T> class TZTCellPool {
 public:
     static void* Allocate() {
         if (!FLocal.Free) {
-            FLocal.Free = ZTCellRefill(Shared());
+            FLocal.Free = ZTCellRefill(Shared(), FLocal.NextSlab);
             FGiveBack.Armed = true; // makes sure the thread's exit gives the list back
         }
         void* cell = FLocal.Free;
@@ -57,13 +59,14 @@ public:
 
 private:
     static TZTCellShared& Shared() {
-        static TZTCellShared shared{{}, nullptr, sizeof(T), 0};
+        static TZTCellShared shared{{}, nullptr, sizeof(T)};
         return shared;
     }
     // Trivially destructible, so it stays usable while the thread's other objects
     // (the reader's scratch stores among them) are destroyed.
     struct TLocal {
         void* Free = nullptr;
+        size_t NextSlab = 0; // bytes of the thread's next slab
     };
     struct TGiveBack {
         bool Armed = false;

@@ -91,6 +91,16 @@ public:
         return std::move(FOut);
     }
 
+    void Write(size_t APieceBytes, const std::function<void(std::string_view)>& AWrite) {
+        for (int32_t i = 0; i < FBlocks.Count(); ++i) {
+            WriteBlock(i);
+            if (FOut.size() < APieceBytes) continue;
+            AWrite(FOut);
+            FOut.clear();
+        }
+        if (!FOut.empty()) AWrite(FOut);
+    }
+
 private:
     void Add(std::string_view APiece, int ABreaks) {
         if (FKept) return FKept->Add(FOut, APiece, ABreaks, -1);
@@ -277,6 +287,11 @@ std::string ZTWriteMarkdown(const TZTDocument& ADoc) {
 
 std::string ZTWriteMarkdown(const TZTBlockSource& ABlocks) {
     return TDocWriter(ABlocks).Write();
+}
+
+void ZTWriteMarkdown(const TZTBlockSource& ABlocks, size_t APieceBytes,
+                     const std::function<void(std::string_view APiece)>& AWrite) {
+    TDocWriter(ABlocks).Write(APieceBytes, AWrite);
 }
 
 std::string ZTWriteMarkdown(const TZTDocument& ADoc, const TZTSourceMap& ASource) {

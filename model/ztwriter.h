@@ -3,6 +3,7 @@
 // into the same document. Inline content is written, read back and compared;
 // formatting Markdown cannot express is given up run by run instead of being
 // written as text that would read back differently.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ public:
 // The whole document; blocks are separated by blank lines, no final line feed.
 std::string ZTWriteMarkdown(const TZTDocument& ADoc);
 std::string ZTWriteMarkdown(const TZTBlockSource& ABlocks);
+// The same text handed to AWrite in pieces, each as soon as it holds at least
+// APieceBytes (the last may be shorter), so that a big document's text need not be
+// held whole.
+void ZTWriteMarkdown(const TZTBlockSource& ABlocks, size_t APieceBytes,
+                     const std::function<void(std::string_view APiece)>& AWrite);
 // Keeps the source: the document read with ASource recording, written so that
 // every block whose content is unchanged since keeps its exact source text where
 // its neighbours allow (and the gaps between such blocks theirs), while changed

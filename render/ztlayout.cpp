@@ -278,6 +278,7 @@ TZTFlowDonors TZTLayout::DonorsOf(std::vector<std::unique_ptr<TZTBlockLayout>>& 
     }
     if (ANew == 0) d.Head = flow(0);
     if (ANew == ANewCount - 1) d.Tail = flow(AOld.size() - 1);
+    d.Shared = AOld.size() == 1 && ANewCount > 1;
     return d;
 }
 

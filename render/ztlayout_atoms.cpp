@@ -31,18 +31,17 @@ void TZTLineFlow::FillContainer(TZTContainer& C, const TZTRunList* ARuns, std::s
     C.Width = AWidth;
     C.Align = AAlign;
     const TZTFlowContent content{ARuns, ACode, AIsCode};
-    // A composition is not part of the content the keys describe: such a flow is broken
-    // whole and keeps no keys.
-    const bool keyed = !ShowsPreedit(C);
-    const uint64_t seed = keyed ? FlowSeed(content, AWidth, ARole, ABold, AAlign) : 0;
-    if (keyed && Reflow(C, content, seed, AWidth, ARole, ABold, AAlign)) return;
+    const uint64_t seed = FlowSeed(content, AWidth, ARole, ABold, AAlign);
+    if (Reflow(C, content, seed, AWidth, ARole, ABold, AAlign)) return;
     TZTAtoms atoms;
     MakeAtoms(ARuns, ACode, AIsCode, ARole, ABold, AWidth, atoms);
     const TZTSplicedRange preedit =
         SplicePreedit(C, atoms, ZTFontSpec(ARole, ABold, false, false, false));
     FlowAtoms(C, atoms, AWidth, ARole, AAlign);
+    // Found before the composition leaves the offsets: a line may hold nothing else.
+    const TZTLineRange shown = ZTLinesHolding(C, ShownComposition(C, preedit, 0));
     UnsplicePreedit(C, preedit);
-    if (keyed) KeyLines(C, content, seed);
+    KeyLines(C, content, seed, shown);
 }
 
 void TZTLineFlow::MakeAtoms(const TZTRunList* ARuns, std::string_view ACode, bool AIsCode,

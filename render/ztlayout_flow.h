@@ -47,6 +47,15 @@ struct TZTSplicedRange {
     int32_t Count = 0;
 };
 
+// Lines [First, End) of a container.
+struct TZTLineRange {
+    int32_t First = 0;
+    int32_t End = 0;
+};
+
+// The lines of C that hold some of the characters ARange (none when its Count is 0).
+TZTLineRange ZTLinesHolding(const TZTContainer& C, TZTSplicedRange ARange);
+
 // The containers of the layout being replaced whose lines a flow may take over where
 // its content is unchanged: the flow's content begins as Head's did and ends as Tail's
 // did (both the same container when one block was edited). The flow moves what it
@@ -54,6 +63,9 @@ struct TZTSplicedRange {
 struct TZTFlowDonors {
     TZTContainer* Head = nullptr;
     TZTContainer* Tail = nullptr;
+    // One container lent to two blocks (a block split in two): the first block takes its
+    // text store and keeps it whole, the last copies the text of the lines it takes.
+    bool Shared = false;
 };
 
 // What a flow breaks into lines: runs, or code text.
@@ -110,19 +122,28 @@ private:
     int32_t TabWidth(const TZTFontSpec& AFont) const;
 
     // Re-breaking a long flow around its change (ztlayout_reflow.cpp).
+    friend class TZTReflow;
     bool ShowsPreedit(const TZTContainer& C) const;
+    // The characters of the atoms (composed text counted) that a line showing the
+    // composition holds some of, from ASpliced, what SplicePreedit gave for atoms starting
+    // at AAtomsAt; Count 0 when the container shows none.
+    TZTSplicedRange ShownComposition(const TZTContainer& C, TZTSplicedRange ASpliced,
+                                     int64_t AAtomsAt) const;
     uint64_t FlowSeed(const TZTFlowContent& AContent, int32_t AWidth, TZTFontRole ARole, bool ABold,
                       TZTAlign AAlign) const;
     // Takes the donors' lines where the content is unchanged and breaks the rest; false
     // when they cannot help.
     bool Reflow(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed, int32_t AWidth,
                 TZTFontRole ARole, bool ABold, TZTAlign AAlign) const;
-    // Keys for the lines of a long flow, so that a later change can re-break it in part.
-    void KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed) const;
+    // Keys for the lines of a long flow, so that a later change can re-break it in part;
+    // the lines AShown that show the composition get a key that matches no content.
+    void KeyLines(TZTContainer& C, const TZTFlowContent& AContent, uint64_t ASeed,
+                  TZTLineRange AShown) const;
 
-    // The composition into a container's atoms (ztlayout_preedit.cpp).
+    // The composition into a container's atoms (ztlayout_preedit.cpp), which start at
+    // character AAtomsAt of the container's content; the range is counted in the atoms.
     TZTSplicedRange SplicePreedit(const TZTContainer& C, TZTAtoms& AAtoms,
-                                  const TZTFontSpec& ABaseFont) const;
+                                  const TZTFontSpec& ABaseFont, int64_t AAtomsAt = 0) const;
     void SpliceIntoChip(TZTAtom& AChip, const TZTPreedit& APreedit) const;
     static void UnsplicePreedit(TZTContainer& C, TZTSplicedRange ARange);
 

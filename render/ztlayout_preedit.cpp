@@ -37,10 +37,10 @@ int64_t TZTLayout::PreeditWidthIn(const TZTBlock& ABlock, int32_t ACell, bool AB
 }
 
 TZTSplicedRange TZTLineFlow::SplicePreedit(const TZTContainer& C, TZTAtoms& AAtoms,
-                                           const TZTFontSpec& ABaseFont) const {
+                                           const TZTFontSpec& ABaseFont, int64_t AAtomsAt) const {
     const TZTPreedit* p = FSplice.Preedit;
     if (!p || C.Row != FSplice.Row || C.Col != FSplice.Col) return {};
-    const int64_t target = std::max(p->Pos.Offset, 0);
+    const int64_t target = std::max<int64_t>(std::max(p->Pos.Offset, 0) - AAtomsAt, 0);
     int64_t at = 0;
     size_t i = 0;
     while (i < AAtoms.size() && at + AAtoms[i].CharCount <= target) at += AAtoms[i++].CharCount;

@@ -99,9 +99,17 @@ TZTStepStats ZTBenchStats(std::vector<double> ASeconds) {
 }
 
 double ZTBenchPeakRssMb() {
+    // VmHWM, unlike ru_maxrss, follows ZTBenchResetPeak.
+    std::ifstream Status("/proc/self/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmHWM:", 0) == 0) return std::stod(Line.substr(6)) / 1024.0; // kB
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
-    return double(Usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return double(Usage.ru_maxrss) / 1024.0;
+}
+
+void ZTBenchResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double ZTBenchRssMb() {

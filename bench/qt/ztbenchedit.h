@@ -46,3 +46,6 @@ TZTStepStats ZTBenchStats(std::vector<double> ASeconds);
 double ZTBenchPeakRssMb();
 // Resident memory now, in MiB.
 double ZTBenchRssMb();
+// Starts the process's peak afresh (ZTBenchPeakRssMb then tells the peak since), so that a
+// step's own peak can be seen under the load's higher one.
+void ZTBenchResetPeak();

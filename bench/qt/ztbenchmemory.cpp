@@ -18,6 +18,7 @@ void ZTBenchWaitForJournal(TZTEdit& AEdit) {
 
 void ZTBenchJournalMemory(TZTEdit& AEdit, double ABeforeMb, TZTMemoryFigures& AFigures) {
     AEdit.SetRecoveryDelay(0);
+    ZTBenchResetPeak();
     ZTBenchKeyStep(AEdit, Qt::Key_X, QStringLiteral("x"));
     ZTBenchWaitForJournal(AEdit);
     AFigures.JournalPeakMb = ZTBenchPeakRssMb();

@@ -5,10 +5,10 @@
 #include "control/ztedit.h"
 
 struct TZTMemoryFigures {
-    double PeakMb = 0;    // the process's peak after the load
-    double HoldingMb = 0; // growth from the load
-    double JournalPeakMb = 0;
-    double JournalMb = 0; // growth from the load and the journal together
+    double PeakMb = 0;        // the process's peak after the load
+    double HoldingMb = 0;     // growth from the load
+    double JournalPeakMb = 0; // the process's peak during the key and the write alone
+    double JournalMb = 0;     // growth from the load and the journal together
 };
 
 // Waits until the journal has written the change just made.

@@ -2,6 +2,7 @@
 // else is refused, and only journals of ended writers for the right file are found.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,11 +83,32 @@ TEST(Journal, RefusesWhatIsNotACompleteJournal) {
         << "keys of later versions are skipped";
 }
 
+// A big body is written after a header of zeros that is then written again with the
+// body's figures: the header keeps its size, and the checksum taken piece by piece is
+// the whole body's.
+TEST(Journal, HeaderWrittenAgainAfterTheBodyInPieces) {
+    EXPECT_EQ(ZTJournalHead(SampleHeader(), 0, 0).size(),
+              ZTJournalHead(SampleHeader(), UINT64_MAX, UINT32_MAX).size());
+    const std::string body = "# Titel\n\nEin Absatz, der in Stücken geschrieben wird.";
+    std::string file = ZTJournalHead(SampleHeader(), 0, 0);
+    uint32_t crc = 0;
+    for (size_t at = 0; at < body.size(); at += 7) {
+        const std::string_view piece = std::string_view(body).substr(at, 7);
+        file += piece;
+        crc = ZTJournalCrc(crc, piece);
+    }
+    const std::string head = ZTJournalHead(SampleHeader(), body.size(), crc);
+    file.replace(0, head.size(), head);
+    EXPECT_EQ(file, ZTFormatJournal(SampleHeader(), body));
+    TZTJournalHeader header;
+    std::string markdown;
+    ASSERT_TRUE(ZTParseJournal(file, header, markdown));
+    EXPECT_EQ(markdown, body);
+}
+
 class JournalStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FDir = ZTTestDirectory("ztjournal");
-    }
+    void SetUp() override { FDir = ZTTestDirectory("ztjournal"); }
     void TearDown() override { fs::remove_all(FDir); }
     void Put(const std::string& APath, const std::string& AOwner, int64_t ATime,
              const std::string& AText) {

@@ -16,8 +16,23 @@ std::string Written(TZTBlockSnapshot& ASnapshot) {
     return text;
 }
 
-std::string PlainText(const TZTPackedBlock* ABlock) {
-    return ZTUnpackBlock(*ABlock)->Runs.PlainText();
+// The same written in pieces of at least APieceBytes (the journal's way), joined.
+std::string WrittenInPieces(TZTBlockSnapshot& ASnapshot, size_t APieceBytes) {
+    const TZTLentBlocks lent = ASnapshot.Lend();
+    std::string text;
+    size_t lastPiece = APieceBytes;
+    ZTWriteMarkdown(TZTLentSource(lent), APieceBytes, [&](std::string_view APiece) {
+        EXPECT_GE(lastPiece, APieceBytes) << "only the last piece may be short";
+        EXPECT_FALSE(APiece.empty());
+        lastPiece = APiece.size();
+        text += APiece;
+    });
+    ASnapshot.Return();
+    return text;
+}
+
+std::string PlainText(std::string_view ABlock) {
+    return ZTUnpackBlock(ABlock)->Runs.PlainText();
 }
 
 // Replaces blocks AFirst .. AFirst + AOld - 1 of ADoc by ANew random paragraphs and
@@ -51,7 +66,10 @@ TEST_P(BlockSnapshotTest, FollowsChangesBetweenSlices) {
         // A zero budget copies one block a call: changes land between the slices.
         if (!snapshot.Refresh(doc, std::chrono::nanoseconds(ZTUniform(R, 0, 1) ? 0 : 1000000)))
             continue;
-        ASSERT_EQ(Written(snapshot), ZTWriteMarkdown(doc)) << "seed " << GetParam();
+        const std::string expected = ZTWriteMarkdown(doc);
+        ASSERT_EQ(Written(snapshot), expected) << "seed " << GetParam();
+        ASSERT_EQ(WrittenInPieces(snapshot, size_t(ZTUniform(R, 0, 64))), expected)
+            << "seed " << GetParam();
     }
 }
 

@@ -1,4 +1,5 @@
 // The control's properties: the Markdown cache, zoom, colour schemes, listeners.
+#include <cstdio>
 #include <functional>
 #include <system_error>
 #include <utility>
@@ -6,6 +7,7 @@
 
 #include <QDir>
 
+#include "export/zttextfile.h"
 #include "ztedit_fixture.h"
 
 namespace {
@@ -137,6 +139,24 @@ TEST_F(TZTEditTest, LockedEditingCommandsReturnFalse) {
     EXPECT_FALSE(Edit->InsertMarkdown("x"));
     EXPECT_FALSE(Edit->Undo());
     EXPECT_EQ(Md(), "Text");
+}
+
+// The text set or loaded is what Markdown() gives until the first change, even where
+// the writer would write it otherwise; after the change and its undo it is written.
+TEST_F(TZTEditTest, MarkdownIsTheTextLoadedUntilTheFirstChange) {
+    const std::string Text = "#  Titel\n\n* eins\n* zwei\n";
+    const std::string Name = QDir::tempPath().toStdString() + "/ztedit_test_loaded.md";
+    ZTSaveTextFile(Name, Text);
+    Edit->LoadFromFile(Name);
+    EXPECT_EQ(Md(), Text);
+    Key(Qt::Key_End);
+    Type("!");
+    EXPECT_EQ(Md(), "# Titel!\n\n- eins\n- zwei");
+    ASSERT_TRUE(Edit->Undo());
+    EXPECT_EQ(Md(), "# Titel\n\n- eins\n- zwei");
+    Edit->SetMarkdown(Text);
+    EXPECT_EQ(Md(), Text);
+    std::remove(Name.c_str());
 }
 
 TEST_F(TZTEditTest, FilesRoundTripAndMissingFilesRaise) {

@@ -62,7 +62,20 @@ std::unique_ptr<TZTRun> RandomAtomRun(TZTRandom& R) {
     }
 }
 
+// Text that repeats one short sentence: its lines fall into step with each other, and
+// after a change the breaks may never meet the old ones again at the same place.
+std::string PeriodicText(TZTRandom& R, int32_t APieces) {
+    const std::string sentence = RandomText(R, ZTUniform(R, 2, 8)) + " ";
+    std::string s;
+    for (int32_t i = 0; i < APieces; i += 4) s += sentence;
+    return s;
+}
+
 void AddLongRuns(TZTRandom& R, TZTRunList& ARuns, int32_t APieces) {
+    if (ZTUniform(R, 0, 3) == 0) {
+        ARuns.AddText(PeriodicText(R, APieces), {}, "");
+        return;
+    }
     while (APieces > 0) {
         if (ZTUniform(R, 0, 9) == 0) {
             ARuns.Add(RandomAtomRun(R));
@@ -81,6 +94,11 @@ std::unique_ptr<TZTBlock> RandomLongBlock(TZTRandom& R) {
     auto b = std::make_unique<TZTBlock>(ZTPick(R, Kinds));
     const int32_t pieces = ZTUniform(R, 200, 1500);
     if (b->Kind == mbCodeBlock) {
+        if (ZTUniform(R, 0, 3) == 0) {
+            const std::string line = RandomText(R, ZTUniform(R, 0, 8)) + "\n";
+            for (int32_t i = 0; i < pieces / 4; ++i) b->Code += line;
+            return b;
+        }
         for (int32_t i = 0; i < pieces / 4; ++i)
             b->Code += RandomText(R, ZTUniform(R, 0, 8)) + (i + 1 < pieces / 4 ? "\n" : "");
         return b;
@@ -199,6 +217,20 @@ void EditBlock(TZTRandom& R, TZTBlock& ABlock) {
     }
 }
 
+// A composition inside a gap of the block, where there is one.
+void StartInGap(TZTRandom& R, const TZTBlock& ABlock, TZTPreedit& APreedit) {
+    std::vector<int32_t> gaps;
+    int32_t offset = 0;
+    for (int32_t i = 0; i < ABlock.Runs.Count(); ++i) {
+        const TZTRun& r = ABlock.Runs[i];
+        if (r.Kind == mrGap) gaps.push_back(offset);
+        offset += r.Kind == mrText ? int32_t(ZTUTF8Length(r.Text)) : 1;
+    }
+    if (gaps.empty()) return;
+    APreedit.Pos.Offset = gaps[size_t(ZTUniform(R, 0, int32_t(gaps.size()) - 1))];
+    APreedit.ChipIndex = ZTUniform(R, 0, 2);
+}
+
 int32_t RandomLongBlockIndex(TZTRandom& R, const TZTDocument& ADoc) {
     std::vector<int32_t> longOnes;
     for (int32_t i = 0; i < ADoc.Count(); ++i) {
@@ -279,10 +311,20 @@ TEST_P(LongBlockReflow, ReBreakEqualsAFullBreakOfTheBlock) {
             t.Layout.Rebuild(0, doc.Count(), doc.Count());
         } else if (what == 4 && doc.Blocks(b).HasRuns()) {
             action = "composition";
-            TZTPreedit p;
-            if (!t.Layout.Preedit().Active()) {
+            TZTPreedit p = t.Layout.Preedit();
+            if (!p.Active()) {
                 p.Pos = ZTPos(b, 0, ZTUniform(rng, 0, int32_t(doc.Blocks(b).Runs.CharCount())));
                 p.Text = RandomText(rng, ZTUniform(rng, 1, 4));
+                if (ZTUniform(rng, 0, 3) == 0) StartInGap(rng, doc.Blocks(b), p);
+            } else if (ZTUniform(rng, 0, 2) == 0) {
+                p = {};
+            } else {
+                // The composition goes on: it grows, shrinks or changes.
+                action = "composition update";
+                if (ZTUniform(rng, 0, 1) == 0 || p.Text.size() > 12)
+                    p.Text = RandomText(rng, ZTUniform(rng, 1, 3));
+                else
+                    p.Text += RandomText(rng, 1);
             }
             const int32_t old = t.Layout.Preedit().Pos.Block;
             t.Layout.SetPreedit(p);
@@ -373,3 +415,46 @@ TEST(LongBlockReflow, CutWordShrunkOntoTheLineBeforeIt) {
 }
 
 } // namespace
+
+// One sentence repeated: after a word moves to the next line, the breaks behind it keep
+// the new phase and may never meet the old line starts at the same place again. The lines
+// further on show what old lines or the lines just broken show, and must be taken over
+// or repeated, not broken anew: a line three quarters down shows text that was there
+// before the key, or that another line shows too.
+TEST(LongBlockReflow, PeriodicTextTakesOverOrRepeatsTheLinesBehindTheChange) {
+    const TZTFakeMetrics metrics;
+    std::string text;
+    while (text.size() < 60000) text += "Ein langer Absatz ohne Leerzeile, Wort f\xC3\xBCr Wort. ";
+    const auto textOfLine = [](const TZTContainer& C, size_t ALine) {
+        return C.Frags[size_t(C.Lines[ALine].FirstFrag)].Text.data();
+    };
+    for (const int32_t width : {900, 500, 333}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        TZTDocument doc;
+        TZTBlock& block = doc.AddBlock(mbParagraph);
+        block.Runs.AddText(text, {}, "");
+        TZTLayout layout;
+        layout.SetMetrics(&metrics);
+        layout.Build(&doc, width);
+        int32_t caret = int32_t(block.Runs.CharCount() / 2);
+        for (int key = 0; key < 40; ++key) {
+            SCOPED_TRACE("key " + std::to_string(key));
+            const TZTContainer& before = *layout.Blocks(0).Containers[0];
+            const size_t line = before.Lines.size() * 3 / 4;
+            std::vector<const char*> old;
+            for (const TZTFragment& f : before.Frags) old.push_back(f.Text.data());
+            block.Runs.InsertTextAt(caret++, key % 7 == 6 ? " " : "x", {}, "");
+            layout.Rebuild(0, 1, 1);
+            TZTLayout full;
+            full.SetMetrics(&metrics);
+            full.Build(&doc, width);
+            ASSERT_EQ(ZTLayoutDifference(layout, full), "");
+            const TZTContainer& after = *layout.Blocks(0).Containers[0];
+            const char* shown = textOfLine(after, line);
+            const bool wasThere = std::find(old.begin(), old.end(), shown) != old.end();
+            int32_t sharing = 0;
+            for (const TZTFragment& f : after.Frags) sharing += f.Text.data() == shown;
+            EXPECT_TRUE(wasThere || sharing > 1);
+        }
+    }
+}
