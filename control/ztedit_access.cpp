@@ -18,8 +18,8 @@
 
 namespace {
 
-QString Q(const std::string& AText) {
-    return QString::fromStdString(AText);
+QString Q(std::string_view AText) {
+    return QString::fromUtf8(AText.data(), qsizetype(AText.size()));
 }
 
 QStringView View(std::u16string_view AText) {

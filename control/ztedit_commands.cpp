@@ -169,7 +169,7 @@ std::string TZTEdit::GetGapValue(const std::string& AName) const {
     TZTPos P;
     for (int32_t I = 0; I < FCore->GapCount(); ++I) {
         const TZTRun* Gap = FCore->GapAt(I, P);
-        if (Gap && Gap->Text == AName) return Gap->Value;
+        if (Gap && Gap->Text == AName) return std::string(Gap->Value);
     }
     return {};
 }

@@ -138,5 +138,5 @@ bool TZTEdit::FocusFirstEmptyGap() {
 
 std::string TZTEdit::ActiveGapName() const {
     const TZTRun* Run = FCore->GapEditor().Run();
-    return Run ? Run->Text : std::string();
+    return Run ? std::string(Run->Text) : std::string();
 }

@@ -113,7 +113,7 @@ void TZTEdit::CommitComposed(const QInputMethodEvent& AEvent) {
         return;
     }
     const TZTRun* Run = Gap.Run();
-    std::string Value = Run ? Run->Value : std::string();
+    std::string Value = Run ? std::string(Run->Value) : std::string();
     const TZTUtf16Units Units = ZTUtf16Units(Value);
     const int32_t From = ZTStepUtf16(Units, Gap.Caret(), AEvent.replacementStart());
     const int32_t To = ZTStepUtf16(Units, From, std::max(AEvent.replacementLength(), 0));
@@ -128,7 +128,8 @@ void TZTEdit::SelectFromInputMethod(const QInputMethodEvent& AEvent) {
         if (A.type != QInputMethodEvent::Selection) continue;
         if (GapEditing()) {
             TZTGapEditor& Gap = FCore->GapEditor();
-            const TZTUtf16Units Units = ZTUtf16Units(Gap.Run() ? Gap.Run()->Value : "");
+            const TZTUtf16Units Units =
+                ZTUtf16Units(Gap.Run() ? std::string_view(Gap.Run()->Value) : std::string_view());
             Gap.Move(ZTStepUtf16(Units, 0, A.start), false);
             Gap.Move(ZTStepUtf16(Units, 0, A.start + A.length), true);
             continue;
@@ -206,7 +207,7 @@ int32_t TZTEdit::GapShownLength() const {
 
 std::string TZTEdit::GapShownValue() const {
     const TZTRun* Run = FCore->GapEditor().Run();
-    std::string Value = Run ? Run->Value : std::string();
+    std::string Value = Run ? std::string(Run->Value) : std::string();
     if (GapShownLength() > 0) {
         const TZTPreedit& P = FLayout.Preedit();
         Value.insert(size_t(ZTUTF8Offset(Value, P.ChipIndex)), P.Text);
@@ -277,7 +278,7 @@ QVariant TZTEdit::SurroundingQuery(Qt::InputMethodQuery AQuery) const {
     TZTSurroundingText S;
     if (GapEditing()) {
         const TZTGapEditor& Gap = FCore->GapEditor();
-        S.Text = Gap.Run() ? Gap.Run()->Value : std::string();
+        S.Text = Gap.Run() ? std::string(Gap.Run()->Value) : std::string();
         const TZTUtf16Units Units = ZTUtf16Units(S.Text);
         S.Cursor = ZTUtf16Between(Units, 0, Gap.Caret());
         S.Anchor = ZTUtf16Between(Units, 0, Gap.Anchor());

@@ -148,7 +148,7 @@ bool TZTEditCore::ConvertGroupToCode(int32_t AFirst, int32_t ALast) {
         lens.push_back(int32_t(ZTUTF8Length(text)));
         code += text;
     }
-    const std::string lang = head.Kind == mbCodeBlock ? head.Lang : std::string();
+    const std::string lang = head.Kind == mbCodeBlock ? std::string(head.Lang) : std::string();
     ChangeKind(head, mbCodeBlock);
     head.Code = std::move(code);
     head.Lang = lang;
@@ -167,7 +167,7 @@ bool TZTEditCore::ConvertGroupToCode(int32_t AFirst, int32_t ALast) {
 }
 
 std::string TZTEditCore::BlockCodeText(const TZTBlock& ABlock) const {
-    return ABlock.Kind == mbCodeBlock ? ABlock.Code : RunsToLines(ABlock.Runs);
+    return ABlock.Kind == mbCodeBlock ? std::string(ABlock.Code) : RunsToLines(ABlock.Runs);
 }
 
 std::string TZTEditCore::RunsToLines(const TZTRunList& ARuns) {

@@ -27,7 +27,7 @@ std::string FragmentToText(const TZTDocument& AFrag) {
     for (int32_t i = 0; i < AFrag.Count(); ++i) {
         const TZTBlock& b = AFrag.Blocks(i);
         const std::string t = b.HasRuns()             ? TZTEditCore::RunsToLines(b.Runs)
-                              : b.Kind == mbCodeBlock ? b.Code
+                              : b.Kind == mbCodeBlock ? std::string(b.Code)
                               : b.Kind == mbTable     ? TableToText(b)
                                                       : std::string();
         if (t.empty()) continue;

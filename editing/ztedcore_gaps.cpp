@@ -127,7 +127,7 @@ bool TZTEditCore::NextGap(const TZTPos& P, int ADir, bool AWrap, TZTPos& ANext) 
 bool TZTEditCore::SetGapValue(const TZTPos& P, std::string_view AValue) {
     const TZTRun* gap = ChipRunAt(P);
     if (!gap || gap->Kind != mrGap) return false;
-    const std::string name = gap->Text;
+    const std::string name(gap->Text);
     return ChangeGaps(name, AValue, ukGap);
 }
 
@@ -154,7 +154,7 @@ int32_t TZTEditCore::GapNames(std::vector<std::string>& AList) const {
     AList.clear();
     VisitRuns(*this, GapBlocks(), [&AList](int32_t, int32_t, int32_t, const TZTRun& r) {
         if (r.Kind == mrGap && std::find(AList.begin(), AList.end(), r.Text) == AList.end())
-            AList.push_back(r.Text);
+            AList.emplace_back(r.Text);
     });
     return int32_t(AList.size());
 }
@@ -164,7 +164,7 @@ int32_t TZTEditCore::EmptyGapCount(bool ARequiredOnly) const {
     VisitRuns(*this, GapBlocks(), [&](int32_t, int32_t, int32_t, const TZTRun& r) {
         if (r.Kind == mrGap && r.Value.empty() && (r.Required || !ARequiredOnly) &&
             std::find(names.begin(), names.end(), r.Text) == names.end())
-            names.push_back(r.Text);
+            names.emplace_back(r.Text);
     });
     return int32_t(names.size());
 }

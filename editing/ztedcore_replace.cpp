@@ -64,7 +64,7 @@ void TZTEditCore::ReplaceInContainer(const TZTPos& AContainer,
         const bool styled = first.Count() > 0 && first[0].Kind == mrText;
         runs->DeleteRange(from, to);
         runs->InsertTextAt(from, text, styled ? first[0].Styles : TZTInlineStyles{},
-                           styled ? first[0].Url : std::string());
+                           styled ? std::string_view(first[0].Url) : std::string_view());
     }
 }
 

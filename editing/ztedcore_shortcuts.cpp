@@ -206,7 +206,7 @@ bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTCpArray& ACps) {
     if (parsed.Count() == 0) return false;
     for (const auto& r : parsed)
         if (r->Kind != mrText || ZTSafeLinkUrl(r->Url).empty()) return false;
-    const std::string url = parsed[0].Url;
+    const std::string url(parsed[0].Url);
     BeginTx(ukOther, 0);
     DeleteInContainer(P.Block, P.Cell, paren - 1, c);
     DeleteInContainer(P.Block, P.Cell, open, open + 1);

@@ -42,7 +42,7 @@ int64_t BlankCount(const TZTRunList& ARuns, bool AFromEnd) {
     for (int32_t k = 0; k < ARuns.Count(); ++k) {
         const TZTRun& run = ARuns[AFromEnd ? ARuns.Count() - 1 - k : k];
         if (run.Kind != mrText) break;
-        const std::string& t = run.Text;
+        const std::string_view t = run.Text;
         size_t n = 0;
         while (n < t.size() && IsBlankByte(AFromEnd ? t[t.size() - 1 - n] : t[n])) ++n;
         count += int64_t(n);

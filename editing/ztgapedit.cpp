@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::string CNoValue;
-
 // The part of AValue from code point AFrom to code point ATo.
 std::string_view Slice(std::string_view AValue, int32_t AFrom, int32_t ATo) {
     const size_t from = size_t(ZTUTF8Offset(AValue, AFrom));
@@ -34,9 +32,9 @@ TZTRun* TZTGapEditor::Run() const {
     return run && run->Kind == mrGap ? run : nullptr;
 }
 
-const std::string& TZTGapEditor::Value() const {
+std::string_view TZTGapEditor::Value() const {
     const TZTRun* run = Run();
-    return run ? run->Value : CNoValue;
+    return run ? std::string_view(run->Value) : std::string_view();
 }
 
 int32_t TZTGapEditor::Length() const {
@@ -120,7 +118,7 @@ void TZTGapEditor::Move(int32_t AIndex, bool AExtend) {
 }
 
 int32_t TZTGapEditor::CharStep(int ADir) const {
-    const std::string& value = Value();
+    const std::string_view value = Value();
     return std::clamp(ZTClusterOffset(value, FCaret, ADir < 0 ? -1 : 1), 0,
                       int32_t(ZTUTF8Length(value)));
 }

@@ -70,7 +70,8 @@ public:
     bool Goto(bool ABack);
 
 private:
-    const std::string& Value() const;
+    // A view into the gap's run: valid until the run changes.
+    std::string_view Value() const;
 
     TZTEditCore& FCore;
     bool FOn = false;

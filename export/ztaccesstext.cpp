@@ -337,7 +337,7 @@ const TZTRun* TZTAccessText::RunOf(const TSegment& S) const {
 // the same container with the same address.
 std::string TZTAccessText::LinkText(int32_t ASegment) const {
     const TSegment& seg = FSegs[size_t(ASegment)];
-    const std::string& url = RunOf(seg)->Url;
+    const std::string_view url = RunOf(seg)->Url;
     auto sameLink = [&](int32_t i) {
         if (i < 0 || i >= int32_t(FSegs.size())) return false;
         const TSegment& s = FSegs[size_t(i)];
@@ -372,7 +372,7 @@ TZTAccessFormat TZTAccessText::FormatAt(int32_t AOffset, const TZTFieldResolver&
     f.Url = run->Url;
     std::string shown;
     if (run->Kind == mrText && !run->Url.empty()) shown = LinkText(i);
-    if (run->Kind == mrField && AResolver) AResolver(run->Text, shown);
+    if (run->Kind == mrField && AResolver) AResolver(std::string(run->Text), shown);
     f.Description = ZTAccessDescription(*run, shown);
     return f;
 }
@@ -385,7 +385,7 @@ std::string ZTAccessDescription(const TZTRun& ARun, std::string_view AShown) {
     switch (ARun.Kind) {
     case mrGap:
         return ZTAccessGapName(ARun) + ", " +
-               (ARun.Value.empty() ? std::string("leer") : ARun.Value);
+               std::string(ARun.Value.empty() ? std::string_view("leer") : ARun.Value);
     case mrField:
         return "Feld " + ARun.Text + ", " +
                (AShown.empty() ? std::string("leer") : std::string(AShown));

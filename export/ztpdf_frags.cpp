@@ -220,7 +220,7 @@ void TPdfExp::AddWidget(const TZTBlockLayout& B, const TZTContainer& C, const TZ
     }
     if (!gap) return;
     auto [it, added] = FFieldIndex.emplace(gap->Text, int32_t(FFields.size()));
-    if (added) FFields.push_back(TGapField{gap->Text, {}, false, {}});
+    if (added) FFields.push_back(TGapField{std::string(gap->Text), {}, false, {}});
     TGapField& field = FFields[size_t(it->second)];
     if (field.Value.empty()) field.Value = gap->Value;
     field.Required = field.Required || gap->Required;

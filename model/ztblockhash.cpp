@@ -32,7 +32,7 @@ public:
         std::memcpy(FAt, &AValue, IntSize);
         FAt += IntSize;
     }
-    void Text(const std::string& AText) {
+    void Text(std::string_view AText) {
         Int(int64_t(AText.size()));
         std::memcpy(FAt, AText.data(), AText.size());
         FAt += AText.size();

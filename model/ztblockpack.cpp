@@ -65,10 +65,9 @@ public:
         return size_t(std::min<uint64_t>(count, FRest.size()));
     }
 
-    std::string Text() {
-        const size_t len = Count();
-        std::string text(FRest.substr(0, len));
-        FRest.remove_prefix(len);
+    std::string_view Text() {
+        const std::string_view text = FRest.substr(0, Count());
+        FRest.remove_prefix(text.size());
         return text;
     }
 
@@ -81,10 +80,9 @@ public:
             const bool required = Unsigned() != 0;
             const int32_t width = Signed();
             const int32_t height = Signed();
-            std::string text = Text();
-            std::string url = Text();
-            TZTRun& run =
-                ARuns.Add(std::make_unique<TZTRun>(kind, std::move(text), styles, std::move(url)));
+            const std::string_view text = Text();
+            const std::string_view url = Text();
+            TZTRun& run = ARuns.Add(std::make_unique<TZTRun>(kind, text, styles, url));
             run.Required = required;
             run.Width = width;
             run.Height = height;

@@ -1,8 +1,8 @@
 #pragma once
-// Fixed-size cells for the model's most numerous records, runs, blocks, table cells
-// and the short arrays that list a block's runs: a 10 MB document holds hundreds of
-// thousands of them, and taking each from the general heap and giving it back one
-// by one was a third of reading and dropping a document.
+// Fixed-size cells for the model's most numerous records, runs, blocks, table cells,
+// the short arrays that list a block's runs and the longer texts of runs: a 10 MB
+// document holds hundreds of thousands of them, and taking each from the general
+// heap and giving it back one by one was a third of reading and dropping a document.
 //
 // Each thread hands out cells from its own free list, with no lock; a cell freed
 // on another thread joins that thread's list. Cells come from slabs, 64 KiB at
@@ -81,8 +81,37 @@ private:
 // A cell of N bytes, for pools that are not one record's.
 template <size_t N> struct TZTCellBytes { alignas(16) unsigned char Bytes[N]; };
 
-// A standard allocator that takes short arrays from pools of 16 to 128 bytes
-// (rounded up to the next of those sizes) and longer ones from the heap.
+// Short byte arrays from pools of 16 to 128 bytes (rounded up to the next of
+// 16, 32, 48, 64, 96, 128), longer ones from the heap. ZTShortArrayBytes tells
+// how many bytes a request gets; an array is given back with the size it was
+// asked for or the size it got.
+constexpr size_t ZTShortArrayBytes(size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ABytes;
+    if (ABytes <= 64) return ABytes <= 16 ? 16 : (ABytes + 15) & ~size_t(15);
+    return ABytes <= 96 ? 96 : 128;
+}
+
+inline void* ZTShortArrayAllocate(size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ::operator new(ABytes);
+    if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Allocate();
+    if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Allocate();
+    if (ABytes <= 48) return TZTCellPool<TZTCellBytes<48>>::Allocate();
+    if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Allocate();
+    if (ABytes <= 96) return TZTCellPool<TZTCellBytes<96>>::Allocate();
+    return TZTCellPool<TZTCellBytes<128>>::Allocate();
+}
+
+inline void ZTShortArrayFree(void* AArray, size_t ABytes) {
+    if (!ZT_CELL_POOLS || ABytes > 128) return ::operator delete(AArray);
+    if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
+    if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
+    if (ABytes <= 48) return TZTCellPool<TZTCellBytes<48>>::Free(AArray);
+    if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
+    if (ABytes <= 96) return TZTCellPool<TZTCellBytes<96>>::Free(AArray);
+    TZTCellPool<TZTCellBytes<128>>::Free(AArray);
+}
+
+// A standard allocator that takes its arrays from ZTShortArrayAllocate.
 template <typename T> class TZTShortArrayAllocator {
 public:
     using value_type = T;
@@ -90,26 +119,10 @@ public:
     TZTShortArrayAllocator() = default;
     template <typename U> TZTShortArrayAllocator(const TZTShortArrayAllocator<U>&) {}
 
-    T* allocate(size_t ACount) { return static_cast<T*>(Allocate(ACount * sizeof(T))); }
-    void deallocate(T* AArray, size_t ACount) { Free(AArray, ACount * sizeof(T)); }
+    T* allocate(size_t ACount) { return static_cast<T*>(ZTShortArrayAllocate(ACount * sizeof(T))); }
+    void deallocate(T* AArray, size_t ACount) { ZTShortArrayFree(AArray, ACount * sizeof(T)); }
 
     friend bool operator==(const TZTShortArrayAllocator&, const TZTShortArrayAllocator&) {
         return true;
-    }
-
-private:
-    static void* Allocate(size_t ABytes) {
-        if (!ZT_CELL_POOLS || ABytes > 128) return ::operator new(ABytes);
-        if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Allocate();
-        if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Allocate();
-        if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Allocate();
-        return TZTCellPool<TZTCellBytes<128>>::Allocate();
-    }
-    static void Free(void* AArray, size_t ABytes) {
-        if (!ZT_CELL_POOLS || ABytes > 128) return ::operator delete(AArray);
-        if (ABytes <= 16) return TZTCellPool<TZTCellBytes<16>>::Free(AArray);
-        if (ABytes <= 32) return TZTCellPool<TZTCellBytes<32>>::Free(AArray);
-        if (ABytes <= 64) return TZTCellPool<TZTCellBytes<64>>::Free(AArray);
-        TZTCellPool<TZTCellBytes<128>>::Free(AArray);
     }
 };

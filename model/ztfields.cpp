@@ -181,9 +181,9 @@ std::string ZTFieldToken(const TZTRun& ARun, bool AInCell) {
 
 std::string ZTFieldText(const TZTRun& ARun, const TZTFieldResolver& AResolver,
                         std::string_view ABlank) {
-    if (ARun.Kind == mrGap) return ARun.Value.empty() ? std::string(ABlank) : ARun.Value;
+    if (ARun.Kind == mrGap) return std::string(ARun.Value.empty() ? ABlank : ARun.Value);
     std::string value;
-    if (AResolver && AResolver(ARun.Text, value)) return value;
+    if (AResolver && AResolver(std::string(ARun.Text), value)) return value;
     return "{{" + ARun.Text + "}}";
 }
 

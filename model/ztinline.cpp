@@ -277,18 +277,14 @@ private:
     size_t FRunsTaken = 0; // runs already in a node
 };
 
-// Appends text, merged into the last run when that has the same format (what
-// Compact would do, without a run for every piece).
-void AddText(TZTRunList& ARuns, std::string&& AText, TZTInlineStyles AStyles) {
-    if (AText.empty()) return;
+// The run that takes text of AStyles: the last one when it has the same format
+// (what Compact would do, without a run for every piece), else a new one.
+TZTCompactString& TextRunFor(TZTRunList& ARuns, TZTInlineStyles AStyles) {
     if (ARuns.Count() > 0) {
         TZTRun& last = ARuns[ARuns.Count() - 1];
-        if (last.Kind == mrText && last.Styles == AStyles && last.Url.empty()) {
-            last.Text.append(AText);
-            return;
-        }
+        if (last.Kind == mrText && last.Styles == AStyles && last.Url.empty()) return last.Text;
     }
-    ARuns.Add(std::make_unique<TZTRun>(mrText, std::move(AText), AStyles));
+    return ARuns.Add(std::make_unique<TZTRun>(mrText, std::string_view(), AStyles)).Text;
 }
 
 // Text, unpaired delimiters and code spans all end up as plain text runs.
@@ -304,7 +300,7 @@ size_t TextLength(const TInlineNode& ANode) {
     return ANode.Kind == nkDelim ? size_t(std::max(ANode.Count, 0)) : ANode.Length;
 }
 
-void AppendNodeText(std::string& AOut, const TInlineNode& ANode, std::string_view AStore) {
+void AppendNodeText(TZTCompactString& AOut, const TInlineNode& ANode, std::string_view AStore) {
     if (ANode.Kind == nkDelim)
         AOut.append(TextLength(ANode), ANode.Ch);
     else
@@ -339,10 +335,11 @@ void Flatten(TNodeStore& AStore, TZTRunList& ARuns) {
             for (; end < nodes.size() && IsTextNode(nodes[end]) && TextStyles(nodes[end]) == styles;
                  ++end)
                 length += TextLength(nodes[end]);
-            std::string text;
-            text.reserve(length);
-            for (size_t k = i; k < end; ++k) AppendNodeText(text, nodes[k], store);
-            AddText(ARuns, std::move(text), styles);
+            if (length > 0) {
+                TZTCompactString& text = TextRunFor(ARuns, styles);
+                text.reserve(text.size() + length);
+                for (size_t k = i; k < end; ++k) AppendNodeText(text, nodes[k], store);
+            }
             i = end;
             continue;
         }
@@ -385,7 +382,7 @@ void ztinline::ParseNested(std::string_view S, bool AllowLinks, TZTRunList& ARun
     const size_t plain = SkipPlain(S, 0);
     if (plain == S.size() && ARuns.Count() == 0) {
         // Plain text, the common case of headings and table cells, is one run.
-        if (!S.empty()) ARuns.Add(std::make_unique<TZTRun>(mrText, std::string(S)));
+        if (!S.empty()) ARuns.Add(std::make_unique<TZTRun>(mrText, S));
         return;
     }
     TNodeStore& store = StoreFor(ADepth, S);

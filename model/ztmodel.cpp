@@ -9,17 +9,25 @@
 
 // ---- TZTRun ---------------------------------------------------------------
 
-TZTRun::TZTRun(TZTRunKind AKind, std::string AText, TZTInlineStyles AStyles, std::string AUrl)
-    : Text(std::move(AText)), Url(std::move(AUrl)), Styles(AStyles), Kind(AKind) {}
+TZTRun::TZTRun(TZTRunKind AKind, std::string_view AText, TZTInlineStyles AStyles,
+               std::string_view AUrl)
+    : Text(AText), Url(AUrl), Styles(AStyles), Kind(AKind) {}
 
 namespace {
 
+// Records that nearly fill a cell of the short-array pools share them (each pool
+// keeps a partly used slab, so fewer pools hold less); others have a pool of their own.
+template <typename T>
+constexpr bool SharesShortArrays = ZTShortArrayBytes(sizeof(T)) < sizeof(T) + 16;
+
 template <typename T> void* NewCell(size_t ASize) {
+    if constexpr (SharesShortArrays<T>) return ZTShortArrayAllocate(sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator new(ASize);
     return TZTCellPool<T>::Allocate();
 }
 
 template <typename T> void DeleteCell(void* ACell) {
+    if constexpr (SharesShortArrays<T>) return ZTShortArrayFree(ACell, sizeof(T));
     if (!ZT_CELL_POOLS) return ::operator delete(ACell);
     TZTCellPool<T>::Free(ACell);
 }
@@ -134,13 +142,13 @@ void TZTRunList::Normalize() {
 
 namespace {
 
-size_t LeadingBlanks(const std::string& S) {
+size_t LeadingBlanks(std::string_view S) {
     size_t k = 0;
     while (k < S.size() && ZTIsBlank(S[k])) ++k;
     return k;
 }
 
-size_t TrailingBlanks(const std::string& S) {
+size_t TrailingBlanks(std::string_view S) {
     size_t k = 0;
     while (k < S.size() && ZTIsBlank(S[S.size() - 1 - k])) ++k;
     return k;
@@ -427,7 +435,7 @@ void TZTRunList::InheritAt(int64_t AOffset, TZTInlineStyles& AStyles, std::strin
 
 // ---- TZTBlock ---------------------------------------------------------------
 
-TZTBlock::TZTBlock(TZTBlockKind AKind) : Kind(AKind), Level(AKind == mbHeading ? 1 : 0) {}
+TZTBlock::TZTBlock(TZTBlockKind AKind) : Level(AKind == mbHeading ? 1 : 0), Kind(AKind) {}
 
 void* TZTBlock::operator new(size_t ASize) {
     return NewCell<TZTBlock>(ASize);
@@ -493,8 +501,8 @@ void TZTBlock::Swap(TZTBlock& AOther) {
     std::swap(Number, AOther.Number);
     std::swap(Joined, AOther.Joined);
     Runs.Swap(AOther.Runs);
-    Code.swap(AOther.Code);
-    Lang.swap(AOther.Lang);
+    std::swap(Code, AOther.Code);
+    std::swap(Lang, AOther.Lang);
     std::swap(Align, AOther.Align);
     Rows.swap(AOther.Rows);
     Aligns.swap(AOther.Aligns);

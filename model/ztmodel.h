@@ -33,6 +33,7 @@
 
 #include "model/ztcellpool.h"
 #include "model/ztgapvector.h"
+#include "model/ztrunstring.h"
 #include "model/ztset.h"
 
 enum TZTInlineStyle : uint8_t { misBold, misItalic, misStrike, misUnderline, misCode };
@@ -55,8 +56,8 @@ using TZTAlignArray = std::vector<TZTAlign>;
 
 class TZTRun final {
 public:
-    TZTRun(TZTRunKind AKind, std::string AText = {}, TZTInlineStyles AStyles = {},
-           std::string AUrl = {});
+    TZTRun(TZTRunKind AKind, std::string_view AText = {}, TZTInlineStyles AStyles = {},
+           std::string_view AUrl = {});
     std::unique_ptr<TZTRun> Clone() const;
     // Both are text runs with equal styles and link.
     bool SameFormat(const TZTRun& ARun) const;
@@ -65,10 +66,11 @@ public:
     static void* operator new(size_t ASize);
     static void operator delete(void* ARun);
 
-    // Declared largest first, so that the record packs into 112 bytes.
-    std::string Text;
-    std::string Url;
-    std::string Value;
+    // Declared largest first, so that the record packs into 48 bytes: most runs are
+    // short text without a link (model/ztrunstring.h).
+    TZTCompactString Text;
+    TZTSparseString Url;
+    TZTSparseString Value;
     int32_t Width = 0;
     int32_t Height = 0;
     TZTInlineStyles Styles;
@@ -209,17 +211,19 @@ public:
     void Swap(TZTBlock& AOther);
     std::unique_ptr<TZTBlock> Clone() const;
 
-    TZTBlockKind Kind;
-    int32_t Level = 0;
-    bool Ordered = false;
-    int32_t Number = 0;
-    bool Joined = false;
+    // Declared largest first, so that the record packs into 104 bytes; code and
+    // its info word are sparse strings, as few blocks are code blocks.
     TZTRunList Runs;
-    std::string Code;
-    std::string Lang;
-    TZTAlign Align = maNone;
     std::vector<std::unique_ptr<TZTTableRow>> Rows;
     TZTAlignArray Aligns;
+    TZTSparseString Code;
+    TZTSparseString Lang;
+    int32_t Level = 0;
+    int32_t Number = 0;
+    TZTBlockKind Kind;
+    bool Ordered = false;
+    bool Joined = false;
+    TZTAlign Align = maNone;
 };
 
 // The larger of the alignment count and the widest row.

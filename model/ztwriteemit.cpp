@@ -40,7 +40,7 @@ bool IsLinkText(const TZTRun& ARun) {
 }
 // The runs one pair of link brackets holds: text with the link, and pictures
 // linked to the same address.
-bool InLinkGroup(const TZTRun& ARun, const std::string& AUrl) {
+bool InLinkGroup(const TZTRun& ARun, std::string_view AUrl) {
     return ARun.Kind == mrText ? ARun.Url == AUrl : ARun.Kind == mrImage && ARun.Value == AUrl;
 }
 bool IsUnderlinedText(const TZTRun& ARun) {

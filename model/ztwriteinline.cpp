@@ -69,7 +69,7 @@ bool NeedsPreparation(const TZTRunList& ARuns, bool AFlat) {
 
 void StripLeadingBlanks(TZTRunList& ARuns, int32_t AFrom) {
     for (int32_t i = AFrom; i < ARuns.Count() && IsPlainText(ARuns[i]); ++i) {
-        std::string& t = ARuns[i].Text;
+        auto& t = ARuns[i].Text;
         t.erase(0, std::min(t.find_first_not_of(" \t"), t.size()));
         if (!t.empty()) return;
     }
@@ -80,7 +80,7 @@ void StripLeadingBlanks(TZTRunList& ARuns, int32_t AFrom) {
 template <typename TAccept>
 void StripTrailing(TZTRunList& ARuns, int32_t AFrom, const char* ABytes, TAccept AAccept) {
     for (int32_t i = AFrom; i >= 0 && AAccept(ARuns[i]); --i) {
-        std::string& t = ARuns[i].Text;
+        auto& t = ARuns[i].Text;
         const size_t keep = t.find_last_not_of(ABytes);
         t.resize(keep == std::string::npos ? 0 : keep + 1);
         if (!t.empty()) return;

@@ -11,8 +11,8 @@ int32_t CharCountOf(std::string_view AText) {
 
 // A gap shows its value when filled, else its label, marked when required.
 std::string GapCaption(const TZTRun& ARun) {
-    if (!ARun.Value.empty()) return ARun.Value;
-    return ARun.Required ? ARun.Text + " *" : ARun.Text;
+    if (!ARun.Value.empty()) return std::string(ARun.Value);
+    return ARun.Required ? ARun.Text + " *" : std::string(ARun.Text);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void TZTLineFlow::AddRunAtoms(const TZTRun& ARun, std::string_view AText, TZTFon
 
 void TZTLineFlow::AddText(std::string_view AText, const TZTFontSpec& AFont,
                           const TZTFontSpec& ABaseFont, bool AStrike, bool AUnder,
-                          const std::string& AUrl, TZTAtoms& AAtoms) const {
+                          std::string_view AUrl, TZTAtoms& AAtoms) const {
     size_t i = 0;
     while (i < AText.size()) {
         const char c = AText[i];
@@ -146,7 +146,8 @@ TZTAtom TZTLineFlow::ImageAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont,
     int32_t naturalH = 0;
     int64_t w = 0;
     int64_t h = 0;
-    if (FMetrics.ImageSize(ARun.Url, naturalW, naturalH) && naturalW > 0 && naturalH > 0) {
+    if (FMetrics.ImageSize(std::string(ARun.Url), naturalW, naturalH) && naturalW > 0 &&
+        naturalH > 0) {
         w = naturalW;
         h = naturalH;
         if (ARun.Width > 0 && ARun.Height > 0) {
@@ -162,7 +163,7 @@ TZTAtom TZTLineFlow::ImageAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont,
         w = ScaleImage(w);
         h = ScaleImage(h);
     } else {
-        const std::string caption = ARun.Text.empty() ? "[Bild]" : ARun.Text;
+        const std::string_view caption = ARun.Text.empty() ? std::string_view("[Bild]") : ARun.Text;
         const int64_t pad = 2 * int64_t(FParams.ImagePad);
         w = int64_t(FMetrics.TextWidth(caption, ABaseFont)) + pad;
         h = int64_t(FMetrics.Ascent(ABaseFont)) + FMetrics.Descent(ABaseFont) + pad;
@@ -192,7 +193,7 @@ TZTAtom TZTLineFlow::ChipAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont) 
         minimum = FMetrics.GapMinWidth(ABaseFont);
     } else {
         bool resolved = false;
-        a.Text = FMetrics.FieldText(ARun.Text, resolved);
+        a.Text = FMetrics.FieldText(std::string(ARun.Text), resolved);
         a.ChipFilled = resolved;
         minimum = FMetrics.TextWidth("000", ABaseFont);
     }

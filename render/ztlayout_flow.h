@@ -96,7 +96,7 @@ private:
     void AddRunAtoms(const TZTRun& ARun, std::string_view AText, TZTFontRole ARole, bool ABold,
                      int32_t AMaxImageWidth, TZTAtoms& AAtoms) const;
     void AddText(std::string_view AText, const TZTFontSpec& AFont, const TZTFontSpec& ABaseFont,
-                 bool AStrike, bool AUnder, const std::string& AUrl, TZTAtoms& AAtoms) const;
+                 bool AStrike, bool AUnder, std::string_view AUrl, TZTAtoms& AAtoms) const;
     TZTAtom ImageAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont, int32_t AMaxWidth) const;
     TZTAtom ChipAtom(const TZTRun& ARun, const TZTFontSpec& ABaseFont) const;
     int32_t ScaleImage(int64_t AValue) const;

@@ -122,7 +122,7 @@ void MixItem(uint64_t& AHash, const TFlowText& AText, int32_t AItem, const TZTMe
     case mrImage: {
         int32_t w = 0;
         int32_t h = 0;
-        MixValue(AHash, AMetrics.ImageSize(run->Url, w, h));
+        MixValue(AHash, AMetrics.ImageSize(std::string(run->Url), w, h));
         for (const int64_t v : {w, h, run->Width, run->Height}) MixValue(AHash, v);
         MixText(AHash, run->Url);
         MixText(AHash, run->Text);
@@ -130,7 +130,7 @@ void MixItem(uint64_t& AHash, const TFlowText& AText, int32_t AItem, const TZTMe
     }
     case mrField: {
         bool resolved = false;
-        MixText(AHash, AMetrics.FieldText(run->Text, resolved));
+        MixText(AHash, AMetrics.FieldText(std::string(run->Text), resolved));
         MixValue(AHash, resolved);
         break;
     }

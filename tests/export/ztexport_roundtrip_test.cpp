@@ -20,12 +20,13 @@ bool KnownFields(const std::string& AName, std::string& AValue) {
 // A stray UTF-8 byte at the end of one run and one at the start of the next join
 // into a character in the plain text but not across a tag in the page, so the
 // words are compared on texts whose malformed bytes are already replaced.
-std::string ValidUtf8(const std::string& S) {
+std::string ValidUtf8(std::string_view S) {
     std::string out;
     for (size_t p = 0; p < S.size();) {
         int len = 1;
         const uint32_t cp = ZTCodePointAt(S, int64_t(p) + 1, len);
-        out += len == 1 && cp >= 0x80 ? std::string("\xEF\xBF\xBD") : S.substr(p, size_t(len));
+        const bool stray = len == 1 && cp >= 0x80;
+        out += stray ? std::string_view("\xEF\xBF\xBD") : S.substr(p, size_t(len));
         p += size_t(len);
     }
     return out;

@@ -182,7 +182,7 @@ TEST(HostileDocuments, PlainTextLosesOnlyRefusedAddresses) {
                 std::vector<std::string> texts;
                 for (int32_t i = 0; i < doc.Count(); ++i) {
                     const TZTBlock& b = doc.Blocks(i);
-                    if (b.Kind == mbCodeBlock) texts.push_back(b.Code);
+                    if (b.Kind == mbCodeBlock) texts.emplace_back(b.Code);
                     CollectTexts(b.Runs,
                                  b.Kind == mbQuote      ? "\n> "
                                  : b.Kind == mbListItem ? " "

@@ -36,8 +36,8 @@ class BlockPackTest : public ::testing::TestWithParam<uint32_t> {};
 // The packing knows every field of runs and blocks; a new field must be packed too
 // (model/ztblockpack.cpp), else the recovery journal would lose it.
 TEST(BlockPack, KnowsEveryField) {
-    EXPECT_EQ(sizeof(TZTRun), 112u);
-    EXPECT_EQ(sizeof(TZTBlock), 168u);
+    EXPECT_EQ(sizeof(TZTRun), 48u);
+    EXPECT_EQ(sizeof(TZTBlock), 104u);
     EXPECT_EQ(sizeof(TZTTableCell), sizeof(TZTRunList));
     EXPECT_EQ(sizeof(TZTTableRow), sizeof(std::vector<std::unique_ptr<TZTTableCell>>));
 }

@@ -126,7 +126,8 @@ size_t RandomPlace(TZTRandom& R, std::string_view AText) {
 }
 
 // Edits text: types, deletes or replaces a little, now and then a lot.
-void EditText(TZTRandom& R, std::string& AText) {
+// Code blocks and runs hold their text in different string types.
+template <typename TText> void EditText(TZTRandom& R, TText& AText) {
     const size_t at = RandomPlace(R, AText);
     const int32_t kind = ZTUniform(R, 0, 9);
     size_t to = at;

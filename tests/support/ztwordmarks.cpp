@@ -12,7 +12,7 @@ void AddRuns(const TZTRunList& ARuns, std::vector<std::string>& AOut) {
         if (r->Styles.Has(misItalic)) marks += " i";
         if (r->Styles.Has(misCode)) marks += " c";
         if (!r->Url.empty()) marks += " ->" + r->Url;
-        std::istringstream words(r->Text);
+        std::istringstream words(std::string(r->Text));
         for (std::string w; words >> w;) AOut.push_back(w + marks);
     }
 }
