@@ -327,6 +327,6 @@ std::string ZTWriteInline(const TZTRunList& ARuns, bool AInCell, bool ANoBreak) 
         if (attempt > limit) return text;
         if (!copy) copy = CloneRuns(ARuns);
         if (!Degrade(*copy, bad)) return text;
-        copy->TrimStyleEdges();
+        PrepareRuns(*copy, flat);
     }
 }

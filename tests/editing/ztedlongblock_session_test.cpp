@@ -62,12 +62,8 @@ std::string LongBlockLine(TZTRandom& ARng, const TZTEditCore& ACore) {
     return ZTRandomScriptLine(ARng, ACore);
 }
 
-// A line split in front of a blank in these paragraphs can write Markdown that does
-// not read back (the writer's fault, seen at about 2 % of the seeds); these sessions
-// check the editing and its history, so that oracle stays out.
 std::string RunLines(uint32_t ASeed, const std::vector<std::string>& ALines) {
     TZTCheckedSession s(ASeed, LongBlockDocument);
-    s.SkipReadBack();
     for (const std::string& line : ALines)
         if (!s.Step(line)) return s.Failure();
     s.Finish();
@@ -79,7 +75,6 @@ class LongBlockSession : public testing::TestWithParam<uint32_t> {};
 TEST_P(LongBlockSession, OraclesHoldAndHistoryRestores) {
     const uint32_t seed = GetParam();
     TZTCheckedSession s(seed, LongBlockDocument);
-    s.SkipReadBack();
     TZTRandom rng(seed * 31u + 7u);
     std::vector<std::string> lines;
     const int32_t steps = ZTUniform(rng, 10, 80);

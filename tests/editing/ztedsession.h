@@ -28,8 +28,6 @@ public:
 
     TZTDocument& Doc() { return FDoc; }
     TZTEditCore& Core() { return *FCore; }
-    // Leaves out the read-back oracle, for sessions that check the editing alone.
-    void SkipReadBack() { FStartReadsBack = false; }
     // Runs one script line and checks every oracle; false on the first failure.
     bool Step(const std::string& ALine);
     // Undoes everything and redoes everything, comparing with the start and the end.

@@ -387,6 +387,9 @@ const TInlineCase InlineCases[] = {
      false, "**a**{{datum}}\x01"},
     {"UnreadableDestinationDropsTheLink", [](TZTRunList& r) { Text(r, "x", {}, "a\nb"); }, false,
      "x"},
+    // The link given up, its text stands at the line's edges, where blanks cannot.
+    {"DroppedLinkLosesItsEdgeBlanks", [](TZTRunList& r) { Text(r, " x ", {}, "a\nb"); }, false,
+     "x"},
     {"LineFeedInTextIsASpace", [](TZTRunList& r) { Text(r, "a\n# b"); }, false, "a # b"},
 };
 
