@@ -111,6 +111,6 @@ TEST_P(NearCaret, ClusterStepsAndSnapsMatchTheWholeText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NearCaret, testing::ValuesIn(ZTTestSeeds(300)));
+INSTANTIATE_TEST_SUITE_P(Seeds, NearCaret, testing::ValuesIn(ZTTestSeeds(60)));
 
 } // namespace

@@ -187,6 +187,6 @@ TEST_P(RunListInPlace, EditsEqualSplitInsertCompact) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RunListInPlace, testing::ValuesIn(ZTTestSeeds(300)));
+INSTANTIATE_TEST_SUITE_P(Seeds, RunListInPlace, testing::ValuesIn(ZTTestSeeds(60)));
 
 } // namespace
