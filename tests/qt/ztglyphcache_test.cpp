@@ -188,15 +188,15 @@ TEST_F(GlyphCacheTest, WidthsAndPrefixesOfLongTextsAsMeasured) {
         "Tabs\tinside\ta text that is long enough to be measured whole, tab by tab",
     };
     const TZTCanvasMetrics fresh(Styles, BaseFont(), &Images);
-    for (const TZTFontSpec spec : {ZTFontSpec(mfrNormal, false, false, false, false),
+    for (const TZTFontSpec face : {ZTFontSpec(mfrNormal, false, false, false, false),
                                    ZTFontSpec(mfrNormal, true, true, false, false),
                                    ZTFontSpec(mfrHeading2, false, false, false, false),
                                    ZTFontSpec(mfrCode, false, false, true, false)}) {
-        const QFont font = Metrics.Select(spec);
+        const QFont font = Metrics.Select(face);
         for (const std::string& text : Texts) {
             const bool emoji = ZTTextHasEmojiBytes(text);
             if (!emoji) {
-                EXPECT_EQ(Metrics.TextWidth(text, spec), ZTTextWidth(font, Metrics.Device(), text))
+                EXPECT_EQ(Metrics.TextWidth(text, face), ZTTextWidth(font, Metrics.Device(), text))
                     << text;
             }
             // Prefixes of right-to-left text, tabs and emoji are measured alone as before.
@@ -207,17 +207,17 @@ TEST_F(GlyphCacheTest, WidthsAndPrefixesOfLongTextsAsMeasured) {
             const int32_t chars = int32_t(ZTUTF8Length(text));
             int32_t last = 0;
             for (int32_t k = 0; k <= chars; ++k) {
-                const int32_t x = Metrics.PrefixWidth(text, k, spec);
-                EXPECT_EQ(x, fresh.PrefixWidth(text, k, spec)) << text << " at " << k;
+                const int32_t x = Metrics.PrefixWidth(text, k, face);
+                EXPECT_EQ(x, fresh.PrefixWidth(text, k, face)) << text << " at " << k;
                 // Within a pixel or two of the prefix measured alone: only kerning with
                 // the next letter differs.
                 const std::string_view prefix =
                     std::string_view(text).substr(0, size_t(ZTUTF8Offset(text, k)));
                 if (drawnOrder) {
-                    EXPECT_NEAR(x, Metrics.TextWidth(prefix, spec), 2) << text << " at " << k;
+                    EXPECT_NEAR(x, Metrics.TextWidth(prefix, face), 2) << text << " at " << k;
                     EXPECT_GE(x, last) << text << " at " << k;
                 } else {
-                    EXPECT_EQ(x, Metrics.TextWidth(prefix, spec)) << text << " at " << k;
+                    EXPECT_EQ(x, Metrics.TextWidth(prefix, face)) << text << " at " << k;
                 }
                 last = x;
             }
