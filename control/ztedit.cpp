@@ -85,6 +85,9 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
             [this](int AValue) { ScrollBarMoved(AValue); });
     FRecovery = std::make_unique<TZTRecovery>(FDoc);
     FRecovery->OnError = [this](const std::string& AMessage) { RecoveryFailed(AMessage); };
+    FCore->OnBlockChanging = [this](TZTEditCore&, const TZTBlock& ABlock) {
+        FRecovery->BeforeChange(ABlock);
+    };
     resize(sizeHint());
 }
 
@@ -99,6 +102,7 @@ TZTEdit::~TZTEdit() {
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
+    FCore->OnBlockChanging = nullptr;
     FStyles.OnChange = nullptr;
     FCore.reset();
 }
@@ -120,6 +124,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 void TZTEdit::TakeMarkdown(std::string AValue) {
     if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
     CancelComposition();
+    FRecovery->Replacing();
     FDoc.Clear();
     TZTReadOptions Options = FCore->ReadOptions();
     Options.Source = SourceToRecord();
@@ -131,7 +136,6 @@ void TZTEdit::TakeMarkdown(std::string AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
-    FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
     FAccess->DocumentChanged();
     FSpelling->DocumentReplaced();
@@ -157,7 +161,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FMarkdown = std::string();
     FZTDirty = true;
     FChangePending = true;
-    FRecovery->Changed(AFirst, AOldCount, ANewCount);
+    FRecovery->Changed();
     ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;

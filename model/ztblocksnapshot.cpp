@@ -10,68 +10,76 @@ TZTPackedBlock::TZTPackedBlock(std::string_view ABytes)
     std::memcpy(FBytes.get(), ABytes.data(), ABytes.size());
 }
 
-void TZTBlockSnapshot::Reset(int32_t ACount) {
-    for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
-    FBlocks.clear();
-    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back({});
-    FStale = ACount;
-    FScanFrom = 0;
+void TZTBlockSnapshot::Take(const TZTDocument& ADoc) {
+    std::lock_guard lock(FMutex);
+    FTaken = true;
+    FCancelled = false;
+    FIndexed = false;
+    FByAddress.clear();
+    FPacked.clear();
+    FLive.resize(size_t(ADoc.Count()));
+    for (int32_t i = 0; i < ADoc.Count(); ++i) FLive[size_t(i)] = &ADoc.Blocks(i);
 }
 
-void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
-    AFirst = std::clamp<int32_t>(AFirst, 0, int32_t(FBlocks.size()));
-    AOldCount = std::clamp<int32_t>(AOldCount, 0, int32_t(FBlocks.size()) - AFirst);
-    const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
-    FScanFrom = std::min(FScanFrom, size_t(AFirst));
-    for (int32_t i = AFirst; i < AFirst + common; ++i) {
-        if (FBlocks[size_t(i)]) ++FStale;
-        Retire(std::move(FBlocks[size_t(i)]));
+void TZTBlockSnapshot::BeforeChange(const TZTBlock& ABlock) {
+    if (!FTaken) return;
+    std::lock_guard lock(FMutex);
+    if (!FIndexed) {
+        // Built here rather than in Take: most snapshots are read before anything
+        // changes. Blocks read already need no entry.
+        FIndexed = true;
+        FByAddress.reserve(FLive.size());
+        for (size_t i = 0; i < FLive.size(); ++i)
+            if (FLive[i]) FByAddress.emplace_back(FLive[i], int32_t(i));
+        std::sort(FByAddress.begin(), FByAddress.end());
     }
-    for (int32_t i = common; i < AOldCount; ++i) {
-        TZTPackedBlock gone = FBlocks.extract(size_t(AFirst + common));
-        if (!gone) --FStale;
-        Retire(std::move(gone));
-    }
-    for (int32_t i = common; i < ANewCount; ++i) {
-        FBlocks.insert(size_t(AFirst + i), {});
-        ++FStale;
-    }
+    const auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(),
+                                     std::pair<const TZTBlock*, int32_t>(&ABlock, 0));
+    if (it == FByAddress.end() || it->first != &ABlock) return;
+    // A block read already, or packed already, is no longer live; an address taken by
+    // a newer block after the old one went is not live either.
+    const TZTBlock*& live = FLive[size_t(it->second)];
+    if (live != &ABlock) return;
+    FPacked.emplace(it->second, TZTPackedBlock(ZTPackBlock(ABlock)));
+    live = nullptr;
 }
 
-bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget) {
-    // A count that does not match means a change went unreported: start over.
-    if (size_t(ADoc.Count()) != FBlocks.size()) Reset(ADoc.Count());
-    const auto deadline = std::chrono::steady_clock::now() + ABudget;
-    for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
-        if (FBlocks[FScanFrom]) continue;
-        FBlocks[FScanFrom] = TZTPackedBlock(ZTPackBlock(ADoc.Blocks(int32_t(FScanFrom))));
-        --FStale;
-        if (std::chrono::steady_clock::now() >= deadline) break;
-    }
-    return FStale == 0;
-}
-
-TZTLentBlocks TZTBlockSnapshot::Lend() {
-    FLent = true;
-    TZTLentBlocks blocks(FBlocks.size());
-    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].Bytes();
-    return blocks;
+void TZTBlockSnapshot::Cancel() {
+    if (!FTaken) return;
+    std::lock_guard lock(FMutex);
+    FCancelled = true;
+    std::fill(FLive.begin(), FLive.end(), nullptr);
 }
 
 void TZTBlockSnapshot::Return() {
-    FLent = false;
-    FRetired.clear();
+    std::lock_guard lock(FMutex);
+    FTaken = false;
+    FIndexed = false;
+    FByAddress = {};
+    FLive = {};
+    FPacked = std::unordered_map<int32_t, TZTPackedBlock>();
 }
 
-void TZTBlockSnapshot::Retire(TZTPackedBlock ABlock) {
-    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
+std::unique_ptr<TZTBlock> TZTBlockSnapshot::Read(int32_t AIndex) {
+    TZTPackedBlock packed;
+    {
+        std::lock_guard lock(FMutex);
+        if (FCancelled) throw TZTSnapshotCancelled();
+        const TZTBlock*& live = FLive.at(size_t(AIndex));
+        if (live) return std::exchange(live, nullptr)->Clone();
+        const auto it = FPacked.find(AIndex);
+        if (it == FPacked.end()) throw std::logic_error("snapshot block read twice");
+        packed = std::move(it->second);
+        FPacked.erase(it);
+    }
+    return ZTUnpackBlock(packed.Bytes());
 }
 
-const TZTBlock& TZTLentSource::Block(int32_t AIndex) const {
+const TZTBlock& TZTSnapshotSource::Block(int32_t AIndex) const {
     const size_t slot = size_t(AIndex & 1);
     if (FIndex[slot] != AIndex) {
-        FUnpacked[slot] = ZTUnpackBlock(FBlocks.at(size_t(AIndex)));
+        FRead[slot] = FSnapshot.Read(AIndex);
         FIndex[slot] = AIndex;
     }
-    return *FUnpacked[slot];
+    return *FRead[slot];
 }
