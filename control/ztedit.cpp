@@ -85,8 +85,8 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
             [this](int AValue) { ScrollBarMoved(AValue); });
     FRecovery = std::make_unique<TZTRecovery>(FDoc);
     FRecovery->OnError = [this](const std::string& AMessage) { RecoveryFailed(AMessage); };
-    FCore->OnBlockChanging = [this](TZTEditCore&, const TZTBlock& ABlock) {
-        FRecovery->BeforeChange(ABlock);
+    FCore->OnBlockChanging = [this](TZTEditCore&, int32_t ABlock) {
+        FRecovery->BeforeChange(FDoc.Blocks(ABlock), ABlock);
     };
     resize(sizeHint());
 }

@@ -49,9 +49,11 @@ public:
     // ---- What the editor reports ----
     // The host is about to replace the whole text: nothing unsaved, no journal.
     void Replacing();
-    // ABlock of the document is about to change or go (every change of a block is
-    // announced so, by the editing core or the editor).
-    void BeforeChange(const TZTBlock& ABlock) { FSnapshot.BeforeChange(ABlock); }
+    // ABlock, block AIndex of the document, is about to change or go (every change of a
+    // block is announced so, by the editing core or the editor).
+    void BeforeChange(const TZTBlock& ABlock, int32_t AIndex) {
+        FSnapshot.BeforeChange(ABlock, AIndex);
+    }
     // The document changed.
     void Changed();
     // The document was written to AFileName: the journal goes.

@@ -83,9 +83,9 @@ public:
 
     TZTRangeChangeEvent OnChange;
     std::function<void(TZTEditCore& ASender)> OnSelectionChange;
-    // ABlock of the document is about to change, be swapped or go: every edit announces
-    // the blocks it may touch before it touches them (the blocks its undo step keeps).
-    std::function<void(TZTEditCore& ASender, const TZTBlock& ABlock)> OnBlockChanging;
+    // Block ABlock of the document is about to change, be swapped or go: every edit
+    // announces the blocks it may touch before it touches them (those its undo step keeps).
+    std::function<void(TZTEditCore& ASender, int32_t ABlock)> OnBlockChanging;
 
     // --- Positions and containers (no side effects) ---
     int32_t CellCount(int32_t ABlock) const;

@@ -39,7 +39,7 @@ void SwapWithDocument(TZTDocument& ADoc, TZTUndoEntry& AEntry, int32_t ADocCount
 } // namespace
 
 void TZTEditCore::AnnounceChanging(int32_t ABlock) {
-    if (OnBlockChanging) OnBlockChanging(*this, FDoc.Blocks(ABlock));
+    if (OnBlockChanging) OnBlockChanging(*this, ABlock);
 }
 
 void TZTEditCore::KeepForUndo(int32_t ABlock) {

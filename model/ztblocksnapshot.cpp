@@ -14,49 +14,47 @@ void TZTBlockSnapshot::Take(const TZTDocument& ADoc) {
     std::lock_guard lock(FMutex);
     FTaken = true;
     FCancelled = false;
-    FIndexed = false;
-    FByAddress.clear();
     FPacked.clear();
-    FLive.resize(size_t(ADoc.Count()));
-    for (int32_t i = 0; i < ADoc.Count(); ++i) FLive[size_t(i)] = &ADoc.Blocks(i);
+    FBlocks.resize(size_t(ADoc.Count()));
+    for (int32_t i = 0; i < ADoc.Count(); ++i) FBlocks[size_t(i)] = &ADoc.Blocks(i);
+    FUnread.assign(FBlocks.size(), true);
 }
 
-void TZTBlockSnapshot::BeforeChange(const TZTBlock& ABlock) {
-    if (!FTaken) return;
-    std::lock_guard lock(FMutex);
-    if (!FIndexed) {
-        // Built here rather than in Take: most snapshots are read before anything
-        // changes. Blocks read already need no entry.
-        FIndexed = true;
-        FByAddress.reserve(FLive.size());
-        for (size_t i = 0; i < FLive.size(); ++i)
-            if (FLive[i]) FByAddress.emplace_back(FLive[i], int32_t(i));
-        std::sort(FByAddress.begin(), FByAddress.end());
+int32_t TZTBlockSnapshot::Find(const TZTBlock& ABlock, int32_t AWhere) const {
+    const auto n = int32_t(FBlocks.size());
+    if (n == 0) return -1;
+    const int32_t from = std::clamp(AWhere, 0, n - 1);
+    for (int32_t d = 0; from - d >= 0 || from + d < n; ++d) {
+        if (from + d < n && FBlocks[size_t(from + d)] == &ABlock) return from + d;
+        if (d > 0 && from - d >= 0 && FBlocks[size_t(from - d)] == &ABlock) return from - d;
     }
-    const auto it = std::lower_bound(FByAddress.begin(), FByAddress.end(),
-                                     std::pair<const TZTBlock*, int32_t>(&ABlock, 0));
-    if (it == FByAddress.end() || it->first != &ABlock) return;
-    // A block read already, or packed already, is no longer live; an address taken by
-    // a newer block after the old one went is not live either.
-    const TZTBlock*& live = FLive[size_t(it->second)];
-    if (live != &ABlock) return;
-    FPacked.emplace(it->second, TZTPackedBlock(ZTPackBlock(ABlock)));
-    live = nullptr;
+    return -1;
+}
+
+void TZTBlockSnapshot::BeforeChange(const TZTBlock& ABlock, int32_t AWhere) {
+    if (!FTaken) return;
+    // An address a newer block took after the taken one went finds the taken one,
+    // which was announced before it went: packed already, or read.
+    const int32_t index = Find(ABlock, AWhere);
+    if (index < 0) return;
+    std::lock_guard lock(FMutex);
+    if (!FUnread[size_t(index)]) return;
+    FPacked.emplace(index, TZTPackedBlock(ZTPackBlock(ABlock)));
+    FUnread[size_t(index)] = false;
 }
 
 void TZTBlockSnapshot::Cancel() {
     if (!FTaken) return;
     std::lock_guard lock(FMutex);
     FCancelled = true;
-    std::fill(FLive.begin(), FLive.end(), nullptr);
+    FUnread.assign(FUnread.size(), false);
 }
 
 void TZTBlockSnapshot::Return() {
     std::lock_guard lock(FMutex);
     FTaken = false;
-    FIndexed = false;
-    FByAddress = {};
-    FLive = {};
+    FBlocks = {};
+    FUnread = {};
     FPacked = std::unordered_map<int32_t, TZTPackedBlock>();
 }
 
@@ -65,8 +63,10 @@ std::unique_ptr<TZTBlock> TZTBlockSnapshot::Read(int32_t AIndex) {
     {
         std::lock_guard lock(FMutex);
         if (FCancelled) throw TZTSnapshotCancelled();
-        const TZTBlock*& live = FLive.at(size_t(AIndex));
-        if (live) return std::exchange(live, nullptr)->Clone();
+        if (FUnread.at(size_t(AIndex))) {
+            FUnread[size_t(AIndex)] = false;
+            return FBlocks[size_t(AIndex)]->Clone();
+        }
         const auto it = FPacked.find(AIndex);
         if (it == FPacked.end()) throw std::logic_error("snapshot block read twice");
         packed = std::move(it->second);

@@ -52,8 +52,9 @@ public:
     // announced by BeforeChange before it changes or goes. One snapshot at a time.
     void Take(const TZTDocument& ADoc);
     bool Taken() const { return FTaken; }
-    // ABlock is about to change, be swapped or freed.
-    void BeforeChange(const TZTBlock& ABlock);
+    // ABlock, now at index AWhere of the document, is about to change, be swapped or
+    // freed. The index only says where to look first.
+    void BeforeChange(const TZTBlock& ABlock, int32_t AWhere);
     // The document is about to change without its blocks being announced (it is
     // replaced as a whole or destroyed): Read fails from now on.
     void Cancel();
@@ -62,22 +63,25 @@ public:
 
     // ---- The reader's side ----
     // The number of blocks taken; fixed until Return.
-    int32_t Count() const { return int32_t(FLive.size()); }
+    int32_t Count() const { return int32_t(FBlocks.size()); }
     // A copy of block AIndex as it was when taken. Each block is read once. Raises
     // TZTSnapshotCancelled after Cancel.
     std::unique_ptr<TZTBlock> Read(int32_t AIndex);
 
 private:
-    bool FTaken = false;
-    // The taken blocks by address, built at the first BeforeChange of a snapshot.
-    bool FIndexed = false;
-    std::vector<std::pair<const TZTBlock*, int32_t>> FByAddress;
+    // The index of ABlock among the taken blocks, searched outwards from AWhere (a
+    // block moves by the blocks inserted or deleted before it); -1 for a newer block.
+    int32_t Find(const TZTBlock& ABlock, int32_t AWhere) const;
 
-    // Guarded by FMutex: a taken block not yet read and unchanged is live; one that
-    // changed before it was read is packed; one that was read is neither.
+    bool FTaken = false;
+    // The blocks taken, unchanged until Return.
+    std::vector<const TZTBlock*> FBlocks;
+
+    // Guarded by FMutex: a block not yet read and not changed is unread; one that
+    // changed before it was read is packed.
     std::mutex FMutex;
     bool FCancelled = false;
-    std::vector<const TZTBlock*> FLive;
+    std::vector<bool> FUnread;
     std::unordered_map<int32_t, TZTPackedBlock> FPacked;
 };
 

@@ -230,8 +230,8 @@ TZTCheckedSession::TZTCheckedSession(uint32_t ASeed,
     FCore->OnChange = [this](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {
         OnRangeChange(AFirst, AOld, ANew);
     };
-    FCore->OnBlockChanging = [this](TZTEditCore&, const TZTBlock& ABlock) {
-        FSnapshot.BeforeChange(ABlock);
+    FCore->OnBlockChanging = [this](TZTEditCore&, int32_t ABlock) {
+        FSnapshot.BeforeChange(FDoc.Blocks(ABlock), ABlock);
     };
 }
 

@@ -20,7 +20,10 @@ void RandomChange(TZTRandom& R, TZTDocument& ADoc, TZTBlockSnapshot& ASnapshot) 
     const int32_t oldCount = ZTUniform(R, 0, std::min(3, ADoc.Count() - first));
     const int32_t newCount = ZTUniform(R, 0, 3);
     const int32_t common = std::min(oldCount, newCount);
-    for (int32_t i = first; i < first + oldCount; ++i) ASnapshot.BeforeChange(ADoc.Blocks(i));
+    // The index is only where the search starts: sometimes a wrong one is given.
+    for (int32_t i = first; i < first + oldCount; ++i)
+        ASnapshot.BeforeChange(ADoc.Blocks(i),
+                               ZTUniform(R, 0, 3) ? i : ZTUniform(R, -2, ADoc.Count() + 2));
     for (int32_t i = first; i < first + common; ++i)
         ADoc.Blocks(i).Runs.AddText("+" + std::to_string(ZTUniform(R, 0, 999)), {}, {});
     for (int32_t i = common; i < oldCount; ++i) ADoc.DeleteBlock(first + common);
@@ -91,19 +94,19 @@ TEST(BlockSnapshot, CopiesOnlyBlocksChangedBeforeTheyAreRead) {
     TZTDocument doc;
     for (int i = 0; i < 4; ++i) doc.AddBlock(mbParagraph).Runs.AddText(std::to_string(i), {}, {});
     TZTBlockSnapshot snapshot;
-    snapshot.BeforeChange(doc.Blocks(0)); // none taken: nothing to do
+    snapshot.BeforeChange(doc.Blocks(0), 0); // none taken: nothing to do
     doc.Blocks(0).Runs.AddText("a", {}, {});
     snapshot.Take(doc);
     EXPECT_EQ(snapshot.Read(0)->Runs.PlainText(), "0a");
-    snapshot.BeforeChange(doc.Blocks(0));
+    snapshot.BeforeChange(doc.Blocks(0), 0);
     doc.Blocks(0).Runs.AddText("b", {}, {});
-    snapshot.BeforeChange(doc.Blocks(3));
+    snapshot.BeforeChange(doc.Blocks(3), 3);
     doc.DeleteBlock(3);
     TZTBlock& fresh = doc.InsertBlock(3, mbParagraph);
     fresh.Runs.AddText("neu", {}, {});
-    snapshot.BeforeChange(fresh);
-    snapshot.BeforeChange(doc.Blocks(2));
-    snapshot.BeforeChange(doc.Blocks(2));
+    snapshot.BeforeChange(fresh, 3);
+    snapshot.BeforeChange(doc.Blocks(2), 2);
+    snapshot.BeforeChange(doc.Blocks(2), 2);
     doc.Blocks(2).Runs.AddText("c", {}, {});
     EXPECT_EQ(snapshot.Read(1)->Runs.PlainText(), "1");
     EXPECT_EQ(snapshot.Read(2)->Runs.PlainText(), "2");
@@ -123,7 +126,7 @@ TEST(BlockSnapshot, CancelledSnapshotIsNotRead) {
     doc.AddBlock(mbParagraph).Runs.AddText("b", {}, {});
     TZTBlockSnapshot snapshot;
     snapshot.Take(doc);
-    snapshot.BeforeChange(doc.Blocks(1));
+    snapshot.BeforeChange(doc.Blocks(1), 1);
     snapshot.Cancel();
     doc.Clear();
     EXPECT_THROW(snapshot.Read(0), TZTSnapshotCancelled);
