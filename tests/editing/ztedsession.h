@@ -45,12 +45,12 @@ private:
     std::unique_ptr<TZTEditCore> FCore;
     std::vector<std::string> FStart;
     std::vector<std::string> FLast; // the document as the change events described it
-    // Taken before each step: every block a step changes or frees is announced first,
-    // so the snapshot still reads the document as it was (as the recovery journal does).
-    TZTBlockSnapshot FSnapshot;
     bool FHistoryWhole = true;      // no undo step was ever dropped by the limit
     bool FStartReadsBack = false;   // the writer can express the start document
     std::string FFailure;
+    // Taken before each step: every block a step changes or frees is announced first,
+    // so the snapshot still reads the document as it was (as the recovery journal does).
+    TZTBlockSnapshot FSnapshot;
 };
 
 // Runs a scripted session from the seed's start document: empty, or the failure.
