@@ -184,36 +184,54 @@ int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount) {
 }
 
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir) {
-    const std::vector<uint32_t> cps = DecodeAll(S);
-    const int32_t n = int32_t(cps.size());
-    int32_t i = AOffset < 0 ? 0 : (AOffset > n ? n : AOffset);
-    if (ADir < 0) {
-        while (i >= 1 && ZTIsWhitespaceCP(cps[size_t(i - 1)])) --i;
-        if (i == 0) return 0;
-        const int c = CharClass(cps[size_t(i - 1)]);
-        while (i >= 1 && CharClass(cps[size_t(i - 1)]) == c) --i;
-        return i;
-    }
-    if (i == n) return n;
-    const int c = CharClass(cps[size_t(i)]);
-    if (c != 0)
-        while (i < n && CharClass(cps[size_t(i)]) == c) ++i;
-    while (i < n && ZTIsWhitespaceCP(cps[size_t(i)])) ++i;
-    return i;
+    int32_t result = 0;
+    ZTWordBoundaryIn({.Text = S}, AOffset, ADir, result);
+    return result;
 }
 
 void ZTWordRange(std::string_view S, int32_t AOffset, int32_t& AStart, int32_t& AEnd) {
+    ZTWordRangeIn({.Text = S}, AOffset, AStart, AEnd);
+}
+
+// A scan that stops at the window's edge with more text beyond it has not decided.
+bool ZTWordBoundaryIn(const TZTTextWindow& AWindow, int32_t AOffset, int ADir, int32_t& AResult) {
+    const std::vector<uint32_t> cps = DecodeAll(AWindow.Text);
+    const int32_t n = int32_t(cps.size());
+    if ((AOffset > n && AWindow.MoreAfter) || (AOffset < 0 && AWindow.MoreBefore)) return false;
+    int32_t i = AOffset < 0 ? 0 : (AOffset > n ? n : AOffset);
+    if (ADir < 0) {
+        while (i >= 1 && ZTIsWhitespaceCP(cps[size_t(i - 1)])) --i;
+        if (i > 0) {
+            const int c = CharClass(cps[size_t(i - 1)]);
+            while (i >= 1 && CharClass(cps[size_t(i - 1)]) == c) --i;
+        }
+        AResult = i;
+        return i > 0 || !AWindow.MoreBefore;
+    }
+    if (i < n) {
+        const int c = CharClass(cps[size_t(i)]);
+        if (c != 0)
+            while (i < n && CharClass(cps[size_t(i)]) == c) ++i;
+        while (i < n && ZTIsWhitespaceCP(cps[size_t(i)])) ++i;
+    }
+    AResult = i;
+    return i < n || !AWindow.MoreAfter;
+}
+
+bool ZTWordRangeIn(const TZTTextWindow& AWindow, int32_t AOffset, int32_t& AStart, int32_t& AEnd) {
     AStart = 0;
     AEnd = 0;
-    const std::vector<uint32_t> cps = DecodeAll(S);
+    const std::vector<uint32_t> cps = DecodeAll(AWindow.Text);
     const int32_t n = int32_t(cps.size());
-    if (n == 0) return;
+    if ((AOffset >= n && AWindow.MoreAfter) || (AOffset < 0 && AWindow.MoreBefore)) return false;
+    if (n == 0) return !AWindow.MoreBefore && !AWindow.MoreAfter;
     const int32_t at = AOffset < 0 ? 0 : (AOffset > n - 1 ? n - 1 : AOffset);
     const int c = CharClass(cps[size_t(at)]);
     AStart = at;
     while (AStart > 0 && CharClass(cps[size_t(AStart - 1)]) == c) --AStart;
     AEnd = at + 1;
     while (AEnd < n && CharClass(cps[size_t(AEnd)]) == c) ++AEnd;
+    return (AStart > 0 || !AWindow.MoreBefore) && (AEnd < n || !AWindow.MoreAfter);
 }
 
 std::string ZTUrlDecode(std::string_view S) {

@@ -38,6 +38,17 @@ int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir);
 // The run of same-class code points around AOffset, AEnd exclusive.
 void ZTWordRange(std::string_view S, int32_t AOffset, int32_t& AStart, int32_t& AEnd);
 
+// S is a window of a longer text that may go on before (AMoreBefore) and after it
+// (AMoreAfter). The ...In forms give what the whole-text forms above give on the whole
+// text, offsets counted in the window, and false when the window is too short to tell.
+struct TZTTextWindow {
+    std::string_view Text;
+    bool MoreBefore = false;
+    bool MoreAfter = false;
+};
+bool ZTWordBoundaryIn(const TZTTextWindow& AWindow, int32_t AOffset, int ADir, int32_t& AResult);
+bool ZTWordRangeIn(const TZTTextWindow& AWindow, int32_t AOffset, int32_t& AStart, int32_t& AEnd);
+
 std::string ZTUrlDecode(std::string_view S);
 // Percent-encodes the bytes of a file path that an image address cannot hold.
 std::string ZTUrlEncodePath(std::string_view S);

@@ -148,22 +148,21 @@ void TJsonRun::LongBlock(const std::string& APrefix, const std::string& AMarkdow
     // Each blank and punctuation mark follows a letter typed untimed, as after a word.
     for (int I = 0; I < 40; ++I) {
         ZTBenchKeyStep(*Edit, Qt::Key_W, QStringLiteral("w"));
-        Timed(APrefix + "_blank", [&] { ZTBenchKeyStep(*Edit, Qt::Key_Space, QStringLiteral(" ")); });
+        Timed(APrefix + "_blank",
+              [&] { ZTBenchKeyStep(*Edit, Qt::Key_Space, QStringLiteral(" ")); });
     }
     const QString Marks = QStringLiteral(".,)*_`~!");
     for (int I = 0; I < 40; ++I) {
         ZTBenchKeyStep(*Edit, Qt::Key_W, QStringLiteral("w"));
         const QString Mark = Marks.mid(I % Marks.size(), 1);
-        Timed(APrefix + "_punct",
-              [&] { ZTBenchKeyStep(*Edit, Qt::Key(Mark[0].unicode()), Mark); });
+        Timed(APrefix + "_punct", [&] { ZTBenchKeyStep(*Edit, Qt::Key(Mark[0].unicode()), Mark); });
     }
     for (int I = 0; I < 40; ++I)
         Timed(APrefix + "_word_move", [&] {
             ZTBenchKeyStep(*Edit, I < 20 ? Qt::Key_Left : Qt::Key_Right, QString(),
                            Qt::ControlModifier);
         });
-    Keys(APrefix + "_word_backspace", *Edit, Qt::Key_Backspace, QString(), 20,
-         Qt::ControlModifier);
+    Keys(APrefix + "_word_backspace", *Edit, Qt::Key_Backspace, QString(), 20, Qt::ControlModifier);
     Keys(APrefix + "_word_delete", *Edit, Qt::Key_Delete, QString(), 20, Qt::ControlModifier);
     for (int I = 0; I < 20; ++I)
         Timed(APrefix + "_select_word", [&] { ZTBenchDoubleClickAtCaret(*Edit); });
