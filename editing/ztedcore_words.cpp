@@ -16,6 +16,8 @@ void DecideNear(const TZTEditCore& ACore, const TZTPos& P, int32_t AOffset, TDec
         const int64_t from = std::clamp<int64_t>(int64_t(AOffset) - reach, 0, INT32_MAX);
         const int64_t to = std::clamp<int64_t>(int64_t(AOffset) + reach, 0, INT32_MAX);
         const std::string text = ACore.ContainerSlice(P, int32_t(from), int32_t(to));
+        // A window that starts past the container's end does not know where it ends.
+        if (text.empty() && from > 0) continue;
         const TZTTextWindow window{
             .Text = text, .MoreBefore = from > 0, .MoreAfter = ZTUTF8Length(text) == to - from};
         if (ADecide(window, int32_t(from))) return;

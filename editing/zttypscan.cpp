@@ -7,18 +7,6 @@
 
 namespace {
 
-// The code points as ZTCodePointAt steps them, so that they count as offsets do.
-std::vector<uint32_t> Decode(std::string_view S) {
-    std::vector<uint32_t> cps;
-    const auto n = int64_t(S.size());
-    for (int64_t p = 1; p <= n;) {
-        int len = 1;
-        cps.push_back(ZTCodePointAt(S, p, len));
-        p += len;
-    }
-    return cps;
-}
-
 // Most rules decide within a few characters before the caret.
 constexpr int32_t FirstReach = 64;
 
@@ -28,7 +16,7 @@ TZTTypText::TZTTypText(const TZTEditCore& ACore, const TZTPos& ACaret)
     : FCore(ACore), FCaret(ACaret) {
     FBase = std::max(FCaret.Offset - FirstReach, 0);
     const auto to = int32_t(std::min<int64_t>(int64_t(FCaret.Offset) + 1, INT32_MAX));
-    FCps = Decode(FCore.ContainerSlice(FCaret, FBase, to));
+    FCps = ZTDecodeCodePoints(FCore.ContainerSlice(FCaret, FBase, to));
     FEnd = FBase + int32_t(FCps.size());
     for (int32_t i = std::min(FEnd, FCaret.Offset) - 1; i >= FBase && FBreak < 0; --i)
         if (FCps[size_t(i - FBase)] == '\n') FBreak = i;
@@ -37,7 +25,8 @@ TZTTypText::TZTTypText(const TZTEditCore& ACore, const TZTPos& ACaret)
 void TZTTypText::DecodeBackTo(int32_t AIndex) const {
     const int64_t span = std::max(FEnd - FBase, FirstReach);
     const auto from = int32_t(std::max<int64_t>(std::min<int64_t>(AIndex, FBase - 7 * span), 0));
-    const std::vector<uint32_t> more = Decode(FCore.ContainerSlice(FCaret, from, FBase));
+    const std::vector<uint32_t> more =
+        ZTDecodeCodePoints(FCore.ContainerSlice(FCaret, from, FBase));
     assert(int32_t(more.size()) == FBase - from);
     for (int32_t i = FBase - 1; i >= from && FBreak < 0; --i)
         if (more[size_t(i - from)] == '\n') FBreak = i;

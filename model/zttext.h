@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ztchars.h"
 
@@ -32,6 +33,9 @@ int64_t ZTUTF8LengthUpTo(std::string_view S, int64_t ALimit);
 int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount);
 // Steps over at most ALimit code points from the start: the bytes taken and the count.
 void ZTUTF8Walk(std::string_view S, int64_t ALimit, int64_t& ABytes, int64_t& ACount);
+
+// The code points of S, one per ZTCodePointAt step.
+std::vector<uint32_t> ZTDecodeCodePoints(std::string_view S);
 
 // Next word boundary left (ADir < 0) or right (ADir >= 0) of a code-point offset.
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir);
