@@ -88,7 +88,8 @@ bool TZTEditCore::TryMarkerFormat() {
     TZTBlock& blk = FDoc.Blocks(p.Block);
     if (blk.Kind != mbParagraph || blk.Runs.Count() != 1) return false;
     const TZTRun& run = blk.Runs[0];
-    if (run.Kind != mrText || !run.Styles.Empty() || !run.Url.empty() ||
+    // No marker is longer than ten bytes; a long paragraph is not counted.
+    if (run.Kind != mrText || !run.Styles.Empty() || !run.Url.empty() || run.Text.size() > 10 ||
         p.Offset != ZTUTF8Length(run.Text))
         return false;
     TZTBlock marker(mbParagraph);
@@ -149,12 +150,10 @@ bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTTypText& AText, uint32_t
     if (!EmphasisCountAllowed(ACh, n)) return false;
     if (!at.InLine(close - 1) || TypIsSpace(at[close - 1])) return false;
     if (c < at.End() && TypIsWord(at[c])) return false;
-    int32_t oEnd = close - 1;
-    while (at.InLine(oEnd) && at[oEnd] != ACh) {
-        if (at[oEnd] == ZT_OBJECT_CP) return false;
-        --oEnd;
-    }
-    if (!at.InLine(oEnd)) return false;
+    // The opener is the nearest marker before the closer on its line, with no object
+    // between them.
+    const int32_t oEnd = at.FindBack(close - 1, char(ACh));
+    if (oEnd < 0 || at[oEnd] == ZT_OBJECT_CP) return false;
     int32_t oStart = oEnd;
     while (at.InLine(oStart - 1) && at[oStart - 1] == ACh) --oStart;
     if (oEnd - oStart + 1 != n || oEnd + 1 >= close || TypIsSpace(at[oEnd + 1])) return false;

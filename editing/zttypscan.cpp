@@ -48,6 +48,35 @@ bool TZTTypText::InLine(int32_t AIndex) const {
     return FBreak < AIndex;
 }
 
+int32_t TZTTypText::FindBack(int32_t AFrom, char AAscii) const {
+    const auto wanted = [&](uint32_t ACp) { return ACp == uint8_t(AAscii) || ACp == ZT_OBJECT_CP; };
+    AFrom = std::min(AFrom, FEnd - 1);
+    if (AFrom < 0) return -1;
+    if (AFrom < FBase) DecodeBackTo(AFrom);
+    for (int32_t i = AFrom; i >= FBase; --i) {
+        if (i <= FBreak) return -1;
+        if (wanted(FCps[size_t(i - FBase)])) return i;
+    }
+    if (FBreak >= 0) return -1;
+    // A line feed and a marker are single bytes, never part of another character's
+    // sequence, and an object is the one three-byte sequence EF BF BC.
+    int32_t below = FBase;
+    for (int64_t reach = 4096; below > 0; reach *= 8) {
+        const auto from = int32_t(std::max<int64_t>(below - reach, 0));
+        const std::string bytes = FCore.ContainerSlice(FCaret, from, below);
+        for (size_t k = bytes.size(); k-- > 0;) {
+            const char b = bytes[k];
+            const bool object = uint8_t(b) == 0xEF && k + 2 < bytes.size() &&
+                                uint8_t(bytes[k + 1]) == 0xBF && uint8_t(bytes[k + 2]) == 0xBC;
+            if (b == '\n') return -1;
+            if (b == AAscii || object)
+                return below - int32_t(ZTUTF8Length(std::string_view(bytes).substr(k)));
+        }
+        below = from;
+    }
+    return -1;
+}
+
 std::string TZTTypText::Text(int32_t AFrom, int32_t ATo) const {
     std::string s;
     for (int32_t i = AFrom; i < ATo; ++i) s += ZTCodePointToUTF8((*this)[i]);

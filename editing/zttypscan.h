@@ -28,6 +28,10 @@ public:
     // Whether AIndex is not before the start of the caret's line, the offset after the
     // nearest line feed before the caret (or 0). It decodes back only to AIndex.
     bool InLine(int32_t AIndex) const;
+    // The greatest offset from AFrom down, on the caret's line, that holds AAscii or an
+    // object; -1 when there is none. Past what is decoded it searches the bytes, so a
+    // marker without a partner costs no decoding of the whole line.
+    int32_t FindBack(int32_t AFrom, char AAscii) const;
     // The UTF-8 of the code points AFrom .. ATo (exclusive).
     std::string Text(int32_t AFrom, int32_t ATo) const;
 

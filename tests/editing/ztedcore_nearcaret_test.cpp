@@ -263,6 +263,17 @@ TEST_P(NearCaret, TypedTextIsTheWholeTextNearTheCaret) {
                 ASSERT_EQ(typed[i], cps[size_t(i)]) << "code point " << i << ", caret " << c;
             }
         }
+        for (const char mark : {'*', '_', ','}) {
+            // A fresh text each time, so that the search starts with little decoded.
+            const TZTTypText fresh(core, ZTPos(0, 0, c));
+            const int32_t from = c - ZTUniform(rng, -1, 3000);
+            int32_t want = std::min(from, std::min(c + 1, len) - 1);
+            while (want >= lineStart && cps[size_t(want)] != uint32_t(mark) &&
+                   cps[size_t(want)] != ZT_OBJECT_CP)
+                --want;
+            ASSERT_EQ(fresh.FindBack(from, mark), want >= lineStart ? want : -1)
+                << "search for " << mark << " from " << from << ", caret " << c;
+        }
         const int32_t a = ZTUniform(rng, 0, c);
         const int32_t b = ZTUniform(rng, a, std::min(a + 50, c));
         std::string want;
