@@ -41,6 +41,7 @@ class TZTMiniBar;
 class TZTPopupBase;
 class TZTSnippetPopup;
 class TZTSpelling;
+struct TZTPaintOptions;
 class TZTFinder;
 class TZTFindBar;
 class TZTRecovery;
@@ -529,6 +530,10 @@ private:
     // Layouts far from the view and the caret are dropped (ztedit_layoutrelease.cpp).
     void QueueLayoutRelease();
     void ReleaseFarLayout();
+    // The screen beyond the view, in the direction the view last moved, is laid out and
+    // shaped while the event loop is idle (ztedit_prepare.cpp).
+    void ViewPainted();
+    void PrepareNextScreen();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -554,6 +559,8 @@ private:
     void CaretTick();
     void RepaintCaret();
     void PaintContent(QPainter& APainter, const QRect& AClip);
+    // What painting the layout into AClip of the view takes, the view at AScrollY.
+    TZTPaintOptions LayoutPaintOptions(const QRect& AClip, int32_t AScrollY) const;
     void TrackAnimatedEmoji(const QRect& AClip);
     void EmojiTick();
     void EmojiSettingChanged();
@@ -685,6 +692,9 @@ private:
     QTimer* FFlashTimer = nullptr;
     QTimer* FLayoutTimer = nullptr;
     bool FReleaseQueued = false;
+    QTimer* FPrepareTimer = nullptr;
+    int32_t FPaintedScrollY = 0;
+    int32_t FTravel = 0; // -1 up, 1 down
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
