@@ -3,10 +3,9 @@
 // read from, which is what the document is until its first change. A worker packs it
 // with zlib's fastest level (about a quarter of the size for Markdown), so that an open
 // large file is not held twice: once as the document, once as its text.
-#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <thread>
 
 class TZTKeptText {
 public:
@@ -17,23 +16,20 @@ public:
 
     // Keeps AText in place of what was kept and starts packing it in the background.
     void Keep(std::string AText);
-    // Forgets the text; a packing under way stops within a piece.
+    // Forgets the text at once; a packing under way stops by itself within a piece.
     void Clear();
     bool Empty() const { return FSize == 0; }
     // Bytes of the text kept, packed or not.
     size_t Size() const { return FSize; }
     // The text as it was given; nothing is kept afterwards.
     std::string Take();
-    // Waits until the text is packed (tests and benchmarks); true when it is held packed.
+    // Waits until the packing has ended (tests and benchmarks); true when the text is
+    // held packed.
     bool WaitPacked();
 
 private:
-    void Pack();
-    void StopWorker();
+    struct TState;
 
-    std::string FText;   // the text while it is not packed
-    std::string FPacked; // its zlib stream once packed
+    std::shared_ptr<TState> FState; // shared with the worker while it packs
     size_t FSize = 0;
-    std::atomic<bool> FStop{false};
-    std::thread FWorker;
 };
