@@ -10,8 +10,8 @@ namespace {
 // Text that packs well (Markdown), that does not pack at all (random bytes, zeros
 // included), or both, in lengths around the packer's 256 KiB pieces.
 std::string RandomText(TZTRandom& ARng) {
-    static const size_t Lengths[] = {1, 2, 100, (256u << 10) - 1, 256u << 10, (256u << 10) + 1,
-                                     (512u << 10) + 7, 1u << 20};
+    static const size_t Lengths[] = {
+        1, 2, 100, (256u << 10) - 1, 256u << 10, (256u << 10) + 1, (512u << 10) + 7, 1u << 20};
     const size_t length = ZTPick(ARng, Lengths) + size_t(ZTUniform(ARng, 0, 3));
     std::string text;
     while (text.size() < length) {
