@@ -20,6 +20,7 @@
 #include "control/ztsnippetscomponent.h"
 #include "editing/ztcodecopy.h"
 #include "editing/ztedcore.h"
+#include "export/ztkepttext.h"
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
@@ -512,6 +513,8 @@ protected:
 private:
     // SetMarkdown with a text of its own to keep: a file's text is not copied.
     void TakeMarkdown(std::string AValue);
+    // Markdown() == AValue, without unpacking a kept text of another size.
+    bool IsMarkdown(const std::string& AValue);
     // ---- Layout and scrolling ----
     void CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     void CoreSelectionChange();
@@ -702,6 +705,9 @@ private:
     bool FFollowEnd = false;
     bool FCaretOn = true;
     std::string FMarkdown;
+    // The text last set, packed on a worker, until Markdown() asks for it or the first
+    // change makes it stale.
+    TZTKeptText FKeptMarkdown;
     bool FZTDirty = false;
     bool FChangePending = false;
     int32_t FGoalX = -1;
