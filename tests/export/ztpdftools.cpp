@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -16,8 +17,11 @@ std::string ReadAll(const std::string& AFile) {
 } // namespace
 
 TZTToolRun ZTRunTool(const std::string& ACommand) {
+    // CTest runs each test in its own process, all sharing the temp folder: the process id keeps
+    // one test's tool messages out of another's.
     static int counter = 0;
-    const std::string errFile = ::testing::TempDir() + "tool_err_" + std::to_string(++counter);
+    const std::string errFile = ::testing::TempDir() + "tool_err_" + std::to_string(getpid()) +
+                                "_" + std::to_string(++counter);
     TZTToolRun run;
     FILE* pipe = popen((ACommand + " 2>" + errFile).c_str(), "r");
     if (!pipe) return run;
