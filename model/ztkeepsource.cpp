@@ -31,8 +31,9 @@
 //    normally, a list item is open at the column the writer puts its text at;
 //    every other block starts at the margin and ends them all. Right after its
 //    kept source neighbour a block finds the items the source had there, unless
-//    a block before was kept among other items; then (only after a gap of blank
-//    lines, as definitions end items too), and away from its source neighbour,
+//    a block before was kept among other items and the gap holds no line at the
+//    margin (which ends them all); then (only after a gap of blank lines, as
+//    definitions end items too), and away from its source neighbour,
 //    it keeps its source only where the items open before its first
 //    line, less those its indent ends, are the ones it was read among, or where
 //    it reads the same among any (a paragraph, item, heading or rule indented by
@@ -163,6 +164,20 @@ bool BlankLineOnly(std::string_view AGap) {
     return breaks >= 2;
 }
 
+// The first line of the gap that is not blank stands at the margin: it ends every
+// list item, whichever were open before it, and being no block (an empty quote, a
+// definition), no paragraph took it in the source, so none takes it now. The
+// reader goes on after it as it did there.
+bool MarginLineFirst(std::string_view AGap) {
+    bool margin = false, found = false;
+    ForEachLine(AGap, [&](std::string_view ALine) {
+        if (found || ALine.find_first_not_of(" \t") == std::string_view::npos) return;
+        found = true;
+        margin = !ZTIsBlank(ALine.front());
+    });
+    return margin;
+}
+
 } // namespace
 
 TZTKeptOutput::TZTKeptOutput(const TZTDocument& ADoc, const TZTSourceMap& AMap)
@@ -224,7 +239,7 @@ public:
     // items go. AGapInPlace: its source gap goes before it, else a blank line.
     bool Reads(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
         if (!FMap->ItemsHoldBlocks()) return true;
-        if (AGapInPlace && FInStep) return true;
+        if (AGapInPlace && InStepAfterGap(ASource)) return true;
         if (AGapInPlace && !BlankLineOnly(FMap->Gap(ASource))) return false;
         const int64_t indent = FirstLineIndent(FMap->Block(ASource));
         if (indent >= FCodeColumn) return false;
@@ -248,8 +263,9 @@ public:
             FMap->OpenItems(ASource, FSource);
             FCodeColumn = FSource.back();
         }
-        if (ASource >= 0 && AGapInPlace && FInStep) {
+        if (ASource >= 0 && AGapInPlace && InStepAfterGap(ASource)) {
             FMap->OpenItems(ASource, FColumns);
+            FInStep = true;
         } else if (ASource >= 0) {
             CloseAfter(FirstLineIndent(FMap->Block(ASource)));
             FMap->OpenItems(ASource, FSource);
@@ -265,6 +281,12 @@ public:
     }
 
 private:
+    // Where the source gap of block ASource is written, the reader has the items
+    // open there that it had in the source.
+    bool InStepAfterGap(int32_t ASource) const {
+        return FInStep || MarginLineFirst(FMap->Gap(ASource));
+    }
+
     void CloseAfter(int64_t AIndent) {
         while (!FColumns.empty() && FColumns.back() > AIndent) FColumns.pop_back();
     }
