@@ -150,6 +150,8 @@ const TCase Cases[] = {
     // reads as it did in the file.
     {"a block after an empty quote line keeps its lines among new items", "   q\n>\nh  \n",
      InsertItem(0, "z"), "1. z\n\n   q\n>\nh  \n"},
+    {"a heading right after a paragraph now among new items keeps its lines", "   p\n# h\n",
+     InsertItem(0, "z"), "1. z\n\n   p\n# h\n"},
     // At the margin, the lazy "-" of a paragraph read inside its item would be an underline.
     {"a paragraph read inside an item is written away from it", "-\n\n  p\n-\n",
      InsertParagraph(1, "x"), "-\n\nx\n\np -\n"},
