@@ -109,8 +109,15 @@ const std::string& TZTEdit::Markdown() {
     if (FZTDirty) {
         FMarkdown = WriteMarkdown();
         FZTDirty = false;
+    } else if (!FKeptMarkdown.Empty()) {
+        FMarkdown = FKeptMarkdown.Take();
     }
     return FMarkdown;
+}
+
+bool TZTEdit::IsMarkdown(const std::string& AValue) {
+    if (!FZTDirty && !FKeptMarkdown.Empty() && FKeptMarkdown.Size() != AValue.size()) return false;
+    return Markdown() == AValue;
 }
 
 void TZTEdit::SetMarkdown(const std::string& AValue) {
@@ -118,13 +125,14 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 }
 
 void TZTEdit::TakeMarkdown(std::string AValue) {
-    if (Markdown() == AValue && !(FDoc.Count() == 0 && !AValue.empty())) return;
+    if (IsMarkdown(AValue) && !(FDoc.Count() == 0 && !AValue.empty())) return;
     CancelComposition();
     FDoc.Clear();
     TZTReadOptions Options = FCore->ReadOptions();
     Options.Source = SourceToRecord();
     ZTParseMarkdown(AValue, FDoc, Options);
-    FMarkdown = std::move(AValue);
+    std::string().swap(FMarkdown);
+    FKeptMarkdown.Keep(std::move(AValue));
     FZTDirty = false;
     FChangePending = false;
     FScrollY = 0;
@@ -154,7 +162,9 @@ void TZTEdit::SaveToFile(const std::string& AFileName) {
 void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     CancelComposition();
     // The text last set (a whole file's) is stale now and written afresh when asked for.
-    FMarkdown = std::string();
+    // Swapped out: assigning an empty string would keep its buffer.
+    std::string().swap(FMarkdown);
+    FKeptMarkdown.Clear();
     FZTDirty = true;
     FChangePending = true;
     FRecovery->Changed(AFirst, AOldCount, ANewCount);

@@ -20,6 +20,7 @@
 #include "control/ztsnippetscomponent.h"
 #include "editing/ztcodecopy.h"
 #include "editing/ztedcore.h"
+#include "export/ztkepttext.h"
 #include "export/ztpdfmode.h"
 #include "model/ztfields.h"
 #include "model/ztmodel.h"
@@ -41,6 +42,7 @@ class TZTMiniBar;
 class TZTPopupBase;
 class TZTSnippetPopup;
 class TZTSpelling;
+struct TZTPaintOptions;
 class TZTFinder;
 class TZTFindBar;
 class TZTRecovery;
@@ -511,6 +513,8 @@ protected:
 private:
     // SetMarkdown with a text of its own to keep: a file's text is not copied.
     void TakeMarkdown(std::string AValue);
+    // Markdown() == AValue, without unpacking a kept text of another size.
+    bool IsMarkdown(const std::string& AValue);
     // ---- Layout and scrolling ----
     void CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     void CoreSelectionChange();
@@ -529,6 +533,10 @@ private:
     // Layouts far from the view and the caret are dropped (ztedit_layoutrelease.cpp).
     void QueueLayoutRelease();
     void ReleaseFarLayout();
+    // The screen beyond the view, in the direction the view last moved, is laid out and
+    // shaped while the event loop is idle (ztedit_prepare.cpp).
+    void ViewPainted();
+    void PrepareNextScreen();
     void PlaceScrollBar();
     void UpdateReadingMargins();
     void PaintFrameAndMargins(QPainter& APainter);
@@ -554,6 +562,8 @@ private:
     void CaretTick();
     void RepaintCaret();
     void PaintContent(QPainter& APainter, const QRect& AClip);
+    // What painting the layout into AClip of the view takes, the view at AScrollY.
+    TZTPaintOptions LayoutPaintOptions(const QRect& AClip, int32_t AScrollY) const;
     void TrackAnimatedEmoji(const QRect& AClip);
     void EmojiTick();
     void EmojiSettingChanged();
@@ -685,6 +695,9 @@ private:
     QTimer* FFlashTimer = nullptr;
     QTimer* FLayoutTimer = nullptr;
     bool FReleaseQueued = false;
+    QTimer* FPrepareTimer = nullptr;
+    int32_t FPaintedScrollY = 0;
+    int32_t FTravel = 0; // -1 up, 1 down
     // Client rectangles of animated emoji that the emoji timer repaints.
     std::vector<QRect> FAnimRects;
     QImage FBackBuffer;
@@ -692,6 +705,9 @@ private:
     bool FFollowEnd = false;
     bool FCaretOn = true;
     std::string FMarkdown;
+    // The text last set, packed on a worker, until Markdown() asks for it or the first
+    // change makes it stale.
+    TZTKeptText FKeptMarkdown;
     bool FZTDirty = false;
     bool FChangePending = false;
     int32_t FGoalX = -1;

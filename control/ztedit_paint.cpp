@@ -68,9 +68,10 @@ void TZTEdit::paintEvent(QPaintEvent* AEvent) {
                         Clip.height() * Ratio);
     Widget.drawImage(QRectF(Clip.translated(Client.topLeft())), FBackBuffer, Source);
     PaintFrameAndMargins(Widget);
+    ViewPainted();
 }
 
-void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
+TZTPaintOptions TZTEdit::LayoutPaintOptions(const QRect& AClip, int32_t AScrollY) const {
     TZTPaintOptions Options;
     Options.HasSelection = FCore->HasSelection();
     if (Options.HasSelection) FCore->GetSelection(Options.SelStart, Options.SelEnd);
@@ -80,14 +81,18 @@ void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     Options.SelColor =
         MixColor(ZTColorOf(palette().color(QPalette::Highlight)), Options.BackColor, 40);
     Options.Clip = AClip;
-    Options.ScrollY = FScrollY;
+    Options.ScrollY = AScrollY;
     Options.Images = FImages.get();
     Options.FlashBlock = FFlashBlock;
     Options.FlashFrom = FFlashFrom;
     Options.FlashTo = FFlashTo;
     Options.FlashColor = MixColor(ZTRGB(0, 128, 0), Options.BackColor, 35);
+    return Options;
+}
+
+void TZTEdit::PaintContent(QPainter& APainter, const QRect& AClip) {
     TZTCanvas Canvas(APainter, &FMetrics->Glyphs());
-    ZTPaintLayout(Canvas, FLayout, FStyles, Options);
+    ZTPaintLayout(Canvas, FLayout, FStyles, LayoutPaintOptions(AClip, FScrollY));
     if (FFinder) FFinder->Paint(APainter, AClip);
     FSpelling->Paint(APainter, AClip);
     TrackAnimatedEmoji(AClip);

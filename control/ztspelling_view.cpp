@@ -13,7 +13,8 @@ namespace {
 constexpr size_t CMaxSuggestions = 5;
 // The wavy line's distance below the baseline.
 constexpr int CWaveGap = 1;
-// Blocks whose wave geometry is kept; more than a few screens' worth start afresh.
+// Blocks whose wave geometry is kept; beyond a few screens' worth only the painted ones
+// stay.
 constexpr size_t CMaxWaveBlocks = 512;
 
 } // namespace
@@ -30,7 +31,10 @@ void TZTSpelling::Paint(QPainter& APainter, const QRect& AClip) {
     int32_t last = layout.BlockAtY(FEdit.ScrollY() + AClip.bottom());
     if (last < 0) last = layout.Count() - 1;
     last = std::min(last, FEdit.Document().Count() - 1);
-    if (FWaves.size() > CMaxWaveBlocks) FWaves.clear();
+    if (FWaves.size() > CMaxWaveBlocks)
+        std::erase_if(FWaves, [&](const auto& AEntry) {
+            return AEntry.first < first || AEntry.first > last;
+        });
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, false);
     APainter.setPen(

@@ -38,7 +38,7 @@ class TZTSearchPattern;
 
 using TZTPosArray = std::vector<TZTPos>;
 using TZTRunArray = std::vector<TZTRun*>;
-using TZTCpArray = std::vector<uint32_t>;
+class TZTTypText;
 
 // Blocks First .. First+OldCount-1 were replaced by First .. First+NewCount-1.
 using TZTRangeChangeEvent = std::function<void(class TZTEditCore& ASender, int32_t AFirst,
@@ -97,6 +97,9 @@ public:
     // The part AFrom .. ATo (code points, ATo exclusive) of ContainerText, read without
     // walking past ATo: what keys look at near the caret in a long paragraph.
     std::string ContainerSlice(const TZTPos& P, int32_t AFrom, int32_t ATo) const;
+    // ZTWordBoundary and ZTWordRange on ContainerText at P.Offset, read near the offset.
+    int32_t ContainerWordBoundary(const TZTPos& P, int ADir) const;
+    void ContainerWordRange(const TZTPos& P, int32_t& AStart, int32_t& AEnd) const;
     TZTPos SnapPos(const TZTPos& P) const;
     TZTPos FirstTextPos() const;
     TZTPos LastTextPos() const;
@@ -323,13 +326,13 @@ private:
     // overlapping) inside an open transaction.
     void ReplaceInContainer(const TZTPos& AContainer, const std::vector<TZTMatch>& AMatches,
                             const std::vector<std::string>& ATexts);
-    // The typing shortcuts; P is the caret, ACps its container decoded.
-    bool TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh);
-    bool TryLinkImage(const TZTPos& P, const TZTCpArray& ACps);
-    bool TryAutoLink(const TZTPos& P, const TZTCpArray& ACps);
-    bool TryBraceField(const TZTPos& P, const TZTCpArray& ACps);
-    bool TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool ATriggerInText);
-    bool TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps);
+    // The typing shortcuts; P is the caret, AText its container as far as they read it.
+    bool TryEmphasis(const TZTPos& P, const TZTTypText& AText, uint32_t ACh);
+    bool TryLinkImage(const TZTPos& P, const TZTTypText& AText);
+    bool TryAutoLink(const TZTPos& P, const TZTTypText& AText);
+    bool TryBraceField(const TZTPos& P, const TZTTypText& AText);
+    bool TryUnderscoreGap(const TZTPos& P, const TZTTypText& AText, bool ATriggerInText);
+    bool TryAlignTyped(const TZTPos& P, const TZTTypText& AText);
     // Commits a conversion that left the caret where it was and arms its revert.
     void FinishInPlaceConvert();
     // The blocks holding gaps, ascending. Kept across edits that change only gap

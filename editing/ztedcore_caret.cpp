@@ -30,7 +30,7 @@ void TZTEditCore::MoveChar(int ADir, bool AExtend) {
 }
 
 void TZTEditCore::MoveWord(int ADir, bool AExtend) {
-    const int32_t n = ZTWordBoundary(ContainerText(FCaret), FCaret.Offset, ADir);
+    const int32_t n = ContainerWordBoundary(FCaret, ADir);
     const TZTPos next =
         n == FCaret.Offset ? StepChar(FCaret, ADir) : ZTPos(FCaret.Block, FCaret.Cell, n);
     SetCaret(next, AExtend);
@@ -49,7 +49,7 @@ void TZTEditCore::SelectAll() {
 void TZTEditCore::SelectWord(const TZTPos& P) {
     const TZTPos q = SnapPos(P);
     int32_t a = 0, b = 0;
-    ZTWordRange(ContainerText(q), q.Offset, a, b);
+    ContainerWordRange(q, a, b);
     SetSel(ZTPos(q.Block, q.Cell, a), ZTPos(q.Block, q.Cell, b));
     SelectionChanged();
 }

@@ -141,7 +141,7 @@ bool TZTEditCore::Backspace(bool AWord) {
         const int32_t from =
             AWord
                 ? ClusterSnap(
-                      ZTPos(p.Block, p.Cell, ZTWordBoundary(ContainerText(p), p.Offset, -1)), false)
+                      ZTPos(p.Block, p.Cell, ContainerWordBoundary(p, -1)), false)
                       .Offset
                 : ClusterStepAt(p, -1);
         BeginTx(ukBackspace, 0);
@@ -199,7 +199,7 @@ bool TZTEditCore::DeleteForward(bool AWord) {
     if (p.Offset < ContainerLenUpTo(p, p.Offset + 1)) {
         const int32_t till =
             AWord ? ClusterSnap(
-                        ZTPos(p.Block, p.Cell, ZTWordBoundary(ContainerText(p), p.Offset, 1)), true)
+                        ZTPos(p.Block, p.Cell, ContainerWordBoundary(p, 1)), true)
                         .Offset
                   : ClusterStepAt(p, 1);
         BeginTx(ukDelete, 0);

@@ -88,7 +88,8 @@ bool TZTEditCore::TryMarkerFormat() {
     TZTBlock& blk = FDoc.Blocks(p.Block);
     if (blk.Kind != mbParagraph || blk.Runs.Count() != 1) return false;
     const TZTRun& run = blk.Runs[0];
-    if (run.Kind != mrText || !run.Styles.Empty() || !run.Url.empty() ||
+    // No marker is longer than ten bytes; a long paragraph is not counted.
+    if (run.Kind != mrText || !run.Styles.Empty() || !run.Url.empty() || run.Text.size() > 10 ||
         p.Offset != ZTUTF8Length(run.Text))
         return false;
     TZTBlock marker(mbParagraph);
@@ -111,11 +112,12 @@ bool TZTEditCore::TryTypedConvert(uint32_t ATyped) {
     if (!TypIsOneOf(ATyped, " !)*+,.;?_`}~") || FDoc.Count() == 0 || HasSelection()) return false;
     const TZTPos p = FCaret;
     if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
-        HasStyle(misCode))
+        HasStyle(misCode) || p.Offset < 1)
         return false;
-    const TZTCpArray cps = TypDecode(ContainerText(p));
-    if (p.Offset < 1 || p.Offset > int32_t(cps.size()) || cps[size_t(p.Offset - 1)] != ATyped)
-        return false;
+    // InLine tells the caret's line; rules that start at the typed character's offset are
+    // on the same line, as the typed character is no line feed.
+    const TZTTypText cps(*this, p);
+    if (p.Offset > cps.End() || cps[p.Offset - 1] != ATyped) return false;
     const bool fields = FAutoFields && !FStandardOnly;
     switch (ATyped) {
     case ' ':
@@ -139,29 +141,26 @@ bool TZTEditCore::TryTypedConvert(uint32_t ATyped) {
 
 // The markers go and the content takes the style, so links, other styles and
 // everything else inside the markers survive the conversion.
-bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t ACh) {
+bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTTypText& AText, uint32_t ACh) {
     const int32_t c = P.Offset;
-    const int32_t ls = TypLineStart(ACps, c);
-    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    const TZTTypText& at = AText;
     int32_t close = c;
-    while (close > ls && at(close - 1) == ACh) --close;
+    while (at.InLine(close - 1) && at[close - 1] == ACh) --close;
     const int32_t n = c - close;
     if (!EmphasisCountAllowed(ACh, n)) return false;
-    if (close - 1 < ls || TypIsSpace(at(close - 1))) return false;
-    if (c < int32_t(ACps.size()) && TypIsWord(at(c))) return false;
-    int32_t oEnd = close - 1;
-    while (oEnd >= ls && at(oEnd) != ACh) {
-        if (at(oEnd) == ZT_OBJECT_CP) return false;
-        --oEnd;
-    }
-    if (oEnd < ls) return false;
+    if (!at.InLine(close - 1) || TypIsSpace(at[close - 1])) return false;
+    if (c < at.End() && TypIsWord(at[c])) return false;
+    // The opener is the nearest marker before the closer on its line, with no object
+    // between them.
+    const int32_t oEnd = at.FindBack(close - 1, char(ACh));
+    if (oEnd < 0 || at[oEnd] == ZT_OBJECT_CP) return false;
     int32_t oStart = oEnd;
-    while (oStart - 1 >= ls && at(oStart - 1) == ACh) --oStart;
-    if (oEnd - oStart + 1 != n || oEnd + 1 >= close || TypIsSpace(at(oEnd + 1))) return false;
-    if (oStart - 1 >= ls && TypIsWord(at(oStart - 1))) return false;
+    while (at.InLine(oStart - 1) && at[oStart - 1] == ACh) --oStart;
+    if (oEnd - oStart + 1 != n || oEnd + 1 >= close || TypIsSpace(at[oEnd + 1])) return false;
+    if (at.InLine(oStart - 1) && TypIsWord(at[oStart - 1])) return false;
     const TZTInlineStyle style = EmphasisStyle(ACh, n);
     TZTRunList parsed;
-    ZTParseInline(TypText(ACps, oStart, c), parsed);
+    ZTParseInline(at.Text(oStart, c), parsed);
     if (parsed.Count() != 1 || parsed[0].Kind != mrText || !parsed[0].Styles.Has(style) ||
         !parsed[0].Url.empty())
         return false;
@@ -176,25 +175,24 @@ bool TZTEditCore::TryEmphasis(const TZTPos& P, const TZTCpArray& ACps, uint32_t 
     return true;
 }
 
-bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTCpArray& ACps) {
+bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTTypText& AText) {
     const int32_t c = P.Offset;
     if (c < 5) return false;
-    const int32_t ls = TypLineStart(ACps, c);
-    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    const TZTTypText& at = AText;
     int32_t paren = c - 2;
-    for (; paren >= ls && at(paren) != '('; --paren)
-        if (TypIsSpace(at(paren)) || at(paren) == ZT_OBJECT_CP || at(paren) == ')') return false;
-    if (paren <= ls || paren + 1 >= c - 1 || at(paren - 1) != ']') return false;
+    for (; at.InLine(paren) && at[paren] != '('; --paren)
+        if (TypIsSpace(at[paren]) || at[paren] == ZT_OBJECT_CP || at[paren] == ')') return false;
+    if (!at.InLine(paren - 1) || paren + 1 >= c - 1 || at[paren - 1] != ']') return false;
     int32_t open = paren - 2;
-    for (; open >= ls && at(open) != '['; --open)
-        if (at(open) == ']' || at(open) == ZT_OBJECT_CP) return false;
-    if (open < ls) return false;
-    const bool image = open - 1 >= ls && at(open - 1) == '!';
+    for (; at.InLine(open) && at[open] != '['; --open)
+        if (at[open] == ']' || at[open] == ZT_OBJECT_CP) return false;
+    if (!at.InLine(open)) return false;
+    const bool image = at.InLine(open - 1) && at[open - 1] == '!';
     if (!image && open + 1 >= paren - 1) return false;
     const int32_t segFrom = image ? open - 1 : open;
-    if (segFrom - 1 >= ls && at(segFrom - 1) == '\\') return false;
+    if (at.InLine(segFrom - 1) && at[segFrom - 1] == '\\') return false;
     TZTRunList parsed;
-    ZTParseInline(TypText(ACps, segFrom, c), parsed);
+    ZTParseInline(at.Text(segFrom, c), parsed);
     const TZTInlineStyles outer = OuterStyles(CellRuns(P.Block, P.Cell), segFrom + 1);
     if (image) {
         if (parsed.Count() != 1 || parsed[0].Kind != mrImage ||
@@ -217,22 +215,21 @@ bool TZTEditCore::TryLinkImage(const TZTPos& P, const TZTCpArray& ACps) {
     return true;
 }
 
-bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTCpArray& ACps) {
+bool TZTEditCore::TryAutoLink(const TZTPos& P, const TZTTypText& AText) {
     const int32_t e = P.Offset - 1;
-    const int32_t ls = TypLineStart(ACps, e);
+    const TZTTypText& at = AText;
     int32_t s = e;
-    while (s > ls && !TypIsSpace(ACps[size_t(s - 1)]) && ACps[size_t(s - 1)] != ZT_OBJECT_CP) --s;
+    while (at.InLine(s - 1) && !TypIsSpace(at[s - 1]) && at[s - 1] != ZT_OBJECT_CP) --s;
     int32_t w = e;
-    while (w > s && TypIsOneOf(ACps[size_t(w - 1)], ".,;:!?)]\"'")) --w;
+    while (w > s && TypIsOneOf(at[w - 1], ".,;:!?)]\"'")) --w;
     if (w - s <= 10) return false;
-    const std::string head = ZTLowerAscii(TypText(ACps, s, s + 8));
+    const std::string head = ZTLowerAscii(at.Text(s, s + 8));
     if (head.rfind("http://", 0) != 0 && head != "https://") return false;
-    const std::string url = ZTSafeLinkUrl(TypText(ACps, s, w));
+    const std::string url = ZTSafeLinkUrl(at.Text(s, w));
     if (url.empty()) return false;
     TZTInlineStyles st;
     std::string existing;
-    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell))
-        runs->InheritAt(s + 1, st, existing);
+    if (const TZTRunList* runs = CellRuns(P.Block, P.Cell)) runs->InheritAt(s + 1, st, existing);
     if (!existing.empty()) return false;
     BeginTx(ukOther, 0);
     SetSel(ZTPos(P.Block, P.Cell, s), ZTPos(P.Block, P.Cell, w));

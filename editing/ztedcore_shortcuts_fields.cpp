@@ -105,52 +105,52 @@ std::unique_ptr<TZTBlock> TableFromHead(const TZTRunList& ARuns) {
 
 } // namespace
 
-bool TZTEditCore::TryBraceField(const TZTPos& P, const TZTCpArray& ACps) {
+bool TZTEditCore::TryBraceField(const TZTPos& P, const TZTTypText& AText) {
     const int32_t c = P.Offset;
-    if (c < 5 || ACps[size_t(c - 2)] != '}') return false;
-    const int32_t ls = TypLineStart(ACps, c);
+    const TZTTypText& at = AText;
+    if (c < 5 || at[c - 2] != '}') return false;
     int32_t t = -1;
-    for (int32_t j = c - 3; j - 1 >= ls && c - 3 - j < 600; --j) {
-        if (ACps[size_t(j)] == ZT_OBJECT_CP) return false;
-        if (ACps[size_t(j)] == '{' && ACps[size_t(j - 1)] == '{') {
+    for (int32_t j = c - 3; at.InLine(j - 1) && c - 3 - j < 600; --j) {
+        if (at[j] == ZT_OBJECT_CP) return false;
+        if (at[j] == '{' && at[j - 1] == '{') {
             t = j - 1;
             break;
         }
     }
-    if (t < 0 || (t - 1 >= ls && ACps[size_t(t - 1)] == '\\')) return false;
+    if (t < 0 || (at.InLine(t - 1) && at[t - 1] == '\\')) return false;
     TZTRunList parsed;
-    ZTParseInline(TypText(ACps, t, c), parsed);
+    ZTParseInline(at.Text(t, c), parsed);
     if (parsed.Count() != 1 || (parsed[0].Kind != mrField && parsed[0].Kind != mrGap)) return false;
     return ReplaceByMarkdown(P, t, c, parsed, {});
 }
 
-bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTCpArray& ACps, bool ATriggerInText) {
+bool TZTEditCore::TryUnderscoreGap(const TZTPos& P, const TZTTypText& AText, bool ATriggerInText) {
     const int32_t e = P.Offset - (ATriggerInText ? 1 : 0);
     if (e < 4) return false;
-    const int32_t ls = TypLineStart(ACps, e);
-    auto at = [&ACps](int32_t i) { return ACps[size_t(i)]; };
+    const TZTTypText& at = AText;
     int32_t k = e;
-    while (k > ls && at(k - 1) == '_') --k;
+    while (at.InLine(k - 1) && at[k - 1] == '_') --k;
     if (e - k < 3) return false;
     int32_t colon = k;
-    while (colon > ls && at(colon - 1) == ' ') --colon;
-    if (--colon < ls || at(colon) != ':') return false;
+    while (at.InLine(colon - 1) && at[colon - 1] == ' ') --colon;
+    if (!at.InLine(--colon) || at[colon] != ':') return false;
     int32_t from = colon;
-    while (from > ls && at(from - 1) != ZT_OBJECT_CP &&
-           !(at(from - 1) == ' ' && from - 2 >= ls && TypIsOneOf(at(from - 2), ".!?;")))
+    while (at.InLine(from - 1) && at[from - 1] != ZT_OBJECT_CP &&
+           !(at[from - 1] == ' ' && at.InLine(from - 2) && TypIsOneOf(at[from - 2], ".!?;")))
         --from;
     int32_t to = colon;
-    while (from < to && TypIsSpace(at(from))) ++from;
-    while (to > from && TypIsSpace(at(to - 1))) --to;
-    const bool required = to > from && at(to - 1) == '*';
+    while (from < to && TypIsSpace(at[from])) ++from;
+    while (to > from && TypIsSpace(at[to - 1])) --to;
+    const bool required = to > from && at[to - 1] == '*';
     if (required) {
         --to;
-        while (to > from && TypIsSpace(at(to - 1))) --to;
+        while (to > from && TypIsSpace(at[to - 1])) --to;
     }
-    if (to - from < 1 || to - from > 40 ||
-        std::none_of(ACps.begin() + from, ACps.begin() + to, TypIsWord))
-        return false;
-    const std::string base = ZTCleanGapName(TypText(ACps, from, to));
+    if (to - from < 1 || to - from > 40) return false;
+    bool word = false;
+    for (int32_t i = from; i < to && !word; ++i) word = TypIsWord(at[i]);
+    if (!word) return false;
+    const std::string base = ZTCleanGapName(at.Text(from, to));
     if (base.empty()) return false;
     std::vector<std::string> names;
     GapNames(names);
@@ -176,13 +176,13 @@ bool TZTEditCore::TryGapBeforeEnter() {
     if (p.Block < 0 || p.Block >= FDoc.Count() || FDoc.Blocks(p.Block).Kind == mbCodeBlock ||
         p.Offset <= 3 || ContainerSlice(p, p.Offset - 3, p.Offset) != "___" || HasStyle(misCode))
         return false;
-    return TryUnderscoreGap(p, TypDecode(ContainerText(p)), false);
+    return TryUnderscoreGap(p, TZTTypText(*this, p), false);
 }
 
-bool TZTEditCore::TryAlignTyped(const TZTPos& P, const TZTCpArray& ACps) {
+bool TZTEditCore::TryAlignTyped(const TZTPos& P, const TZTTypText& AText) {
     const TZTBlockKind kind = FDoc.Blocks(P.Block).Kind;
     if ((kind != mbParagraph && kind != mbHeading && kind != mbQuote) || P.Cell != 0 ||
-        P.Offset != int32_t(ACps.size()))
+        P.Offset != AText.End())
         return false;
     std::string text = ContainerText(P);
     TZTAlign align = maNone;

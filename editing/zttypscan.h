@@ -1,33 +1,53 @@
 #pragma once
-// Code-point helpers of the typing shortcuts: they decode the caret's container
-// and search backwards in it from the caret, never before the start of the line.
+// What the typing shortcuts read: the caret's container, decoded backwards from the
+// caret as far as a rule looks, and the character classes the rules test.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "model/ztpos.h"
 #include "model/zttext.h"
 
-using TZTCpArray = std::vector<uint32_t>;
+class TZTEditCore;
 
 constexpr uint32_t ZT_OBJECT_CP = 0xFFFC; // images, fields and gaps in container text
 
-inline TZTCpArray TypDecode(std::string_view S) {
-    TZTCpArray cps;
-    const auto n = int64_t(S.size());
-    for (int64_t p = 1; p <= n;) {
-        int len = 1;
-        cps.push_back(ZTCodePointAt(S, p, len));
-        p += len;
-    }
-    return cps;
-}
+// The code points of the caret's container up to one past the caret. A rule searches
+// back at most to the start of the caret's line, which in a long paragraph can be a
+// megabyte away, but most stop after a few characters: the code points are decoded
+// only as far back as they are asked for, in windows that grow eightfold.
+class TZTTypText {
+public:
+    TZTTypText(const TZTEditCore& ACore, const TZTPos& ACaret);
+    // The code point at AIndex, for 0 <= AIndex < End().
+    uint32_t operator[](int32_t AIndex) const;
+    // One past the last code point held: the caret's offset plus one when a code point
+    // follows the caret, the container's length when it ends there, and less than the
+    // caret's offset when the caret lies beyond the container.
+    int32_t End() const { return FEnd; }
+    // Whether AIndex is not before the start of the caret's line, the offset after the
+    // nearest line feed before the caret (or 0). It decodes back only to AIndex.
+    bool InLine(int32_t AIndex) const;
+    // The greatest offset from AFrom down, on the caret's line, that holds AAscii or an
+    // object; -1 when there is none. Past what is decoded it searches the bytes, so a
+    // marker without a partner costs no decoding of the whole line.
+    int32_t FindBack(int32_t AFrom, char AAscii) const;
+    // The UTF-8 of the code points AFrom .. ATo (exclusive).
+    std::string Text(int32_t AFrom, int32_t ATo) const;
 
-inline std::string TypText(const TZTCpArray& ACps, int32_t AFrom, int32_t ATo) {
-    std::string s;
-    for (int32_t i = AFrom; i < ATo; ++i) s += ZTCodePointToUTF8(ACps[size_t(i)]);
-    return s;
-}
+private:
+    // Decodes further back, so that AIndex is held.
+    void DecodeBackTo(int32_t AIndex) const;
+
+    const TZTEditCore& FCore;
+    const TZTPos FCaret;
+    int32_t FEnd = 0;
+    // The code points FBase .. FEnd - 1, and the last line feed among those before the
+    // caret (-1 while none was seen).
+    mutable int32_t FBase = 0;
+    mutable std::vector<uint32_t> FCps;
+    mutable int32_t FBreak = -1;
+};
 
 inline bool TypIsSpace(uint32_t ACp) {
     return ACp == '\n' || ACp == '\t' || ZTIsWhitespaceCP(ACp);
@@ -40,11 +60,4 @@ inline bool TypIsOneOf(uint32_t ACp, std::string_view AChars) {
 inline bool TypIsWord(uint32_t ACp) {
     if (ACp < 128) return ZTIsAlnumAscii(uint8_t(ACp));
     return ACp != ZT_OBJECT_CP && !ZTIsWhitespaceCP(ACp) && !ZTIsPunctCP(ACp);
-}
-
-// The offset right after the nearest line feed before AOffset, or 0.
-inline int32_t TypLineStart(const TZTCpArray& ACps, int32_t AOffset) {
-    int32_t i = AOffset;
-    while (i > 0 && ACps[size_t(i - 1)] != '\n') --i;
-    return i;
 }

@@ -32,19 +32,6 @@ size_t SkipAscii(std::string_view S, size_t AFrom, size_t ALimit) {
     return i;
 }
 
-std::vector<uint32_t> DecodeAll(std::string_view S) {
-    std::vector<uint32_t> cps;
-    cps.reserve(S.size());
-    int64_t p = 1;
-    const int64_t n = int64_t(S.size());
-    while (p <= n) {
-        int len = 1;
-        cps.push_back(ZTCodePointAt(S, p, len));
-        p += len;
-    }
-    return cps;
-}
-
 // 0 whitespace, 1 punctuation, 2 word.
 int CharClass(uint32_t CP) {
     if (ZTIsWhitespaceCP(CP)) return 0;
@@ -165,6 +152,21 @@ void ZTUTF8Walk(std::string_view S, int64_t ALimit, int64_t& ABytes, int64_t& AC
     ACount = count;
 }
 
+std::vector<uint32_t> ZTDecodeCodePoints(std::string_view S) {
+    std::vector<uint32_t> cps;
+    cps.reserve(S.size());
+    const size_t n = S.size();
+    for (size_t i = 0; i < n;) {
+        const size_t ascii = SkipAscii(S, i, n);
+        for (; i < ascii; ++i) cps.push_back(uint8_t(S[i]));
+        if (i >= n) break;
+        int len = 1;
+        cps.push_back(ZTCodePointAt(S, int64_t(i) + 1, len));
+        i += size_t(len);
+    }
+    return cps;
+}
+
 // Counted in ZTCodePointAt steps so that stray continuation bytes count the same
 // way everywhere.
 int64_t ZTUTF8Length(std::string_view S) {
@@ -184,36 +186,54 @@ int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount) {
 }
 
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir) {
-    const std::vector<uint32_t> cps = DecodeAll(S);
-    const int32_t n = int32_t(cps.size());
-    int32_t i = AOffset < 0 ? 0 : (AOffset > n ? n : AOffset);
-    if (ADir < 0) {
-        while (i >= 1 && ZTIsWhitespaceCP(cps[size_t(i - 1)])) --i;
-        if (i == 0) return 0;
-        const int c = CharClass(cps[size_t(i - 1)]);
-        while (i >= 1 && CharClass(cps[size_t(i - 1)]) == c) --i;
-        return i;
-    }
-    if (i == n) return n;
-    const int c = CharClass(cps[size_t(i)]);
-    if (c != 0)
-        while (i < n && CharClass(cps[size_t(i)]) == c) ++i;
-    while (i < n && ZTIsWhitespaceCP(cps[size_t(i)])) ++i;
-    return i;
+    int32_t result = 0;
+    ZTWordBoundaryIn({.Text = S}, AOffset, ADir, result);
+    return result;
 }
 
 void ZTWordRange(std::string_view S, int32_t AOffset, int32_t& AStart, int32_t& AEnd) {
+    ZTWordRangeIn({.Text = S}, AOffset, AStart, AEnd);
+}
+
+// A scan that stops at the window's edge with more text beyond it has not decided.
+bool ZTWordBoundaryIn(const TZTTextWindow& AWindow, int32_t AOffset, int ADir, int32_t& AResult) {
+    const std::vector<uint32_t> cps = ZTDecodeCodePoints(AWindow.Text);
+    const int32_t n = int32_t(cps.size());
+    if ((AOffset > n && AWindow.MoreAfter) || (AOffset < 0 && AWindow.MoreBefore)) return false;
+    int32_t i = AOffset < 0 ? 0 : (AOffset > n ? n : AOffset);
+    if (ADir < 0) {
+        while (i >= 1 && ZTIsWhitespaceCP(cps[size_t(i - 1)])) --i;
+        if (i > 0) {
+            const int c = CharClass(cps[size_t(i - 1)]);
+            while (i >= 1 && CharClass(cps[size_t(i - 1)]) == c) --i;
+        }
+        AResult = i;
+        return i > 0 || !AWindow.MoreBefore;
+    }
+    if (i < n) {
+        const int c = CharClass(cps[size_t(i)]);
+        if (c != 0)
+            while (i < n && CharClass(cps[size_t(i)]) == c) ++i;
+        while (i < n && ZTIsWhitespaceCP(cps[size_t(i)])) ++i;
+    }
+    AResult = i;
+    return i < n || !AWindow.MoreAfter;
+}
+
+bool ZTWordRangeIn(const TZTTextWindow& AWindow, int32_t AOffset, int32_t& AStart, int32_t& AEnd) {
     AStart = 0;
     AEnd = 0;
-    const std::vector<uint32_t> cps = DecodeAll(S);
+    const std::vector<uint32_t> cps = ZTDecodeCodePoints(AWindow.Text);
     const int32_t n = int32_t(cps.size());
-    if (n == 0) return;
+    if ((AOffset >= n && AWindow.MoreAfter) || (AOffset < 0 && AWindow.MoreBefore)) return false;
+    if (n == 0) return !AWindow.MoreBefore && !AWindow.MoreAfter;
     const int32_t at = AOffset < 0 ? 0 : (AOffset > n - 1 ? n - 1 : AOffset);
     const int c = CharClass(cps[size_t(at)]);
     AStart = at;
     while (AStart > 0 && CharClass(cps[size_t(AStart - 1)]) == c) --AStart;
     AEnd = at + 1;
     while (AEnd < n && CharClass(cps[size_t(AEnd)]) == c) ++AEnd;
+    return (AStart > 0 || !AWindow.MoreBefore) && (AEnd < n || !AWindow.MoreAfter);
 }
 
 std::string ZTUrlDecode(std::string_view S) {

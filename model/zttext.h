@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ztchars.h"
 
@@ -33,10 +34,24 @@ int64_t ZTUTF8Offset(std::string_view S, int64_t ACharCount);
 // Steps over at most ALimit code points from the start: the bytes taken and the count.
 void ZTUTF8Walk(std::string_view S, int64_t ALimit, int64_t& ABytes, int64_t& ACount);
 
+// The code points of S, one per ZTCodePointAt step.
+std::vector<uint32_t> ZTDecodeCodePoints(std::string_view S);
+
 // Next word boundary left (ADir < 0) or right (ADir >= 0) of a code-point offset.
 int32_t ZTWordBoundary(std::string_view S, int32_t AOffset, int ADir);
 // The run of same-class code points around AOffset, AEnd exclusive.
 void ZTWordRange(std::string_view S, int32_t AOffset, int32_t& AStart, int32_t& AEnd);
+
+// S is a window of a longer text that may go on before (AMoreBefore) and after it
+// (AMoreAfter). The ...In forms give what the whole-text forms above give on the whole
+// text, offsets counted in the window, and false when the window is too short to tell.
+struct TZTTextWindow {
+    std::string_view Text;
+    bool MoreBefore = false;
+    bool MoreAfter = false;
+};
+bool ZTWordBoundaryIn(const TZTTextWindow& AWindow, int32_t AOffset, int ADir, int32_t& AResult);
+bool ZTWordRangeIn(const TZTTextWindow& AWindow, int32_t AOffset, int32_t& AStart, int32_t& AEnd);
 
 std::string ZTUrlDecode(std::string_view S);
 // Percent-encodes the bytes of a file path that an image address cannot hold.

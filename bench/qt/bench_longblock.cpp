@@ -19,20 +19,29 @@ TZTEdit& LongBlockEditor(int AKind) {
     return *Editors[AKind];
 }
 
-// Arguments: the block (0 paragraph, 1 code block) and the key (0 x, 1 Enter, 2 Backspace).
+struct TLongBlockKey {
+    Qt::Key Key;
+    const char* Text;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+// Arguments: the block (0 paragraph, 1 code block) and the key: x, Enter, Backspace, a
+// blank, Ctrl+Backspace, Ctrl+Left.
 void BM_LongBlockKey(benchmark::State& AState) {
+    static const TLongBlockKey Keys[] = {{Qt::Key_X, "x", Qt::NoModifier},
+                                         {Qt::Key_Return, "\r", Qt::NoModifier},
+                                         {Qt::Key_Backspace, "", Qt::NoModifier},
+                                         {Qt::Key_Space, " ", Qt::NoModifier},
+                                         {Qt::Key_Backspace, "", Qt::ControlModifier},
+                                         {Qt::Key_Left, "", Qt::ControlModifier}};
     TZTEdit& Edit = LongBlockEditor(int(AState.range(0)));
-    const int Key = int(AState.range(1));
-    for (auto _ : AState) {
-        const double Seconds = Key == 0 ? ZTBenchKeyStep(Edit, Qt::Key_X, QStringLiteral("x"))
-                               : Key == 1
-                                   ? ZTBenchKeyStep(Edit, Qt::Key_Return, QStringLiteral("\r"))
-                                   : ZTBenchKeyStep(Edit, Qt::Key_Backspace, QString());
-        AState.SetIterationTime(Seconds);
-    }
+    const TLongBlockKey& K = Keys[AState.range(1)];
+    for (auto _ : AState)
+        AState.SetIterationTime(
+            ZTBenchKeyStep(Edit, K.Key, QString::fromUtf8(K.Text), K.Modifiers));
 }
 BENCHMARK(BM_LongBlockKey)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,6 +46,29 @@ double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
     const auto Start = TZTBenchClock::now();
     QKeyEvent Press(QEvent::KeyPress, AKey, AModifiers, AText);
     QApplication::sendEvent(&AEdit, &Press);
+    AEdit.repaint();
+    return ZTBenchSecondsSince(Start);
+}
+
+double ZTBenchDoubleClickAtCaret(TZTEdit& AEdit) {
+    // Each double click gets time stamps far from the last one's, so the click counter
+    // starts afresh.
+    static quint64 Stamp = 0;
+    Stamp += 100000;
+    const QPointF At = QRectF(AEdit.CaretRect()).center();
+    const QPointF Global = AEdit.mapToGlobal(At);
+    const auto Start = TZTBenchClock::now();
+    const auto Send = [&](QEvent::Type AType, quint64 AStamp) {
+        QMouseEvent Event(AType, At, Global, Qt::LeftButton,
+                          AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        Event.setTimestamp(AStamp);
+        QApplication::sendEvent(&AEdit, &Event);
+    };
+    Send(QEvent::MouseButtonPress, Stamp);
+    Send(QEvent::MouseButtonRelease, Stamp + 10);
+    Send(QEvent::MouseButtonDblClick, Stamp + 20);
+    Send(QEvent::MouseButtonRelease, Stamp + 30);
     AEdit.repaint();
     return ZTBenchSecondsSince(Start);
 }

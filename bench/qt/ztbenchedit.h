@@ -24,6 +24,9 @@ double ZTBenchSecondsSince(TZTBenchClock::time_point AStart);
 // Sends one key press and paints; the seconds it took.
 double ZTBenchKeyStep(QWidget& AEdit, Qt::Key AKey, const QString& AText,
                       Qt::KeyboardModifiers AModifiers = Qt::NoModifier);
+// Double-clicks at the caret (a click of its own, never the third of a triple click) and
+// paints; the seconds it took.
+double ZTBenchDoubleClickAtCaret(TZTEdit& AEdit);
 // Places the caret at the start (0), in the middle (1) or at the end (2) of the document.
 void ZTBenchPlaceCaret(TZTEdit& AEdit, int AWhere);
 // Places the caret in the middle of the document's first block.

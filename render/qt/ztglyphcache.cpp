@@ -36,22 +36,30 @@ bool PlainLeftToRight(const QString& AText) {
     return true;
 }
 
-// The entry of AKey in the two generations, moved into the current one; null when
-// neither holds it. A full current generation becomes the previous one first.
-template <typename TMapOf>
-typename TMapOf::mapped_type* Found(TMapOf& ACurrent, TMapOf& APrevious, const std::string& AKey,
-                                    size_t AGeneration) {
-    if (const auto it = ACurrent.find(AKey); it != ACurrent.end()) return &it->second;
-    auto node = APrevious.extract(AKey);
-    if (ACurrent.size() >= AGeneration) {
-        APrevious = std::move(ACurrent);
-        ACurrent.clear();
-    }
-    if (!node) return nullptr;
-    return &ACurrent.insert(std::move(node)).position->second;
+} // namespace
+
+template <typename TValue> TValue* TZTGlyphCache::TRecent<TValue>::Find(const std::string& AKey) {
+    const auto it = FIndex.find(AKey);
+    if (it == FIndex.end()) return nullptr;
+    FOrder.splice(FOrder.begin(), FOrder, it->second);
+    return &it->second->second;
 }
 
-} // namespace
+template <typename TValue>
+TValue& TZTGlyphCache::TRecent<TValue>::Add(const std::string& AKey, TValue AValue) {
+    if (FIndex.size() >= FMax) {
+        FIndex.erase(FOrder.back().first);
+        FOrder.pop_back();
+    }
+    FOrder.emplace_front(AKey, std::move(AValue));
+    FIndex.emplace(FOrder.front().first, FOrder.begin());
+    return FOrder.front().second;
+}
+
+template <typename TValue> void TZTGlyphCache::TRecent<TValue>::Clear() {
+    FIndex.clear();
+    FOrder.clear();
+}
 
 int32_t TZTGlyphCache::FontId(const QFont& AFont, const QPaintDevice* ADevice,
                               Qt::LayoutDirection ADirection) {
@@ -77,7 +85,7 @@ void TZTGlyphCache::SetKey(int32_t AFontId, std::string_view AText) {
 
 TZTGlyphCache::TShaped& TZTGlyphCache::Shaped(int32_t AFontId, const QPaintDevice* ADevice,
                                               std::string_view AText) {
-    if (auto* kept = Found(FShapedCurrent, FShapedPrevious, FKey, CShapedGeneration)) return **kept;
+    if (auto* kept = FShaped.Find(FKey)) return **kept;
     const TFontEntry& font = Font(AFontId);
     auto shaped = std::make_unique<TShaped>();
     QTextLayout& layout = shaped->Layout;
@@ -94,13 +102,13 @@ TZTGlyphCache::TShaped& TZTGlyphCache::Shaped(int32_t AFontId, const QPaintDevic
     layout.createLine();
     layout.endLayout();
     shaped->Plain = PlainLeftToRight(layout.text());
-    return *FShapedCurrent.emplace(FKey, std::move(shaped)).first->second;
+    return *FShaped.Add(FKey, std::move(shaped));
 }
 
 const QList<QGlyphRun>& TZTGlyphCache::Runs(int32_t AFontId, const QPaintDevice* ADevice,
                                             std::string_view AText) {
     SetKey(AFontId, AText);
-    if (auto* kept = Found(FCurrent, FPrevious, FKey, CGeneration)) return *kept;
+    if (auto* kept = FRuns.Find(FKey)) return *kept;
     QList<QGlyphRun> runs;
     const QTextLine line = Shaped(AFontId, ADevice, AText).Layout.lineAt(0);
     if (line.isValid()) {
@@ -113,7 +121,7 @@ const QList<QGlyphRun>& TZTGlyphCache::Runs(int32_t AFontId, const QPaintDevice*
             run.setPositions(positions);
         }
     }
-    return FCurrent.emplace(FKey, std::move(runs)).first->second;
+    return FRuns.Add(FKey, std::move(runs));
 }
 
 std::optional<qreal> TZTGlyphCache::CaretX(int32_t AFontId, const QPaintDevice* ADevice,
@@ -133,8 +141,6 @@ std::optional<qreal> TZTGlyphCache::CaretX(int32_t AFontId, const QPaintDevice* 
 
 void TZTGlyphCache::Clear() {
     FFonts.clear();
-    FCurrent.clear();
-    FPrevious.clear();
-    FShapedCurrent.clear();
-    FShapedPrevious.clear();
+    FRuns.Clear();
+    FShaped.Clear();
 }

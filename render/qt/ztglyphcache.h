@@ -9,13 +9,14 @@
 // text is read from the very shaping that draws it, so measuring a prefix for a caret,
 // a selection or a spelling wave shapes nothing again.
 //
-// Bounded by generations: entries found or shaped go into the current generation;
-// when it is full it becomes the previous one and the one before is dropped. What
-// the screen shows stays, what scrolled away long ago goes.
+// Bounded by count, least recently used first out: each new entry beyond the bound
+// drops the one unused longest, so what the screen shows stays, what scrolled away
+// long ago goes, and no paint pays for dropping thousands of entries at once.
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
 #include <QTextLayout>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,20 +52,36 @@ public:
                                 std::string_view AText, int32_t ACount);
     // Forgets every font and text; call it when installed fonts change.
     void Clear();
-    size_t Count() const { return FCurrent.size() + FPrevious.size(); }
+    size_t Count() const { return FRuns.Count(); }
 
-    // Texts shaped per generation; two generations are kept.
-    static constexpr size_t CGeneration = 2048;
-    // Shaped texts kept per generation: a few screens' worth.
-    static constexpr size_t CShapedGeneration = 256;
+    // Glyph runs kept: a few dozen screens' worth.
+    static constexpr size_t CMaxRuns = 3072;
+    // Shaped texts kept: a few screens' worth.
+    static constexpr size_t CMaxShaped = 384;
 
 private:
-    using TMap = std::unordered_map<std::string, QList<QGlyphRun>>;
+    // Entries by key, the least recently used dropped beyond a bound.
+    template <typename TValue> class TRecent {
+    public:
+        explicit TRecent(size_t AMax) : FMax(AMax) {}
+        // The entry of AKey, now the most recent; null when there is none.
+        TValue* Find(const std::string& AKey);
+        // Adds AValue under AKey, which must not be there yet.
+        TValue& Add(const std::string& AKey, TValue AValue);
+        void Clear();
+        size_t Count() const { return FIndex.size(); }
+
+    private:
+        using TOrder = std::list<std::pair<std::string, TValue>>; // most recent first
+        const size_t FMax;
+        TOrder FOrder;
+        // Keys view the strings in FOrder's nodes, which never move.
+        std::unordered_map<std::string_view, typename TOrder::iterator> FIndex;
+    };
     struct TShaped {
         QTextLayout Layout;
         bool Plain = true;
     };
-    using TShapedMap = std::unordered_map<std::string, std::unique_ptr<TShaped>>;
     // The shaped text under FKey.
     TShaped& Shaped(int32_t AFontId, const QPaintDevice* ADevice, std::string_view AText);
     void SetKey(int32_t AFontId, std::string_view AText);
@@ -73,9 +90,7 @@ private:
 
     std::vector<TFontEntry> FFonts;
     size_t FLastFont = 0;
-    TMap FCurrent;
-    TMap FPrevious;
-    TShapedMap FShapedCurrent;
-    TShapedMap FShapedPrevious;
+    TRecent<QList<QGlyphRun>> FRuns{CMaxRuns};
+    TRecent<std::unique_ptr<TShaped>> FShaped{CMaxShaped};
     std::string FKey;
 };

@@ -1,9 +1,11 @@
 // Keys in a long paragraph read only the text near the caret. What they read there
 // must decide exactly what the whole container decides: slices of the container
-// text, emoji cluster steps and snaps, on random containers.
+// text, emoji cluster steps and snaps, word boundaries and words, and the text the
+// typing shortcuts read, on random containers.
 #include <gtest/gtest.h>
 
 #include "editing/ztedcore.h"
+#include "editing/zttypscan.h"
 #include "model/zttext.h"
 #include "render/ztemoji.h"
 #include "support/ztrandomdoc.h"
@@ -108,6 +110,175 @@ TEST_P(NearCaret, ClusterStepsAndSnapsMatchTheWholeText) {
             ASSERT_TRUE(core.Undo());
         }
         ASSERT_EQ(core.ContainerText(start), text);
+    }
+}
+
+// Words, blanks and punctuation of every class, some longer than the first window a
+// word step reads, with line feeds, objects, emoji and malformed bytes between them.
+std::string WordText(TZTRandom& ARng, bool AWithBreaks) {
+    static const char* const Pieces[] = {
+        "Wort",
+        " ",
+        "  ",
+        "\t",
+        ",",
+        "...",
+        "ü",
+        "\xE2\x80\x94",     // em dash
+        "\xC2\xA0",         // no-break space
+        "\xE3\x80\x80",     // ideographic space
+        "\xF0\x9F\x98\x80", // emoji
+        "\x80",
+        "\xEF\xBF\xBC",
+        "http://example.com/x",
+        "**",
+        "_",
+        "`",
+        "[a](b",
+        "{{x}",
+        "Name: ___",
+        ". ",
+        "~~",
+    };
+    std::string s;
+    const int32_t n = ZTUniform(ARng, 0, 60);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = ZTUniform(ARng, 0, 24);
+        if (k == 0)
+            s += std::string(size_t(ZTUniform(ARng, 200, 2500)), 'a');
+        else if (k == 1)
+            s += std::string(size_t(ZTUniform(ARng, 200, 2500)), ' ');
+        else if (k == 2)
+            s += std::string(size_t(ZTUniform(ARng, 200, 600)), ',');
+        else if (k == 3 && AWithBreaks)
+            s += '\n';
+        else
+            s += ZTPick(ARng, Pieces);
+    }
+    return s;
+}
+
+// A paragraph of text runs, breaks and pictures, or a code block.
+void WordDocument(TZTRandom& ARng, TZTDocument& ADoc) {
+    if (ZTUniform(ARng, 0, 3) == 0) {
+        ADoc.AddBlock(mbCodeBlock).Code = WordText(ARng, true);
+        return;
+    }
+    TZTBlock& blk = ADoc.AddBlock(mbParagraph);
+    const int32_t runs = ZTUniform(ARng, 1, 5);
+    for (int32_t r = 0; r < runs; ++r) {
+        TZTInlineStyles st;
+        if (ZTUniform(ARng, 0, 2) == 0) st.Include(misBold);
+        blk.Runs.AddText(WordText(ARng, false), st, "");
+        const int32_t k = ZTUniform(ARng, 0, 3);
+        if (k == 0) blk.Runs.AddBreak();
+        if (k == 1) blk.Runs.AddImage("bild", "b.png", 0, 0);
+    }
+    blk.Runs.Normalize();
+}
+
+TEST_P(NearCaret, WordWindowsDecideAsTheWholeTextOrSayTheyCannot) {
+    TZTRandom rng(GetParam());
+    const std::string text = WordText(rng, true);
+    const auto len = int32_t(ZTUTF8Length(text));
+    for (int k = 0; k < 40; ++k) {
+        const int32_t from = ZTUniform(rng, 0, len);
+        const int32_t to = ZTUniform(rng, from, len);
+        const std::string part = CpSubstr(text, from, to);
+        const TZTTextWindow window{.Text = part, .MoreBefore = from > 0, .MoreAfter = to < len};
+        const int32_t off = ZTUniform(rng, from - 3, to + 3);
+        const int dir = ZTUniform(rng, 0, 1) ? 1 : -1;
+        int32_t got = 0;
+        if (ZTWordBoundaryIn(window, off - from, dir, got)) {
+            ASSERT_EQ(got + from, ZTWordBoundary(text, off, dir))
+                << "boundary " << dir << " at " << off << " in " << from << ".." << to;
+        }
+        int32_t a = 0, b = 0, wa = 0, wb = 0;
+        ZTWordRange(text, off, wa, wb);
+        if (ZTWordRangeIn(window, off - from, a, b)) {
+            ASSERT_TRUE(a + from == wa && b + from == wb)
+                << "range at " << off << " in " << from << ".." << to;
+        }
+        // The whole text as a window always tells.
+        ASSERT_TRUE(ZTWordBoundaryIn({.Text = text}, off, dir, got));
+    }
+}
+
+TEST_P(NearCaret, WordStepsAndWordsMatchTheWholeText) {
+    TZTRandom rng(GetParam());
+    TZTDocument doc;
+    WordDocument(rng, doc);
+    TZTEditCore core(doc);
+    const TZTPos start = ZTPos(0, 0, 0);
+    const std::string text = core.ContainerText(start);
+    const int32_t len = core.ContainerLen(start);
+    for (int k = 0; k < 30; ++k) {
+        const int32_t off =
+            ZTUniform(rng, 0, 9) == 0 ? ZTUniform(rng, -3, len + 600) : ZTUniform(rng, 0, len);
+        const TZTPos p = ZTPos(0, 0, off);
+        for (const int dir : {-1, 1})
+            ASSERT_EQ(core.ContainerWordBoundary(p, dir), ZTWordBoundary(text, off, dir))
+                << "boundary " << dir << " at " << off << " of " << len;
+        int32_t a = 0, b = 0, wa = 0, wb = 0;
+        core.ContainerWordRange(p, a, b);
+        ZTWordRange(text, off, wa, wb);
+        ASSERT_TRUE(a == wa && b == wb)
+            << "word at " << off << ": " << a << ".." << b << " for " << wa << ".." << wb;
+    }
+}
+
+// The text the typing shortcuts read holds the container's code points and tells the
+// caret's line as decoding the whole container would, asked in any order.
+TEST_P(NearCaret, TypedTextIsTheWholeTextNearTheCaret) {
+    TZTRandom rng(GetParam());
+    TZTDocument doc;
+    WordDocument(rng, doc);
+    TZTEditCore core(doc);
+    const TZTPos start = ZTPos(0, 0, 0);
+    const std::string text = core.ContainerText(start);
+    std::vector<uint32_t> cps;
+    for (int64_t p = 1; p <= int64_t(text.size());) {
+        int n = 1;
+        cps.push_back(ZTCodePointAt(text, p, n));
+        p += n;
+    }
+    const auto len = int32_t(cps.size());
+    for (int k = 0; k < 8; ++k) {
+        const int32_t c =
+            ZTUniform(rng, 0, 9) == 0 ? ZTUniform(rng, 0, len + 200) : ZTUniform(rng, 0, len);
+        const TZTTypText typed(core, ZTPos(0, 0, c));
+        if (c > len) {
+            ASSERT_LT(typed.End(), c);
+            continue;
+        }
+        ASSERT_EQ(typed.End(), std::min(c + 1, len));
+        int32_t lineStart = c;
+        while (lineStart > 0 && cps[size_t(lineStart - 1)] != '\n') --lineStart;
+        for (int q = 0; q < 60; ++q) {
+            // Mostly near the caret, as the rules ask, sometimes anywhere.
+            const int32_t i =
+                ZTUniform(rng, 0, 3) ? c - ZTUniform(rng, -2, 80) : ZTUniform(rng, -2, c + 2);
+            ASSERT_EQ(typed.InLine(i), i >= lineStart) << "line at " << i << ", caret " << c;
+            if (i >= 0 && i < typed.End()) {
+                ASSERT_EQ(typed[i], cps[size_t(i)]) << "code point " << i << ", caret " << c;
+            }
+        }
+        for (const char mark : {'*', '_', ','}) {
+            // A fresh text each time, so that the search starts with little decoded.
+            const TZTTypText fresh(core, ZTPos(0, 0, c));
+            const int32_t from = c - ZTUniform(rng, -1, 3000);
+            int32_t want = std::min(from, std::min(c + 1, len) - 1);
+            while (want >= lineStart && cps[size_t(want)] != uint32_t(mark) &&
+                   cps[size_t(want)] != ZT_OBJECT_CP)
+                --want;
+            ASSERT_EQ(fresh.FindBack(from, mark), want >= lineStart ? want : -1)
+                << "search for " << mark << " from " << from << ", caret " << c;
+        }
+        const int32_t a = ZTUniform(rng, 0, c);
+        const int32_t b = ZTUniform(rng, a, std::min(a + 50, c));
+        std::string want;
+        for (int32_t i = a; i < b; ++i) want += ZTCodePointToUTF8(cps[size_t(i)]);
+        ASSERT_EQ(typed.Text(a, b), want);
     }
 }
 

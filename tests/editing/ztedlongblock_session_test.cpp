@@ -11,15 +11,24 @@
 namespace {
 
 std::string LongText(TZTRandom& ARng) {
-    static const char* const Sentences[] = {"Ein langer Absatz ohne Leerzeile, Wort für Wort. ",
-                                            "kurz ",
-                                            "x",
-                                            ":-",
-                                            "**a",
-                                            "__ ",
-                                            "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ",
-                                            "http://x.y ",
-                                            "\xF0\x9F\x87\xA9"};
+    static const char* const Sentences[] = {
+        "Ein langer Absatz ohne Leerzeile, Wort für Wort. ", "kurz ", "x", ":-", "**a", "__ ",
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ", "http://x.y ", "\xF0\x9F\x87\xA9",
+        "Name: __", "{{da", "[a](http://b.de", "`c", "_d", "~~e", ". \t",
+        // words and blanks longer than a word move's
+        // first window
+        "Wortwortwortwortwortwortwortwortwortwortwortwort"
+        "wortwortwortwortwortwortwortwortwortwortwortwort"
+        "wortwortwortwortwortwortwortwortwortwortwortwort"
+        "wortwortwortwortwortwortwortwortwortwortwortwort"
+        "wortwortwortwortwortwortwortwortwortwortwortwort"
+        "wortwortwortwortwortwortwortwortwortwortwortwort",
+        "                                                "
+        "                                                "
+        "                                                "
+        "                                                "
+        "                                                "
+        "                                                "};
     std::string s;
     const int32_t n = ZTUniform(ARng, 20, 400);
     for (int32_t i = 0; i < n; ++i) s += ZTPick(ARng, Sentences);
@@ -49,14 +58,16 @@ void LongBlockDocument(uint32_t ASeed, TZTDocument& ADoc) {
 }
 
 std::string LongBlockLine(TZTRandom& ARng, const TZTEditCore& ACore) {
-    static const char* const Keys[] = {"type x", "type x", "type x", "type  ", "type ä",
-                                       "type :", "type )", "type *", "bs",     "bs",
-                                       "del",    "enter",  "undo",   "redo",   "bsw"};
+    static const char* const Keys[] = {
+        "type x", "type x", "type x", "type  ", "type ä", "type :", "type )", "type *", "type _",
+        "type `", "type ~", "type }", "type .", "type ,", "type !", "bs",     "bs",     "del",
+        "enter",  "undo",   "redo",   "bsw",    "delw",   "wleft",  "wright", "wleftx", "wrightx"};
     const int32_t k = ZTUniform(ARng, 0, 9);
     if (k < 2) {
         const int32_t block = ZTUniform(ARng, 0, ACore.Doc().Count() - 1);
         const int32_t len = ACore.ContainerLen(ZTPos(block, 0, 0));
-        return "caret " + std::to_string(block) + " 0 " + std::to_string(ZTUniform(ARng, 0, len));
+        return std::string(ZTUniform(ARng, 0, 4) ? "caret " : "word ") + std::to_string(block) +
+               " 0 " + std::to_string(ZTUniform(ARng, 0, len));
     }
     if (k < 8) return ZTPick(ARng, Keys);
     return ZTRandomScriptLine(ARng, ACore);

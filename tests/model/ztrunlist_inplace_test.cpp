@@ -1,4 +1,4 @@
-// Counting code points by whole ASCII words and editing a text run in place must
+// Counting and decoding code points by whole ASCII words and editing a text run in place must
 // give exactly what stepping one code point at a time and splitting, inserting
 // and compacting gave: random texts with every kind of byte, random run lists.
 #include <gtest/gtest.h>
@@ -103,6 +103,13 @@ TEST_P(RunListInPlace, WalksCountAsSingleSteps) {
         const std::string s = RandomText(rng, 40);
         const int64_t len = StepLength(s);
         ASSERT_EQ(ZTUTF8Length(s), len) << ZTDumpText(s);
+        std::vector<uint32_t> steps;
+        for (int64_t p = 1; p <= int64_t(s.size());) {
+            int step = 1;
+            steps.push_back(ZTCodePointAt(s, p, step));
+            p += step;
+        }
+        ASSERT_EQ(ZTDecodeCodePoints(s), steps) << ZTDumpText(s);
         for (int k = 0; k < 5; ++k) {
             const int64_t limit = ZTUniform(rng, -2, int32_t(len) + 3);
             int64_t bytes = 0, count = 0, stepBytes = 0, stepCount = 0;

@@ -125,13 +125,19 @@ TEST_F(GlyphCacheTest, ChangedTextFontOrColourNeverPaintsStale) {
     }
 }
 
-TEST_F(GlyphCacheTest, KeepsTwoGenerationsAtMost) {
+TEST_F(GlyphCacheTest, KeepsABoundedNumberOfTexts) {
     QImage device(8, 8, QImage::Format_RGB32);
     const int32_t font = Glyphs.FontId(BaseFont(), &device, Qt::LeftToRight);
-    const size_t texts = 3 * TZTGlyphCache::CGeneration;
-    for (size_t i = 0; i < texts; ++i) Glyphs.Runs(font, &device, "Text " + std::to_string(i));
-    EXPECT_LE(Glyphs.Count(), 2 * TZTGlyphCache::CGeneration);
-    EXPECT_GE(Glyphs.Count(), TZTGlyphCache::CGeneration);
+    const size_t texts = 3 * TZTGlyphCache::CMaxRuns;
+    for (size_t i = 0; i < texts; ++i) {
+        Glyphs.Runs(font, &device, "Text " + std::to_string(i));
+        // Caret positions of every text keep its shaping, which has a bound of its own.
+        Glyphs.CaretX(font, &device, "Text " + std::to_string(i), 2);
+    }
+    EXPECT_EQ(Glyphs.Count(), TZTGlyphCache::CMaxRuns);
+    // The texts of the last paint are there, whatever went before them.
+    EXPECT_EQ(Glyphs.Runs(font, &device, "Text " + std::to_string(texts - 1)).size(), 1);
+    EXPECT_EQ(Glyphs.Count(), TZTGlyphCache::CMaxRuns);
     // A different font on the same text is a different entry.
     QFont boldFont = BaseFont();
     boldFont.setBold(true);
