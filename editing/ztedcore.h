@@ -129,6 +129,9 @@ public:
     // Line ends become line feeds, control characters vanish; in tables tabs and
     // line feeds become spaces.
     static std::string CleanText(std::string_view AText, bool AInTable);
+    // Text the document already holds, moved into code: control characters stay,
+    // as the file kept them; only line ends become line feeds.
+    static std::string MovedText(std::string_view AText);
     bool HasStyle(TZTInlineStyle AStyle) const;
     bool ToggleStyle(TZTInlineStyle AStyle);
 

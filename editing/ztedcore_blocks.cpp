@@ -141,9 +141,7 @@ bool TZTEditCore::ConvertGroupToCode(int32_t AFirst, int32_t ALast) {
     std::string code;
     for (int32_t i = AFirst; i <= ALast; ++i) {
         if (i > AFirst) code += '\n';
-        // Code holds what typing into it could give: a carriage return would
-        // read back as a line end.
-        const std::string text = CleanText(BlockCodeText(FDoc.Blocks(i)), false);
+        const std::string text = MovedText(BlockCodeText(FDoc.Blocks(i)));
         starts.push_back(int32_t(ZTUTF8Length(code)));
         lens.push_back(int32_t(ZTUTF8Length(text)));
         code += text;

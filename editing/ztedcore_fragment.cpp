@@ -95,7 +95,7 @@ bool TZTEditCore::InsertFragment(const TZTDocument* AFrag) {
     const TZTPos p = FCaret;
     TZTBlock& target = FDoc.Blocks(p.Block);
     if (target.Kind == mbCodeBlock) {
-        const std::string text = CleanText(FragmentToText(*AFrag), false);
+        const std::string text = MovedText(FragmentToText(*AFrag));
         if (!text.empty()) InsertAtCaret(text);
         changed |= !text.empty();
     } else if (target.Kind == mbTable || (AFrag->Count() == 1 && AFrag->Blocks(0).HasRuns())) {

@@ -14,9 +14,9 @@ TZTInlineStyles WithStyle(TZTInlineStyles AOld, TZTInlineStyle AStyle) {
     return s;
 }
 
-} // namespace
-
-std::string TZTEditCore::CleanText(std::string_view AText, bool AInTable) {
+// Line ends become line feeds (in a table, like tabs, blanks), and NUL bytes go, as
+// the reader reads a file. AKeepControls false: the other control characters go too.
+std::string FitText(std::string_view AText, bool AInTable, bool AKeepControls) {
     std::string out;
     out.reserve(AText.size());
     for (size_t i = 0; i < AText.size(); ++i) {
@@ -27,11 +27,21 @@ std::string TZTEditCore::CleanText(std::string_view AText, bool AInTable) {
         }
         if (c == '\n' || c == '\t') {
             out += AInTable ? ' ' : c;
-        } else if (uint8_t(c) >= 32 && uint8_t(c) != 127) {
+        } else if (AKeepControls ? c != '\0' : uint8_t(c) >= 32 && uint8_t(c) != 127) {
             out += c;
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string TZTEditCore::CleanText(std::string_view AText, bool AInTable) {
+    return FitText(AText, AInTable, false);
+}
+
+std::string TZTEditCore::MovedText(std::string_view AText) {
+    return FitText(AText, false, true);
 }
 
 bool TZTEditCore::HasStyle(TZTInlineStyle AStyle) const {

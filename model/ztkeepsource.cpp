@@ -31,9 +31,12 @@
 //    normally, a list item is open at the column the writer puts its text at;
 //    every other block starts at the margin and ends them all. Right after its
 //    kept source neighbour a block finds the items the source had there, unless
-//    a block before was kept among other items; then (only after a gap of blank
-//    lines, as definitions end items too), and away from its source neighbour,
-//    it keeps its source only where the items open before its first
+//    a block before was kept among other items. A line at the margin ends them
+//    all: the first line of the gap that is not blank, or, with no line between,
+//    the block's own first line, when it begins a block after any other (no list
+//    item, table or line of dashes or equals signs). Otherwise (only after a gap
+//    of blank lines, as definitions end items too), and away from its source
+//    neighbour, it keeps its source only where the items open before its first
 //    line, less those its indent ends, are the ones it was read among, or where
 //    it reads the same among any (a paragraph, item, heading or rule indented by
 //    less than four whose later lines could be no underline or fence). A fence
@@ -163,6 +166,36 @@ bool BlankLineOnly(std::string_view AGap) {
     return breaks >= 2;
 }
 
+// The first line of the gap that is not blank stands at the margin: it ends every
+// list item, whichever were open before it, and being no block (an empty quote, a
+// definition), no paragraph took it in the source, so none takes it now. The
+// reader goes on after it as it did there.
+bool MarginLineFirst(std::string_view AGap) {
+    bool margin = false, found = false;
+    ForEachLine(AGap, [&](std::string_view ALine) {
+        if (found || ALine.find_first_not_of(" \t") == std::string_view::npos) return;
+        found = true;
+        margin = !ZTIsBlank(ALine.front());
+    });
+    return margin;
+}
+
+// The gap is the line break after the block before and nothing else.
+bool LineBreakOnly(std::string_view AGap) {
+    return AGap == "\n" || AGap == "\r\n" || AGap == "\r";
+}
+
+// The block's first line stands at the margin and begins a block right after any
+// other: not a list item (whether "2." or an empty item may break off a paragraph
+// depends on the list it follows), not a table, no line that could underline a
+// paragraph.
+bool StartsAtMarginAfterAny(const TZTBlock& ABlock, std::string_view ASource) {
+    if (ABlock.Kind == mbListItem || ABlock.Kind == mbTable) return false;
+    const std::string_view first = ASource.substr(0, ASource.find_first_of("\r\n"));
+    return !first.empty() && !ZTIsBlank(first.front()) &&
+           first.find_first_not_of("-= \t") != std::string_view::npos;
+}
+
 } // namespace
 
 TZTKeptOutput::TZTKeptOutput(const TZTDocument& ADoc, const TZTSourceMap& AMap)
@@ -224,7 +257,7 @@ public:
     // items go. AGapInPlace: its source gap goes before it, else a blank line.
     bool Reads(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
         if (!FMap->ItemsHoldBlocks()) return true;
-        if (AGapInPlace && FInStep) return true;
+        if (AGapInPlace && InStepAfterGap(ABlock, ASource)) return true;
         if (AGapInPlace && !BlankLineOnly(FMap->Gap(ASource))) return false;
         const int64_t indent = FirstLineIndent(FMap->Block(ASource));
         if (indent >= FCodeColumn) return false;
@@ -243,13 +276,15 @@ public:
     void Feed(const TZTBlock& ABlock, int32_t ASource, bool AGapInPlace) {
         if (!FMap->ItemsHoldBlocks()) return;
         const TZTBlockStep& step = FWalk.Next(ABlock);
+        const bool inStep = ASource >= 0 && AGapInPlace && InStepAfterGap(ABlock, ASource);
         FCodeColumn = std::numeric_limits<int64_t>::max();
         if (ASource >= 0 && FMap->EndedByItem(ASource)) {
             FMap->OpenItems(ASource, FSource);
             FCodeColumn = FSource.back();
         }
-        if (ASource >= 0 && AGapInPlace && FInStep) {
+        if (inStep) {
             FMap->OpenItems(ASource, FColumns);
+            FInStep = true;
         } else if (ASource >= 0) {
             CloseAfter(FirstLineIndent(FMap->Block(ASource)));
             FMap->OpenItems(ASource, FSource);
@@ -265,6 +300,16 @@ public:
     }
 
 private:
+    // Where its source gap goes before it, block ASource finds the items open that
+    // it had in the source: the reader had them all along, or the gap ends them all,
+    // or the block does right after the block before (out of step, that block is one
+    // that reads the same among any items, a paragraph, item, heading or rule).
+    bool InStepAfterGap(const TZTBlock& ABlock, int32_t ASource) const {
+        const std::string_view gap = FMap->Gap(ASource);
+        return FInStep || MarginLineFirst(gap) ||
+               (LineBreakOnly(gap) && StartsAtMarginAfterAny(ABlock, FMap->Block(ASource)));
+    }
+
     void CloseAfter(int64_t AIndent) {
         while (!FColumns.empty() && FColumns.back() > AIndent) FColumns.pop_back();
     }

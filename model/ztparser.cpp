@@ -438,7 +438,7 @@ private:
             block.Level = FAccLevel;
             block.Ordered = FAccOrdered;
             block.Number = FAccNumber;
-            if (FRefs) TakeContainedDefinitions(text, FAccFirst, false);
+            if (FRefs) TakeContainedDefinitions(text, FAccFirst);
             SetRuns(block, text);
             Mark(FAccFirst, FI, FAccAmongAnyItems);
         }
@@ -623,7 +623,7 @@ private:
 
     void AddQuoteParagraph(TQuoteText& APara) {
         if (APara.Text.empty()) return;
-        TakeContainedDefinitions(APara.Text, APara.First, true);
+        TakeContainedDefinitions(APara.Text, APara.First);
         if (!APara.Text.empty()) {
             TZTBlock& block = FDoc.AddBlock(mbQuote);
             block.Joined = APara.Joined;
@@ -645,16 +645,16 @@ private:
 
     bool TakeQuoteSetext(TQuoteText& APara) {
         CleanCollected(APara.Text);
-        TakeContainedDefinitions(APara.Text, APara.First, true);
+        TakeContainedDefinitions(APara.Text, APara.First);
         JoinHeadingLines(APara.Text);
         return !APara.Text.empty();
     }
 
     // Definitions at the start of a quote paragraph or a list item, whose text
     // begins on line AFirst or, after an empty item line, the one after it. The
-    // source map gets each as text that reads as the same definition on its own:
-    // from its bracket, or with its quote marker when it goes on over quote lines.
-    void TakeContainedDefinitions(std::string& AText, size_t AFirst, bool AQuoted) {
+    // source map gets each from its bracket to the end of its last line; saving
+    // takes the quote markers off its lines where it writes it on its own.
+    void TakeContainedDefinitions(std::string& AText, size_t AFirst) {
         if (AText.empty() || AText.front() != '[') return;
         if (FLines[AFirst].Text.find('[') == std::string_view::npos) ++AFirst;
         size_t taken = 0;
@@ -663,27 +663,14 @@ private:
             const size_t lines =
                 size_t(std::count(def.begin(), def.end(), '\n')) + (def.back() == '\n' ? 0 : 1);
             taken += len;
-            if (FSource) RecordDefinition(AFirst, AFirst + lines - 1, AQuoted);
+            if (FSource) {
+                const std::string_view first = FLines[AFirst].Text;
+                FSource->AddDefinitions(first.substr(std::min(first.find('['), first.size())),
+                                        FLines[AFirst + lines - 1].Text, false);
+            }
             AFirst += lines;
         }
         AText.erase(0, taken);
-    }
-
-    void RecordDefinition(size_t AFirst, size_t ALast, bool AQuoted) {
-        const TLine& first = FLines[AFirst];
-        std::string_view content;
-        size_t from = first.Text.find('[');
-        if (AQuoted && ALast > AFirst) {
-            bool quoted = false;
-            for (size_t k = AFirst + 1; k <= ALast; ++k)
-                quoted = quoted || QuoteLine(FLines[k], content);
-            if (QuoteLine(first, content))
-                from = first.Start;
-            else if (quoted)
-                return FSource->GiveUp(); // a lazy line, then quote lines: no text of its own
-        }
-        FSource->AddDefinitions(first.Text.substr(std::min(from, first.Text.size())),
-                                FLines[ALast].Text, false);
     }
 
     bool TableStart(const TLine& L, TZTAlignArray& AAligns) {

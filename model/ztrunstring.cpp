@@ -4,9 +4,7 @@
 
 namespace {
 
-// Sizes and capacities are kept in 31 bits; a run longer than 2 GiB is refused
-// as std::string refuses one past its max_size().
-constexpr size_t MaxSize = (size_t(1) << 31) - 2;
+constexpr size_t MaxSize = TZTCompactString::max_size();
 
 // The size after a splice, checked before anything changes.
 size_t SplicedSize(size_t AOld, size_t ARemove, size_t AInsert) {
@@ -20,11 +18,6 @@ size_t GrownCapacity(size_t ANeeded, size_t AOld) {
 }
 
 } // namespace
-
-void TZTCompactString::reserve(size_t ACapacity) {
-    if (ACapacity > MaxSize) throw std::length_error("run string too long");
-    if (ACapacity > capacity()) Regrow(ACapacity);
-}
 
 char* TZTCompactString::Splice(size_t APos, size_t ARemove, size_t AInsert) {
     const size_t old = size();
@@ -56,11 +49,6 @@ void TZTCompactString::Regrow(size_t ACapacity) {
 
 void TZTCompactString::Release() noexcept {
     if (OnHeap()) ZTShortArrayFree(HeapData(), capacity() + 1);
-}
-
-void TZTSparseString::reserve(size_t ACapacity) {
-    if (ACapacity > MaxSize) throw std::length_error("run string too long");
-    if (ACapacity > capacity()) Regrow(ACapacity);
 }
 
 char* TZTSparseString::Splice(size_t APos, size_t ARemove, size_t AInsert) {

@@ -22,7 +22,8 @@
 #include <utility>
 
 // What both strings offer, written over the string's View() (its bytes), Data()
-// (writable bytes) and Splice() (the one change every edit is made of).
+// (writable bytes), Splice() (the one change every edit is made of) and Regrow()
+// (its text moved to room for at least that many bytes).
 template <typename TString> class TZTStringOps {
 public:
     using value_type = char;
@@ -30,6 +31,9 @@ public:
     using iterator = char*;
     using const_iterator = const char*;
     static constexpr size_t npos = std::string_view::npos;
+    // Sizes and capacities are kept in 31 bits; a longer text is refused as
+    // std::string refuses one past its max_size().
+    static constexpr size_t max_size() noexcept { return (size_t(1) << 31) - 2; }
 
     operator std::string_view() const noexcept { return View(); }
 
@@ -90,6 +94,11 @@ public:
     bool ends_with(std::string_view AText) const noexcept { return View().ends_with(AText); }
     bool ends_with(char AChar) const noexcept { return View().ends_with(AChar); }
     int compare(std::string_view AText) const noexcept { return View().compare(AText); }
+
+    void reserve(size_t ACapacity) {
+        if (ACapacity > max_size()) throw std::length_error("run string too long");
+        if (ACapacity > Self().capacity()) Self().Regrow(ACapacity);
+    }
 
     TString& replace(size_t APos, size_t ACount, std::string_view AText) {
         CheckPos(APos);
@@ -208,10 +217,10 @@ public:
     size_t capacity() const noexcept {
         return OnHeap() ? Field(CapacityAt) & ~HeapFlag : InlineMax;
     }
-    void reserve(size_t ACapacity);
     char* Splice(size_t APos, size_t ARemove, size_t AInsert);
 
 private:
+    friend class TZTStringOps<TZTCompactString>;
     static constexpr size_t InlineMax = 15;
     static constexpr size_t SizeAt = 8;
     static constexpr size_t CapacityAt = 12;
@@ -268,10 +277,10 @@ public:
     }
     char* Data() noexcept { return FCell ? Text(FCell) : FEmpty; }
     size_t capacity() const noexcept { return FCell ? FCell->Capacity : 0; }
-    void reserve(size_t ACapacity);
     char* Splice(size_t APos, size_t ARemove, size_t AInsert);
 
 private:
+    friend class TZTStringOps<TZTSparseString>;
     // The text, Capacity bytes and the zero, follows the head.
     struct TCell {
         uint32_t Size;

@@ -95,8 +95,6 @@ public:
     void SetEndedByItem() {
         if (!FEndedByItem.empty()) FEndedByItem.back() = true;
     }
-    // The text holds what the spans cannot describe: saving writes normally.
-    void GiveUp() { FValid = false; }
     // Fingerprints the blocks of ADoc, read from the text; the map stays invalid
     // unless it holds one span for each of them.
     void Finish(const TZTDocument& ADoc);

@@ -39,6 +39,11 @@ TEST(BlockFormat, ConvertsGroupsAndMapsTheCaret) {
                   {"format codeblock"},
                   "code \"\": \"a alt {{datum}} Berlin\"\n",
                   ZTPos(0, 0, 0)},
+                 // Code keeps the control characters the file gave the text.
+                 {"a\x7F\n\n```\nb\x01\n```",
+                  {"all", "format codeblock"},
+                  "code \"\": \"a\\x7F\\nb\\x01\"\n",
+                  ZTPos(0, 0, 5)},
                  // Tables split the selection into groups.
                  {"a\n\n| x |\n|---|\n\nb\n\nc",
                   {"caret 0 0 0", "extend 3 0 1", "format quote"},
@@ -230,13 +235,13 @@ TEST(BlockFormat, EmptyQuoteBetweenListItemsReadsBack) {
     EXPECT_EQ(ZTWriteMarkdown(back), md);
 }
 
-// Code holds what typing could put there: a carriage return in a paragraph
-// becomes a line end.
-TEST(BlockFormat, CodeTakesCleanedText) {
+// A carriage return in a paragraph would read back as a line end in code: it
+// becomes one. Other control characters stay, as they do in text read from a file.
+TEST(BlockFormat, CodeTakesLineEndsAsLineFeeds) {
     TZTEditFixture f("");
     f.Doc.AddBlock(mbParagraph).Runs.AddText("a\rb\x01", {}, "");
     f.Core.DocumentReplaced();
     EXPECT_TRUE(f.Run({"caret 0 0 3", "format codeblock"}));
-    EXPECT_EQ(f.Dump(), "code \"\": \"a\\nb\"\n");
+    EXPECT_EQ(f.Dump(), "code \"\": \"a\\nb\\x01\"\n");
     EXPECT_EQ(f.Core.Caret(), ZTPos(0, 0, 3));
 }

@@ -102,6 +102,22 @@ TEST(FragmentPaste, PlainTextFitsTheTarget) {
              });
 }
 
+// Text the document holds keeps every byte the file gave it when it is pasted into
+// code, control characters included; typed or plain text loses them.
+TEST(FragmentPaste, CopiedTextKeepsItsControlCharacters) {
+    RunCases("copied",
+             {
+                 {"```\na\x7F\x01" "b\n```",
+                  {"all", "copy", "paste"},
+                  "code \"\": \"a\\x7F\\x01b\"\n",
+                  ZTPos(0, 0, 4)},
+                 {"a\x7F\n\n```\nb\n```",
+                  {"extend 0 0 2", "copy", "caret 1 0 1", "paste"},
+                  "para: \"a\\x7F\"\ncode \"\": \"ba\\x7F\"\n",
+                  ZTPos(1, 0, 3)},
+             });
+}
+
 TEST(FragmentPaste, StandardOnlyStripsTheExtensions) {
     const TZTEditCaseRun run("std", "", {"opt std 1", "pastemd ++u++ {{datum}}\\n\\nx {.center}"},
                              "para: \"u {{datum}}\"\npara: \"x\"\n", ZTPos(1, 0, 1));

@@ -50,16 +50,24 @@ protected:
                                !ADoc.Map.FollowsDefinitions(j);
             if (!plain || !(j + 1 < ADoc.Map.Count() || !ADoc.Map.EndsOpen())) continue;
             bool simple = false;
+            std::vector<int64_t> items;
             for (int32_t i = 0; i < ADoc.Doc.Count(); ++i) {
                 std::string scratch;
                 const TZTBlock& b = ADoc.Doc.Blocks(i);
                 if (ZTBlockHash(b, scratch) != ADoc.Map.Hash(j)) continue;
                 simple = b.Kind == mbParagraph || b.Kind == mbHeading;
-                // Written after a list item, among its items, a block whose later
-                // lines could be an underline or a fence there may read differently.
-                if (i > 0 && ADoc.Doc.Blocks(i - 1).Kind == mbListItem &&
-                    ADoc.Map.ItemsHoldBlocks() && !ADoc.Map.ReadsAmongAnyItems(j))
-                    simple = false;
+                // A block whose later lines could be an underline or a fence among
+                // other items may read differently written after a list item (among
+                // its items) or, read among items itself, after another block than
+                // its source neighbour (away from them).
+                if (ADoc.Map.ItemsHoldBlocks() && !ADoc.Map.ReadsAmongAnyItems(j)) {
+                    const TZTBlock* before = i > 0 ? &ADoc.Doc.Blocks(i - 1) : nullptr;
+                    const bool neighbour =
+                        before && j > 0 && ZTBlockHash(*before, scratch) == ADoc.Map.Hash(j - 1);
+                    ADoc.Map.OpenItems(j, items);
+                    if ((before && before->Kind == mbListItem) || (!items.empty() && !neighbour))
+                        simple = false;
+                }
             }
             if (simple) {
                 EXPECT_NE(kept.find(source), std::string::npos)

@@ -140,6 +140,21 @@ const TCase Cases[] = {
      InsertParagraph(1, "x"), "- a\n\nx\n\n  para\n\n---\n"},
     {"a line after item code the item's end closed is not indented into it",
      "- a\n  ```\n  code\npara\n\n  tail\n", Delete(2), "- a\n  ```\n  code\n\ntail\n"},
+    // The second definition begins on a lazy line and goes on over a quote line.
+    {"a definition going on from a lazy line into the quote is moved on one line",
+     "> [a]: /x\n[b]:\n> /y\n\nsee [b]\n", Append(0, "!"), "see [b](/y)!\n\n[a]: /x\n\n[b]: /y\n"},
+    {"a quote holding a definition from a lazy line keeps its lines",
+     "> [a]: /x\n[b]:\n> /y\n> quoted\n\nsee [b]\n", Append(1, "!"),
+     "> [a]: /x\n[b]:\n> /y\n> quoted\n\nsee [b](/y)!\n"},
+    // The quote line ends the new item whichever column it stands at; what follows
+    // reads as it did in the file.
+    {"a block after an empty quote line keeps its lines among new items", "   q\n>\nh  \n",
+     InsertItem(0, "z"), "1. z\n\n   q\n>\nh  \n"},
+    {"a heading right after a paragraph now among new items keeps its lines", "   p\n# h\n",
+     InsertItem(0, "z"), "1. z\n\n   p\n# h\n"},
+    // At the margin, the lazy "-" of a paragraph read inside its item would be an underline.
+    {"a paragraph read inside an item is written away from it", "-\n\n  p\n-\n",
+     InsertParagraph(1, "x"), "-\n\nx\n\np -\n"},
 };
 
 TEST(KeepSourceCases, EditsChangeOnlyTheirBlocks) {
