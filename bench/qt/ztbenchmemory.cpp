@@ -39,8 +39,8 @@ TZTMemoryFigures MeasureFile(const std::string& AFileName) {
 }
 
 // The child's output, read back as printed.
-#define ZT_MEMORY_JSON(F)                                                                       \
-    "{\n  \"document_mb\": " F ",\n  \"peak_rss_mb\": " F ",\n  \"editor_rss_mb\": " F         \
+#define ZT_MEMORY_JSON(F)                                                                          \
+    "{\n  \"document_mb\": " F ",\n  \"peak_rss_mb\": " F ",\n  \"editor_rss_mb\": " F             \
     ",\n  \"journal_peak_rss_mb\": " F ",\n  \"journal_editor_rss_mb\": " F "\n}\n"
 
 } // namespace
@@ -73,6 +73,7 @@ TZTMemoryFigures ZTBenchMemoryInChild() {
 int ZTBenchMemory(int argc, char** argv) {
     const TZTMemoryFigures M = argc > 0 ? MeasureFile(argv[0]) : ZTBenchMemoryInChild();
     if (M.PeakMb == 0) return 1;
-    std::printf(ZT_MEMORY_JSON("%.2f"), M.DocumentMb, M.PeakMb, M.HoldingMb, M.JournalPeakMb, M.JournalMb);
+    std::printf(ZT_MEMORY_JSON("%.2f"), M.DocumentMb, M.PeakMb, M.HoldingMb, M.JournalPeakMb,
+                M.JournalMb);
     return 0;
 }
