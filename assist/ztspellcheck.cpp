@@ -107,9 +107,13 @@ TZTSpellMarks TZTSpellChecker::Find(const TZTSpellBlockText& AText) {
 }
 
 const TZTSpellMarks& TZTSpellChecker::Store(uint64_t AKey, TZTSpellMarks AMarks) {
-    FBlocks[AKey] = ZTPackSpellMarks(AMarks);
+    StorePacked(AKey, ZTPackSpellMarks(AMarks));
     FUnpacked = std::move(AMarks);
     return FUnpacked;
+}
+
+void TZTSpellChecker::StorePacked(uint64_t AKey, std::string APacked) {
+    FBlocks[AKey] = std::move(APacked);
 }
 
 const TZTSpellMarks& TZTSpellChecker::Check(const TZTSpellBlockText& AText) {

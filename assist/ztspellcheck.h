@@ -71,6 +71,8 @@ public:
     TZTSpellMarks Find(const TZTSpellBlockText& AText);
     // Remembers a block's wrong words under its key; AMarks, as Cached gives them.
     const TZTSpellMarks& Store(uint64_t AKey, TZTSpellMarks AMarks);
+    // The same with the marks packed by ZTPackSpellMarks.
+    void StorePacked(uint64_t AKey, std::string APacked);
     // Find, then Store.
     const TZTSpellMarks& Check(const TZTSpellBlockText& AText);
     // Blocks remembered; a result is dropped only when the cache outgrows ALimit.
