@@ -85,6 +85,9 @@ TZTEdit::TZTEdit(QWidget* AParent) : QFrame(AParent) {
             [this](int AValue) { ScrollBarMoved(AValue); });
     FRecovery = std::make_unique<TZTRecovery>(FDoc);
     FRecovery->OnError = [this](const std::string& AMessage) { RecoveryFailed(AMessage); };
+    FCore->OnBlockChanging = [this](TZTEditCore&, int32_t ABlock) {
+        FRecovery->BeforeChange(FDoc.Blocks(ABlock), ABlock);
+    };
     resize(sizeHint());
 }
 
@@ -99,6 +102,7 @@ TZTEdit::~TZTEdit() {
     // The core holds the document; it goes before the document and the layout's metrics.
     FCore->OnChange = nullptr;
     FCore->OnSelectionChange = nullptr;
+    FCore->OnBlockChanging = nullptr;
     FStyles.OnChange = nullptr;
     FCore.reset();
 }
@@ -127,6 +131,7 @@ void TZTEdit::SetMarkdown(const std::string& AValue) {
 void TZTEdit::TakeMarkdown(std::string AValue) {
     if (IsMarkdown(AValue) && !(FDoc.Count() == 0 && !AValue.empty())) return;
     CancelComposition();
+    FRecovery->Replacing();
     FDoc.Clear();
     TZTReadOptions Options = FCore->ReadOptions();
     Options.Source = SourceToRecord();
@@ -139,7 +144,6 @@ void TZTEdit::TakeMarkdown(std::string AValue) {
     FAnchorBlock = -1;
     FGoalX = -1;
     FCore->DocumentReplaced();
-    FRecovery->Replaced(FDoc.Count());
     if (FFinder) FFinder->DocumentChanged();
     FAccess->DocumentChanged();
     FSpelling->DocumentReplaced();
@@ -167,7 +171,7 @@ void TZTEdit::CoreChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
     FKeptMarkdown.Clear();
     FZTDirty = true;
     FChangePending = true;
-    FRecovery->Changed(AFirst, AOldCount, ANewCount);
+    FRecovery->Changed();
     ResetCodeCopy();
     // A change during an image drag may have freed the dragged run: the drag ends silently.
     FDragRun = nullptr;

@@ -151,6 +151,8 @@ public:
     // EZTPdfError (German message) and std::system_error for file errors.
     bool SaveToPdf(const std::string& AFileName, TZTPdfMode AMode);
 
+    // Change the document only through Core(): the layout, undo and the recovery journal (whose
+    // worker may be reading its blocks) follow the core's changes, not direct ones.
     TZTDocument& Document() { return FDoc; }
     const TZTDocument& Document() const { return FDoc; }
     TZTEditCore& Core() { return *FCore; }

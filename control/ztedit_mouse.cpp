@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "control/ztedit.h"
+#include "control/ztrecovery.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ void TZTEdit::ApplyImageDrag(QPoint APoint, bool AFree) {
         NW = std::max<int64_t>((NW * 100 + Zoom / 2) / Zoom, 1);
         NH = std::max<int64_t>((NH * 100 + Zoom / 2) / Zoom, 1);
     }
+    FRecovery->BeforeChange(FDoc.Blocks(FDragBlock), FDragBlock);
     FDragRun->Width = int32_t(std::min<int64_t>(NW, CMaxImageSide));
     FDragRun->Height = int32_t(std::min<int64_t>(NH, CMaxImageSide));
     QueueRelayout(FDragBlock, 1, 1);
@@ -298,6 +300,7 @@ void TZTEdit::EndImageDrag() {
         const int32_t NW = Run->Width;
         const int32_t NH = Run->Height;
         // Back to the size at button-down, so that the core records one undoable change.
+        FRecovery->BeforeChange(FDoc.Blocks(FDragBlock), FDragBlock);
         Run->Width = FDragW;
         Run->Height = FDragH;
         QueueRelayout(FDragBlock, 1, 1);

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The editing thread copies changed blocks for at most this long per event.
-constexpr std::chrono::microseconds CSliceBudget{2000};
 // The journal's Markdown goes to the file in pieces of about this size.
 constexpr size_t CPieceBytes = size_t(256) << 10;
 
@@ -46,6 +44,9 @@ TZTRecovery::TZTRecovery(const TZTDocument& ADoc)
 }
 
 TZTRecovery::~TZTRecovery() {
+    // The document goes after this object: a write under way gives up instead of
+    // reading it.
+    FSnapshot.Cancel();
     DropJournal();
     {
         std::lock_guard lock(FMutex);
@@ -61,8 +62,6 @@ void TZTRecovery::SetEnabled(bool AValue) {
     FDue = false;
     FTimer->stop();
     if (!AValue) DropJournal();
-    // Switched off, the copy is not followed and only takes memory.
-    FSnapshot.Reset(AValue ? FDoc.Count() : 0);
 }
 
 void TZTRecovery::SetDelay(int32_t AValue) {
@@ -83,16 +82,15 @@ void TZTRecovery::SetFileName(const std::string& AFileName) {
     if (moves && FEnabled) DueNow();
 }
 
-void TZTRecovery::Replaced(int32_t ACount) {
+void TZTRecovery::Replacing() {
     FDue = false;
     FTimer->stop();
     DropJournal();
-    if (FEnabled) FSnapshot.Reset(ACount);
+    FSnapshot.Cancel();
 }
 
-void TZTRecovery::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
+void TZTRecovery::Changed() {
     if (!FEnabled) return;
-    FSnapshot.Changed(AFirst, AOldCount, ANewCount);
     if (!FDue) FDueSince = std::chrono::steady_clock::now();
     FDue = true;
     if (!FWriting && !FTimer->isActive()) Schedule(0);
@@ -108,7 +106,7 @@ void TZTRecovery::Saved(const std::string& AFileName) {
 
 void TZTRecovery::Adopt(const std::string& AJournal) {
     if (FJournalName.empty()) NewJournalName();
-    Post({jkRename, FJournalName, AJournal, {}, {}});
+    Post({jkRename, FJournalName, AJournal, {}});
     FHasJournal = true;
     if (!FEnabled) {
         DropJournal();
@@ -118,7 +116,7 @@ void TZTRecovery::Adopt(const std::string& AJournal) {
 }
 
 void TZTRecovery::Discard(const std::string& AJournal) {
-    Post({jkRemove, AJournal, {}, {}, {}});
+    Post({jkRemove, AJournal, {}, {}});
 }
 
 void TZTRecovery::DueNow() {
@@ -131,15 +129,9 @@ void TZTRecovery::Schedule(int AMs) {
     FTimer->start(AMs);
 }
 
-// Copies what changed, a slice at a time, from the first change on (a big document's
-// first copy takes many slices); once the copy is complete and the delay is over, the
-// worker gets it.
+// Once the delay is over, the worker gets a snapshot of the document.
 void TZTRecovery::Tick() {
     if (!FEnabled || !FDue || FWriting) return;
-    if (!FSnapshot.Refresh(FDoc, CSliceBudget)) {
-        Schedule(0);
-        return;
-    }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
         FDueSince + std::chrono::milliseconds(FDelay) - std::chrono::steady_clock::now());
     if (wait.count() > 0) {
@@ -151,11 +143,12 @@ void TZTRecovery::Tick() {
     FDue = false;
     FWriting = true;
     FHasJournal = true;
-    Post({jkWrite, FJournalName, {}, std::move(header), FSnapshot.Lend()});
+    FSnapshot.Take(FDoc);
+    Post({jkWrite, FJournalName, {}, std::move(header)});
 }
 
 void TZTRecovery::DropJournal() {
-    if (FHasJournal) Post({jkRemove, FJournalName, {}, {}, {}});
+    if (FHasJournal) Post({jkRemove, FJournalName, {}, {}});
     FHasJournal = false;
     FJournalName.clear();
 }
@@ -181,7 +174,7 @@ void TZTRecovery::WorkerLoop() {
         TJob job = std::move(FJobs.front());
         FJobs.pop_front();
         lock.unlock();
-        const std::string error = RunJob(job);
+        const std::optional<std::string> error = RunJob(job);
         if (job.Kind != jkWrite) continue;
         // The editor hears of the result on its own thread; a destroyed editor not at all.
         QMetaObject::invokeMethod(
@@ -189,15 +182,15 @@ void TZTRecovery::WorkerLoop() {
     }
 }
 
-std::string TZTRecovery::RunJob(TJob& AJob) {
+std::optional<std::string> TZTRecovery::RunJob(TJob& AJob) {
     switch (AJob.Kind) {
     case jkRemove:
         std::remove(AJob.FileName.c_str());
-        return {};
+        return std::nullopt;
     case jkRename:
         ZTMakeJournalFolder(FFolder);
         std::rename(AJob.From.c_str(), AJob.FileName.c_str());
-        return {};
+        return std::nullopt;
     case jkWrite:
         break;
     }
@@ -210,14 +203,16 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
         file.Write(ZTJournalHead(AJob.Header, 0, 0));
         uint64_t length = 0;
         uint32_t crc = 0;
-        ZTWriteMarkdown(TZTLentSource(AJob.Blocks), CPieceBytes, [&](std::string_view APiece) {
+        ZTWriteMarkdown(TZTSnapshotSource(FSnapshot), CPieceBytes, [&](std::string_view APiece) {
             file.Write(APiece);
             length += APiece.size();
             crc = ZTJournalCrc(crc, APiece);
         });
         file.Rewrite(0, ZTJournalHead(AJob.Header, length, crc));
         file.Commit();
-        return {};
+        return std::string();
+    } catch (const TZTSnapshotCancelled&) {
+        return std::nullopt;
     } catch (const std::system_error& e) {
         return FailureText(FFolder, e.code().value());
     } catch (const std::exception&) {
@@ -225,15 +220,16 @@ std::string TZTRecovery::RunJob(TJob& AJob) {
     }
 }
 
-void TZTRecovery::WriteDone(const std::string& AError) {
+void TZTRecovery::WriteDone(const std::optional<std::string>& AError) {
     FWriting = false;
     FSnapshot.Return();
-    if (AError.empty()) {
+    // No result: given up for a replaced text, which has no journal.
+    if (AError && AError->empty()) {
         FErrorShown = false;
         emit Written();
-    } else if (!FErrorShown) {
+    } else if (AError && !FErrorShown) {
         FErrorShown = true;
-        if (OnError) OnError(AError);
+        if (OnError) OnError(*AError);
     }
     // Changes made during the write are due Delay after the first of them.
     if (FDue && FEnabled && !FTimer->isActive()) Schedule(0);

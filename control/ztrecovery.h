@@ -2,9 +2,10 @@
 // TZTRecovery: the editor's recovery journal. Soon after a change (Delay, 2 s by
 // default, counted from the first change not yet in the journal, so that steady
 // typing is saved every Delay too) the document's Markdown is written crash-safely
-// into the user's journal folder (export/ztjournalstore.h). The editing thread only
-// copies the blocks that changed, in slices of a few milliseconds; writing the
-// Markdown and the file happens on a worker thread, so typing never waits for a disk.
+// into the user's journal folder (export/ztjournalstore.h). Writing the Markdown and
+// the file happens on a worker thread, so typing never waits for a disk; the worker
+// reads the document's own blocks through a snapshot (model/ztblocksnapshot.h), and
+// the editing thread copies only the blocks that change while it writes.
 // A clean save, replacing the text and destroying the editor remove the journal.
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -45,10 +47,15 @@ public:
     void SetFileName(const std::string& AFileName);
 
     // ---- What the editor reports ----
-    // The host replaced the whole text (ACount blocks): nothing unsaved, no journal.
-    void Replaced(int32_t ACount);
-    // An edit changed blocks AFirst .. AFirst + AOldCount - 1 into ANewCount blocks.
-    void Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
+    // The host is about to replace the whole text: nothing unsaved, no journal.
+    void Replacing();
+    // ABlock, block AIndex of the document, is about to change or go (every change of a
+    // block is announced so, by the editing core or the editor).
+    void BeforeChange(const TZTBlock& ABlock, int32_t AIndex) {
+        FSnapshot.BeforeChange(ABlock, AIndex);
+    }
+    // The document changed.
+    void Changed();
     // The document was written to AFileName: the journal goes.
     void Saved(const std::string& AFileName);
     // A recovered journal now stands for this editor's text: it is renamed to this
@@ -76,7 +83,6 @@ private:
         std::string FileName;
         std::string From;
         TZTJournalHeader Header;
-        TZTLentBlocks Blocks;
     };
 
     void Schedule(int AMs);
@@ -88,11 +94,13 @@ private:
     void NewJournalName();
     void Post(TJob AJob);
     void WorkerLoop();
-    // Runs a job; an error message for a failed write, else empty.
-    std::string RunJob(TJob& AJob);
-    void WriteDone(const std::string& AError);
+    // Runs a job; an error message for a failed write, empty for a written one, none
+    // for a write given up because the document was replaced.
+    std::optional<std::string> RunJob(TJob& AJob);
+    void WriteDone(const std::optional<std::string>& AError);
 
     const TZTDocument& FDoc;
+    // Taken for the write under way, read by the worker.
     TZTBlockSnapshot FSnapshot;
     bool FEnabled = true;
     int32_t FDelay = 2000;

@@ -83,6 +83,9 @@ public:
 
     TZTRangeChangeEvent OnChange;
     std::function<void(TZTEditCore& ASender)> OnSelectionChange;
+    // Block ABlock of the document is about to change, be swapped or go: every edit
+    // announces the blocks it may touch before it touches them (those its undo step keeps).
+    std::function<void(TZTEditCore& ASender, int32_t ABlock)> OnBlockChanging;
 
     // --- Positions and containers (no side effects) ---
     int32_t CellCount(int32_t ABlock) const;
@@ -261,7 +264,11 @@ private:
     bool PrepareTarget();
 
     // --- Transactions and undo ---
-    void SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const;
+    void AnnounceChanging(int32_t ABlock);
+    // Announces block ABlock and adds its copy to the open transaction's undo blocks.
+    void KeepForUndo(int32_t ABlock);
+    void SnapshotBlocks(int32_t AFirst, int32_t ALast);
+    void AnnounceStep(const TZTUndoEntry& AEntry, int32_t ADocCount);
     // Widens the open transaction over single blocks anywhere in the document
     // (ascending); only edits that keep the block count may use it.
     void TxCoverBlocks(const std::vector<int32_t>& ABlocks);

@@ -22,7 +22,7 @@ void TZTEditCore::RenumberTx() {
         if (number == b.Number) continue;
         // Still unchanged up to here: widen the snapshot before touching it.
         const int32_t shift = FDoc.Count() - FTxCountBefore;
-        for (int32_t k = TxLastNow() + 1; k <= i; ++k) FTxOld->push_back(FDoc.Blocks(k).Clone());
+        for (int32_t k = TxLastNow() + 1; k <= i; ++k) KeepForUndo(k);
         FTxLastOld = i - shift;
         b.Number = number;
     }

@@ -38,9 +38,26 @@ void SwapWithDocument(TZTDocument& ADoc, TZTUndoEntry& AEntry, int32_t ADocCount
 
 } // namespace
 
-void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast, TZTBlockList& ADest) const {
-    for (int32_t i = std::max(AFirst, 0); i <= ALast && i < FDoc.Count(); ++i)
-        ADest.push_back(FDoc.Blocks(i).Clone());
+void TZTEditCore::AnnounceChanging(int32_t ABlock) {
+    if (OnBlockChanging) OnBlockChanging(*this, ABlock);
+}
+
+void TZTEditCore::KeepForUndo(int32_t ABlock) {
+    AnnounceChanging(ABlock);
+    FTxOld->push_back(FDoc.Blocks(ABlock).Clone());
+}
+
+void TZTEditCore::SnapshotBlocks(int32_t AFirst, int32_t ALast) {
+    for (int32_t i = std::max(AFirst, 0); i <= ALast && i < FDoc.Count(); ++i) KeepForUndo(i);
+}
+
+// The document's blocks that SwapWithDocument exchanges with the step's.
+void TZTEditCore::AnnounceStep(const TZTUndoEntry& AEntry, int32_t ADocCount) {
+    if (!AEntry.Blocks.empty()) {
+        for (const int32_t b : AEntry.Blocks) AnnounceChanging(b);
+        return;
+    }
+    for (int32_t i = 0; i < ADocCount; ++i) AnnounceChanging(AEntry.First + i);
 }
 
 void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
@@ -68,7 +85,7 @@ void TZTEditCore::BeginTx(TZTUndoKind AKind, int32_t AMargin) {
     const int32_t eb = std::clamp(e.Block, sb, n - 1);
     FTxFirst = std::max(0, sb - AMargin);
     FTxLastOld = std::min(n - 1, eb + AMargin);
-    SnapshotBlocks(FTxFirst, FTxLastOld, *FTxOld);
+    SnapshotBlocks(FTxFirst, FTxLastOld);
 }
 
 void TZTEditCore::TxCover(int32_t AFirst, int32_t ALast) {
@@ -91,7 +108,7 @@ void TZTEditCore::TxCover(int32_t AFirst, int32_t ALast) {
         FTxLastOld = std::max(FTxLastOld, ALast);
     }
     FTxOld->clear();
-    SnapshotBlocks(FTxFirst, FTxLastOld, *FTxOld);
+    SnapshotBlocks(FTxFirst, FTxLastOld);
 }
 
 // The snapshot then holds exactly the listed blocks, so filling a gap whose twin
@@ -111,7 +128,7 @@ void TZTEditCore::TxCoverBlocks(const std::vector<int32_t>& ABlocks) {
     FTxFirst = FTxBlocks.front();
     FTxLastOld = FTxBlocks.back();
     FTxOld->clear();
-    for (const int32_t b : FTxBlocks) FTxOld->push_back(FDoc.Blocks(b).Clone());
+    for (const int32_t b : FTxBlocks) KeepForUndo(b);
 }
 
 void TZTEditCore::CoverNeighbourLists(int32_t AFirst, int32_t ALast) {
@@ -171,6 +188,7 @@ void TZTEditCore::EndTx(bool AChanged) {
 bool TZTEditCore::Undo() {
     TZTUndoEntry* e = FUndo.StepBack();
     if (!e) return false;
+    AnnounceStep(*e, e->NewCount);
     SwapWithDocument(FDoc, *e, e->NewCount);
     FAnchor = SnapPos(e->Before.Anchor);
     FCaret = SnapPos(e->Before.Caret);
@@ -186,6 +204,7 @@ bool TZTEditCore::Undo() {
 bool TZTEditCore::Redo() {
     TZTUndoEntry* e = FUndo.StepForward();
     if (!e) return false;
+    AnnounceStep(*e, e->OldCount);
     SwapWithDocument(FDoc, *e, e->OldCount);
     FAnchor = SnapPos(e->After.Anchor);
     FCaret = SnapPos(e->After.Caret);

@@ -10,68 +10,76 @@ TZTPackedBlock::TZTPackedBlock(std::string_view ABytes)
     std::memcpy(FBytes.get(), ABytes.data(), ABytes.size());
 }
 
-void TZTBlockSnapshot::Reset(int32_t ACount) {
-    for (size_t i = 0; i < FBlocks.size(); ++i) Retire(std::move(FBlocks[i]));
-    FBlocks.clear();
-    for (int32_t i = 0; i < ACount; ++i) FBlocks.push_back({});
-    FStale = ACount;
-    FScanFrom = 0;
+void TZTBlockSnapshot::Take(const TZTDocument& ADoc) {
+    std::lock_guard lock(FMutex);
+    FTaken = true;
+    FCancelled = false;
+    FPacked.clear();
+    FBlocks.resize(size_t(ADoc.Count()));
+    for (int32_t i = 0; i < ADoc.Count(); ++i) FBlocks[size_t(i)] = &ADoc.Blocks(i);
+    FUnread.assign(FBlocks.size(), true);
 }
 
-void TZTBlockSnapshot::Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount) {
-    AFirst = std::clamp<int32_t>(AFirst, 0, int32_t(FBlocks.size()));
-    AOldCount = std::clamp<int32_t>(AOldCount, 0, int32_t(FBlocks.size()) - AFirst);
-    const int32_t common = std::min(AOldCount, std::max(ANewCount, 0));
-    FScanFrom = std::min(FScanFrom, size_t(AFirst));
-    for (int32_t i = AFirst; i < AFirst + common; ++i) {
-        if (FBlocks[size_t(i)]) ++FStale;
-        Retire(std::move(FBlocks[size_t(i)]));
+int32_t TZTBlockSnapshot::Find(const TZTBlock& ABlock, int32_t AWhere) const {
+    const auto n = int32_t(FBlocks.size());
+    if (n == 0) return -1;
+    const int32_t from = std::clamp(AWhere, 0, n - 1);
+    for (int32_t d = 0; from - d >= 0 || from + d < n; ++d) {
+        if (from + d < n && FBlocks[size_t(from + d)] == &ABlock) return from + d;
+        if (d > 0 && from - d >= 0 && FBlocks[size_t(from - d)] == &ABlock) return from - d;
     }
-    for (int32_t i = common; i < AOldCount; ++i) {
-        TZTPackedBlock gone = FBlocks.extract(size_t(AFirst + common));
-        if (!gone) --FStale;
-        Retire(std::move(gone));
-    }
-    for (int32_t i = common; i < ANewCount; ++i) {
-        FBlocks.insert(size_t(AFirst + i), {});
-        ++FStale;
-    }
+    return -1;
 }
 
-bool TZTBlockSnapshot::Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget) {
-    // A count that does not match means a change went unreported: start over.
-    if (size_t(ADoc.Count()) != FBlocks.size()) Reset(ADoc.Count());
-    const auto deadline = std::chrono::steady_clock::now() + ABudget;
-    for (; FScanFrom < FBlocks.size() && FStale > 0; ++FScanFrom) {
-        if (FBlocks[FScanFrom]) continue;
-        FBlocks[FScanFrom] = TZTPackedBlock(ZTPackBlock(ADoc.Blocks(int32_t(FScanFrom))));
-        --FStale;
-        if (std::chrono::steady_clock::now() >= deadline) break;
-    }
-    return FStale == 0;
+void TZTBlockSnapshot::BeforeChange(const TZTBlock& ABlock, int32_t AWhere) {
+    if (!FTaken) return;
+    // An address a newer block took after the taken one went finds the taken one,
+    // which was announced before it went: packed already, or read.
+    const int32_t index = Find(ABlock, AWhere);
+    if (index < 0) return;
+    std::lock_guard lock(FMutex);
+    if (!FUnread[size_t(index)]) return;
+    FPacked.emplace(index, TZTPackedBlock(ZTPackBlock(ABlock)));
+    FUnread[size_t(index)] = false;
 }
 
-TZTLentBlocks TZTBlockSnapshot::Lend() {
-    FLent = true;
-    TZTLentBlocks blocks(FBlocks.size());
-    for (size_t i = 0; i < FBlocks.size(); ++i) blocks[i] = FBlocks[i].Bytes();
-    return blocks;
+void TZTBlockSnapshot::Cancel() {
+    if (!FTaken) return;
+    std::lock_guard lock(FMutex);
+    FCancelled = true;
+    FUnread.assign(FUnread.size(), false);
 }
 
 void TZTBlockSnapshot::Return() {
-    FLent = false;
-    FRetired.clear();
+    std::lock_guard lock(FMutex);
+    FTaken = false;
+    FBlocks = {};
+    FUnread = {};
+    FPacked = std::unordered_map<int32_t, TZTPackedBlock>();
 }
 
-void TZTBlockSnapshot::Retire(TZTPackedBlock ABlock) {
-    if (FLent && ABlock) FRetired.push_back(std::move(ABlock));
+std::unique_ptr<TZTBlock> TZTBlockSnapshot::Read(int32_t AIndex) {
+    TZTPackedBlock packed;
+    {
+        std::lock_guard lock(FMutex);
+        if (FCancelled) throw TZTSnapshotCancelled();
+        if (FUnread.at(size_t(AIndex))) {
+            FUnread[size_t(AIndex)] = false;
+            return FBlocks[size_t(AIndex)]->Clone();
+        }
+        const auto it = FPacked.find(AIndex);
+        if (it == FPacked.end()) throw std::logic_error("snapshot block read twice");
+        packed = std::move(it->second);
+        FPacked.erase(it);
+    }
+    return ZTUnpackBlock(packed.Bytes());
 }
 
-const TZTBlock& TZTLentSource::Block(int32_t AIndex) const {
+const TZTBlock& TZTSnapshotSource::Block(int32_t AIndex) const {
     const size_t slot = size_t(AIndex & 1);
     if (FIndex[slot] != AIndex) {
-        FUnpacked[slot] = ZTUnpackBlock(FBlocks.at(size_t(AIndex)));
+        FRead[slot] = FSnapshot.Read(AIndex);
         FIndex[slot] = AIndex;
     }
-    return *FUnpacked[slot];
+    return *FRead[slot];
 }

@@ -1,24 +1,27 @@
 #pragma once
-// A copy of a document that follows its changes block by block, for work on another
-// thread (the recovery journal): only blocks that changed are copied again, and a big
-// document is copied in slices of a time budget, so the thread that edits never waits
-// for a whole copy. Blocks are kept packed (model/ztblockpack.h), a fraction of the
-// document's own memory. The copy is lent out as a list of views of the packed bytes;
-// while it is lent, blocks that change are retired instead of freed, so the list stays
-// valid and unchanged until it is returned.
-#include <chrono>
+// A document as it stands at one moment, for reading on another thread (the recovery
+// journal's writer), taken at once and without copying it: the reader reads the
+// document's own blocks. The editing thread announces every block before it changes,
+// swaps or frees it; a block the reader has not read yet is packed first
+// (model/ztblockpack.h), and the reader gets it as packed. So a snapshot costs memory
+// only for the blocks that change while it is read, and nothing while none is taken.
+//
+// Threads: Take, BeforeChange, Cancel and Return belong to the editing thread, Read to
+// one reader. Everything the reader touches of a live block it copies under the lock
+// that BeforeChange takes too, so a block never changes while the reader copies it.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "model/ztgapvector.h"
 #include "model/ztmodel.h"
 #include "model/ztwriter.h"
 
-// A block packed by ZTPackBlock, in one allocation of its exact size; empty while the
-// block is still to be copied. The bytes stay where they are when the object moves.
+// A block packed by ZTPackBlock, in one allocation of its exact size.
 class TZTPackedBlock {
 public:
     TZTPackedBlock() = default;
@@ -36,48 +39,63 @@ private:
     std::unique_ptr<char[]> FBytes;
     size_t FSize = 0;
 };
-// The packed bytes of every block.
-using TZTLentBlocks = std::vector<std::string_view>;
 
-// A lent list as the writer reads it: each block is unpacked when the writer gets to
-// it, so that no second copy of the whole document is made.
-class TZTLentSource final : public TZTBlockSource {
+// Read met a snapshot cancelled by the editing thread.
+class TZTSnapshotCancelled : public std::runtime_error {
 public:
-    explicit TZTLentSource(const TZTLentBlocks& ABlocks) : FBlocks(ABlocks) {}
-    int32_t Count() const override { return int32_t(FBlocks.size()); }
-    const TZTBlock& Block(int32_t AIndex) const override;
-
-private:
-    const TZTLentBlocks& FBlocks;
-    // The last two blocks asked for, by the parity of their index: the writer looks
-    // one block ahead.
-    mutable std::unique_ptr<TZTBlock> FUnpacked[2];
-    mutable int32_t FIndex[2] = {-1, -1};
+    TZTSnapshotCancelled() : std::runtime_error("snapshot cancelled") {}
 };
 
 class TZTBlockSnapshot {
 public:
-    // The followed document was replaced: every one of its ACount blocks is to be copied.
-    void Reset(int32_t ACount);
-    // Blocks AFirst .. AFirst + AOldCount - 1 of the followed document became ANewCount
-    // blocks (as the editing core reports a change).
-    void Changed(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
-    // Copies blocks of ADoc that changed until ABudget is spent; true when the copy is
-    // complete. ADoc must be the document whose changes were reported.
-    bool Refresh(const TZTDocument& ADoc, std::chrono::nanoseconds ABudget);
-    // The complete copy (after Refresh returned true), valid until Return. One lending
-    // at a time.
-    TZTLentBlocks Lend();
-    // The lent list is no longer used: retired blocks are freed.
+    // Takes ADoc as it is now. Until Return (or Cancel), every block of ADoc is to be
+    // announced by BeforeChange before it changes or goes. One snapshot at a time.
+    void Take(const TZTDocument& ADoc);
+    bool Taken() const { return FTaken; }
+    // ABlock, now at index AWhere of the document, is about to change, be swapped or
+    // freed. The index only says where to look first.
+    void BeforeChange(const TZTBlock& ABlock, int32_t AWhere);
+    // The document is about to change without its blocks being announced (it is
+    // replaced as a whole or destroyed): Read fails from now on.
+    void Cancel();
+    // The reader is done; the blocks packed for it go.
     void Return();
 
-private:
-    void Retire(TZTPackedBlock ABlock);
+    // ---- The reader's side ----
+    // The number of blocks taken; fixed until Return.
+    int32_t Count() const { return int32_t(FBlocks.size()); }
+    // A copy of block AIndex as it was when taken. Each block is read once. Raises
+    // TZTSnapshotCancelled after Cancel.
+    std::unique_ptr<TZTBlock> Read(int32_t AIndex);
 
-    TZTGapVector<TZTPackedBlock> FBlocks;
-    // Blocks still to copy; they hold null, none before FScanFrom.
-    int64_t FStale = 0;
-    size_t FScanFrom = 0;
-    bool FLent = false;
-    std::vector<TZTPackedBlock> FRetired;
+private:
+    // The index of ABlock among the taken blocks, searched outwards from AWhere (a
+    // block moves by the blocks inserted or deleted before it); -1 for a newer block.
+    int32_t Find(const TZTBlock& ABlock, int32_t AWhere) const;
+
+    bool FTaken = false;
+    // The blocks taken, unchanged until Return.
+    std::vector<const TZTBlock*> FBlocks;
+
+    // Guarded by FMutex: a block not yet read and not changed is unread; one that
+    // changed before it was read is packed.
+    std::mutex FMutex;
+    bool FCancelled = false;
+    std::vector<bool> FUnread;
+    std::unordered_map<int32_t, TZTPackedBlock> FPacked;
+};
+
+// A snapshot as the writer reads it: blocks are read as the writer gets to them and
+// the last two kept, as the writer looks one block ahead.
+class TZTSnapshotSource final : public TZTBlockSource {
+public:
+    explicit TZTSnapshotSource(TZTBlockSnapshot& ASnapshot) : FSnapshot(ASnapshot) {}
+    int32_t Count() const override { return FSnapshot.Count(); }
+    const TZTBlock& Block(int32_t AIndex) const override;
+
+private:
+    TZTBlockSnapshot& FSnapshot;
+    // The last two blocks asked for, by the parity of their index.
+    mutable std::unique_ptr<TZTBlock> FRead[2];
+    mutable int32_t FIndex[2] = {-1, -1};
 };

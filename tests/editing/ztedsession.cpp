@@ -230,6 +230,9 @@ TZTCheckedSession::TZTCheckedSession(uint32_t ASeed,
     FCore->OnChange = [this](TZTEditCore&, int32_t AFirst, int32_t AOld, int32_t ANew) {
         OnRangeChange(AFirst, AOld, ANew);
     };
+    FCore->OnBlockChanging = [this](TZTEditCore&, int32_t ABlock) {
+        FSnapshot.BeforeChange(FDoc.Blocks(ABlock), ABlock);
+    };
 }
 
 bool TZTCheckedSession::Fail(const std::string& AWhy) {
@@ -257,11 +260,22 @@ void TZTCheckedSession::OnRangeChange(int32_t AFirst, int32_t AOld, int32_t ANew
     FLast = now;
 }
 
+std::string TZTCheckedSession::UnannouncedChange(const std::vector<std::string>& ABefore) {
+    for (int32_t i = 0; i < FSnapshot.Count(); ++i)
+        if (ZTDumpBlock(*FSnapshot.Read(i)) != ABefore[size_t(i)])
+            return "block " + std::to_string(i) + " changed without being announced first";
+    return {};
+}
+
 bool TZTCheckedSession::Step(const std::string& ALine) {
     const std::vector<std::string> before = FLast;
     const int32_t undoCount = FCore->UndoStack().Count();
     const int32_t entries = FCore->UndoStack().EntryCount();
+    FSnapshot.Take(FDoc);
     const TZTScriptStep st = ZTRunScriptLine(*FCore, ALine);
+    const std::string unannounced = UnannouncedChange(before);
+    FSnapshot.Return();
+    if (!unannounced.empty()) return Fail(unannounced);
     if (!st.Known) return Fail("unknown script line: " + ALine);
     if (!st.Failure.empty()) return Fail(ALine + ": " + st.Failure);
     if (!FFailure.empty()) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/ztedcore.h"
+#include "model/ztblocksnapshot.h"
 #include "support/ztrandomdoc.h"
 
 // The starting document of a session: the seed picks random Markdown through the
@@ -37,6 +38,8 @@ public:
 private:
     void OnRangeChange(int32_t AFirst, int32_t AOldCount, int32_t ANewCount);
     bool Fail(const std::string& AWhy);
+    // The snapshot taken before the step against the document's blocks then.
+    std::string UnannouncedChange(const std::vector<std::string>& ABefore);
 
     TZTDocument FDoc;
     std::unique_ptr<TZTEditCore> FCore;
@@ -45,6 +48,9 @@ private:
     bool FHistoryWhole = true;      // no undo step was ever dropped by the limit
     bool FStartReadsBack = false;   // the writer can express the start document
     std::string FFailure;
+    // Taken before each step: every block a step changes or frees is announced first,
+    // so the snapshot still reads the document as it was (as the recovery journal does).
+    TZTBlockSnapshot FSnapshot;
 };
 
 // Runs a scripted session from the seed's start document: empty, or the failure.

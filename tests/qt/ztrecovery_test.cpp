@@ -327,6 +327,52 @@ TEST_F(Recovery, FullDiskKeepsTheOldJournalAndSaysSoOnce) {
     EXPECT_EQ(Text, Edit->Markdown()) << "with room again the journal catches up";
 }
 
+// Typing, Enter and undo go on while the worker writes a big document; the text
+// replaced as a whole, or the editor closed, while a write is under way: that write
+// gives up without an error, and no journal stays.
+TEST_F(Recovery, EditingWhileTheJournalIsWritten) {
+    std::string Big;
+    for (int I = 0; I < 20000; ++I) Big += "Absatz " + std::to_string(I) + " mit etwas Text\n\n";
+    ZTSaveTextFile(File, Big);
+    auto Edit = NewEditor();
+    std::vector<std::string> Errors;
+    Edit->OnRecoveryError = [&](TZTEdit&, const std::string& AMessage) {
+        Errors.push_back(AMessage);
+    };
+    Edit->LoadFromFile(File);
+    Edit->SetRecoveryDelay(0);
+    const auto Key = [&](int AKey, const QString& AText) {
+        QKeyEvent Press(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+        QApplication::sendEvent(Edit.get(), &Press);
+        QApplication::processEvents();
+    };
+    for (int Round = 0; Round < 40; ++Round) {
+        Edit->Core().SetCaret(ZTPos((Round * 7919) % Edit->Document().Count(), 0, 3), false);
+        Key(Qt::Key_X, QStringLiteral("x"));
+        if (Round % 3 == 0) Key(Qt::Key_Return, QStringLiteral("\r"));
+        if (Round % 5 == 0) Key(Qt::Key_Backspace, QString());
+        if (Round % 7 == 0) Edit->Undo();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(WaitWritten(*Edit));
+    TZTJournalHeader Header;
+    std::string Text;
+    ASSERT_TRUE(ReadJournal(Edit->RecoveryJournal().JournalName(), Header, Text));
+    EXPECT_EQ(Text, Edit->Markdown());
+
+    Type(*Edit, "y");
+    QApplication::processEvents(); // the write starts
+    Edit->SetMarkdown("# Neu");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Edit->RecoveryJournal().Pending(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(Journals().empty());
+    Type(*Edit, "z");
+    QApplication::processEvents();
+    Edit.reset();
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_TRUE(Errors.empty());
+}
+
 // Two editors on one file each keep their own journal, and neither is offered to a
 // third editor while they run.
 TEST_F(Recovery, ConcurrentEditorsKeepTheirOwnJournals) {
