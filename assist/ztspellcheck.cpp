@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "assist/ztspellmarkpack.h"
 #include "assist/ztspellwords.h"
 
 namespace {
@@ -89,7 +90,9 @@ std::vector<std::string> TZTSpellChecker::Suggestions(std::string_view AWord, si
 
 const TZTSpellMarks* TZTSpellChecker::Cached(uint64_t AKey) const {
     const auto it = FBlocks.find(AKey);
-    return it == FBlocks.end() ? nullptr : &it->second;
+    if (it == FBlocks.end()) return nullptr;
+    ZTUnpackSpellMarks(it->second, FUnpacked);
+    return &FUnpacked;
 }
 
 TZTSpellMarks TZTSpellChecker::Find(const TZTSpellBlockText& AText) {
@@ -100,12 +103,17 @@ TZTSpellMarks TZTSpellChecker::Find(const TZTSpellBlockText& AText) {
             if (!IsCorrect(ZTSpellWordText(text.substr(w.Byte, w.Bytes)), w.DotAfter))
                 marks.push_back({AText.Cells[i], w.Offset, w.Length});
     }
-    marks.shrink_to_fit();
     return marks;
 }
 
 const TZTSpellMarks& TZTSpellChecker::Store(uint64_t AKey, TZTSpellMarks AMarks) {
-    return FBlocks[AKey] = std::move(AMarks);
+    StorePacked(AKey, ZTPackSpellMarks(AMarks));
+    FUnpacked = std::move(AMarks);
+    return FUnpacked;
+}
+
+void TZTSpellChecker::StorePacked(uint64_t AKey, std::string APacked) {
+    FBlocks[AKey] = std::move(APacked);
 }
 
 const TZTSpellMarks& TZTSpellChecker::Check(const TZTSpellBlockText& AText) {

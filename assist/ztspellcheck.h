@@ -64,11 +64,15 @@ public:
     std::vector<std::string> Suggestions(std::string_view AWord, size_t AMax) const;
 
     // The wrong words of a block checked before with the same content, else nullptr.
+    // The results are kept packed: the marks are unpacked into a buffer that the next
+    // Cached, Store or Check overwrites.
     const TZTSpellMarks* Cached(uint64_t AKey) const;
     // The wrong words of a block's text.
     TZTSpellMarks Find(const TZTSpellBlockText& AText);
-    // Remembers a block's wrong words under its key.
+    // Remembers a block's wrong words under its key; AMarks, as Cached gives them.
     const TZTSpellMarks& Store(uint64_t AKey, TZTSpellMarks AMarks);
+    // The same with the marks packed by ZTPackSpellMarks.
+    void StorePacked(uint64_t AKey, std::string APacked);
     // Find, then Store.
     const TZTSpellMarks& Check(const TZTSpellBlockText& AText);
     // Blocks remembered; a result is dropped only when the cache outgrows ALimit.
@@ -89,7 +93,9 @@ private:
 
     std::shared_ptr<TZTSpeller> FSpeller;
     std::unordered_map<std::string, bool> FVerdicts;
-    std::unordered_map<uint64_t, TZTSpellMarks> FBlocks;
+    // ZTPackSpellMarks' form.
+    std::unordered_map<uint64_t, std::string> FBlocks;
+    mutable TZTSpellMarks FUnpacked;
     std::unordered_set<std::string> FPersonal;
     std::unordered_set<std::string> FIgnored;
 };

@@ -143,7 +143,7 @@ void TZTSpelling::TakeResults() {
     for (auto& [key, marks] : results) {
         FPosted.erase(key);
         shown = shown || FMissingKeys.contains(key);
-        FChecker.Store(key, std::move(marks));
+        FChecker.StorePacked(key, std::move(marks));
     }
     if (results.size() == CTakeMax)
         QMetaObject::invokeMethod(

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "assist/ztspellmarkpack.h"
+
 TZTSpellWorker::TZTSpellWorker(std::shared_ptr<TZTSpeller> ASpeller,
                                const std::unordered_set<std::string>& AAccepted,
                                std::function<void()> AOnResult)
@@ -73,7 +75,7 @@ void TZTSpellWorker::Run() {
         const uint64_t generation = FGeneration;
         FBusy = true;
         lock.unlock();
-        TZTSpellMarks marks = FChecker.Find(job.Text);
+        std::string marks = ZTPackSpellMarks(FChecker.Find(job.Text));
         lock.lock();
         FBusy = false;
         if (generation == FGeneration) {

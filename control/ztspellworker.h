@@ -18,7 +18,10 @@
 
 class TZTSpellWorker {
 public:
-    using TResult = std::pair<uint64_t, TZTSpellMarks>;
+    // A block's key and its wrong words, packed on the worker (ZTPackSpellMarks): the
+    // results outlive the check in the cache, and packing them where they are found keeps
+    // the worker's memory from filling with vectors that the GUI frees later.
+    using TResult = std::pair<uint64_t, std::string>;
 
     // AOnResult runs on the worker thread whenever results are ready to be taken.
     TZTSpellWorker(std::shared_ptr<TZTSpeller> ASpeller,

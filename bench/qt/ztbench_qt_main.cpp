@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--json") == 0) return ZTBenchJson(argc - 2, argv + 2);
-    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) return ZTBenchMemory();
+    if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) return ZTBenchMemory(argc - 2, argv + 2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -230,22 +230,18 @@ void TJsonRun::Print() const {
 }
 
 int TJsonRun::Run() {
+    // Measured first, in a process of its own, while this one only waits.
+    const TZTMemoryFigures M = ZTBenchMemoryInChild();
+    FFigures["peak_rss_mb"] = M.PeakMb;
+    FFigures["editor_rss_mb"] = M.HoldingMb;
+    FFigures["journal_peak_rss_mb"] = M.JournalPeakMb;
+    FFigures["journal_editor_rss_mb"] = M.JournalMb;
     const std::string& Text = ZTBenchTenMegabytes();
     FFigures["document_mb"] = double(Text.size()) / double(1 << 20);
-    const double Before = ZTBenchRssMb();
     {
         // Cold: the process's first load pays for its page faults.
         auto Edit = ZTBenchNewEditor();
-        const TLoad Cold = Load(*Edit, Text);
-        RecordLoad("", Cold);
-        TZTMemoryFigures M;
-        M.PeakMb = ZTBenchPeakRssMb();
-        M.HoldingMb = ZTBenchRssMb() - Before;
-        ZTBenchJournalMemory(*Edit, Before, M);
-        FFigures["peak_rss_mb"] = M.PeakMb;
-        FFigures["editor_rss_mb"] = M.HoldingMb;
-        FFigures["journal_peak_rss_mb"] = M.JournalPeakMb;
-        FFigures["journal_editor_rss_mb"] = M.JournalMb;
+        RecordLoad("", Load(*Edit, Text));
     }
     DuringBackgroundLayout();
     SteadySteps();
