@@ -83,6 +83,9 @@ bool TZTSpelling::SpellerReady() {
         FChecker.SetSpeller(FLoad.get());
         LoadPersonal();
         StartWorker();
+        // Paints made while the dictionary loaded asked for no results; without a new paint
+        // the first waves would wait for the first key or click.
+        FEdit.update();
     }
     return FChecker.Speller() != nullptr;
 }

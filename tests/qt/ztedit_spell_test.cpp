@@ -4,7 +4,9 @@
 // dictionary in Latin-1, and the wavy line on screen.
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -243,8 +245,37 @@ TEST_F(TZTSpellTest, TypingChecksAfterAPause) {
     Type("Ein Fehlr ");
     const int32_t block = Edit->Core().Caret().Block;
     EXPECT_EQ(Edit->Spelling().MarksOf(block), nullptr) << "nothing is checked in the keystroke";
-    QTRY_VERIFY_WITH_TIMEOUT(Edit->Spelling().MarksOf(block) != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit->Spelling().MarksOf(block) != nullptr; }, 10000));
     EXPECT_EQ(Edit->Spelling().MarksOf(block)->size(), 1u);
+}
+
+
+TEST_F(TZTSpellTest, WavesAppearWithoutInputOnceTheDictionaryIsThere) {
+    // Paints made while the dictionary loads draw no waves: once results come, a file just
+    // opened must show them with no key or click to wake the view. The caret's blinking
+    // paints only its own place, so a paint counts when it covers the wrong word.
+    struct TPaintWatch : QObject {
+        TZTEdit* Edit = nullptr;
+        QPoint Word;
+        bool PaintedWithMarks = false;
+        bool eventFilter(QObject*, QEvent* AEvent) override {
+            if (AEvent->type() == QEvent::Paint && Edit->Spelling().MarksOf(0) &&
+                static_cast<QPaintEvent*>(AEvent)->region().contains(Word))
+                PaintedWithMarks = true;
+            return false;
+        }
+    } watch;
+    Edit->SetMarkdown("Gut Fehlr gut");
+    watch.Word = PointOf(ZTPos(0, 0, 6));
+    Edit.reset();
+    TZTEdit opened;
+    watch.Edit = &opened;
+    opened.installEventFilter(&watch);
+    opened.SetMarkdown("Gut Fehlr gut");
+    opened.resize(600, 400);
+    opened.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.PaintedWithMarks; }, 5000));
+    opened.removeEventFilter(&watch);
 }
 
 } // namespace
