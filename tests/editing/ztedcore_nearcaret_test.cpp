@@ -204,14 +204,24 @@ TEST_P(NearCaret, WordWindowsDecideAsTheWholeTextOrSayTheyCannot) {
     }
 }
 
+// A word document of one seed, its editing core and its container's whole text.
+struct TWordCase {
+    explicit TWordCase(uint32_t ASeed) : Rng(ASeed) {
+        WordDocument(Rng, Doc);
+        Text = Core.ContainerText(ZTPos(0, 0, 0));
+    }
+    TZTRandom Rng;
+    TZTDocument Doc;
+    TZTEditCore Core{Doc};
+    std::string Text;
+};
+
 TEST_P(NearCaret, WordStepsAndWordsMatchTheWholeText) {
-    TZTRandom rng(GetParam());
-    TZTDocument doc;
-    WordDocument(rng, doc);
-    TZTEditCore core(doc);
-    const TZTPos start = ZTPos(0, 0, 0);
-    const std::string text = core.ContainerText(start);
-    const int32_t len = core.ContainerLen(start);
+    TWordCase w(GetParam());
+    TZTRandom& rng = w.Rng;
+    TZTEditCore& core = w.Core;
+    const std::string& text = w.Text;
+    const int32_t len = core.ContainerLen(ZTPos(0, 0, 0));
     for (int k = 0; k < 30; ++k) {
         const int32_t off =
             ZTUniform(rng, 0, 9) == 0 ? ZTUniform(rng, -3, len + 600) : ZTUniform(rng, 0, len);
@@ -230,12 +240,10 @@ TEST_P(NearCaret, WordStepsAndWordsMatchTheWholeText) {
 // The text the typing shortcuts read holds the container's code points and tells the
 // caret's line as decoding the whole container would, asked in any order.
 TEST_P(NearCaret, TypedTextIsTheWholeTextNearTheCaret) {
-    TZTRandom rng(GetParam());
-    TZTDocument doc;
-    WordDocument(rng, doc);
-    TZTEditCore core(doc);
-    const TZTPos start = ZTPos(0, 0, 0);
-    const std::string text = core.ContainerText(start);
+    TWordCase w(GetParam());
+    TZTRandom& rng = w.Rng;
+    TZTEditCore& core = w.Core;
+    const std::string& text = w.Text;
     std::vector<uint32_t> cps;
     for (int64_t p = 1; p <= int64_t(text.size());) {
         int n = 1;
